@@ -1,0 +1,46 @@
+# Compiler flags shared by every target, and the helpers that declare tests and fuzz targets.
+
+# The simulation is bit-exact by design: no fused multiply-adds, no fast-math, no host-specific ISA.
+add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off)
+if(TARNWICK_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(TARNWICK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# Coverage instrumentation for everything a fuzz target links; the targets themselves add libFuzzer.
+if(TARNWICK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# tarnwick_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# A GoogleTest program; its cases are registered with CTest one by one.
+function(tarnwick_add_test name)
+  if(NOT TARNWICK_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                       PROPERTIES LABELS unit)
+endfunction()
+
+# tarnwick_add_fuzz(NAME SOURCES a.cpp LIBS lib CORPUS dir)
+# With TARNWICK_FUZZ (clang) a libFuzzer program; a CTest case replays the saved corpus once.
+function(tarnwick_add_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARNWICK_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 ${F_CORPUS})
+  set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)
+endfunction()
