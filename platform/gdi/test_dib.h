@@ -15,7 +15,7 @@ class PackedDib {
   // `pixels` top-down, row after row: colour-table indices up to 8 bits, 0xRRGGBB at 24.
   PackedDib(int width, int height, int bitCount, const std::vector<std::uint32_t>& colours,
             const std::vector<std::uint32_t>& pixels)
-      : width_(width), height_(height), bitCount_(bitCount) {
+      : width_(width), bitCount_(bitCount) {
     const std::size_t stride = Stride();
     const std::size_t tableBytes = 4 * colours.size();
     mem_ = GlobalAlloc(GHND, static_cast<DWORD>(40 + tableBytes + stride * height));
@@ -65,7 +65,7 @@ class PackedDib {
       default: row[x / 8] = static_cast<BYTE>(row[x / 8] | (v << (7 - x % 8))); break;
     }
   }
-  int width_, height_, bitCount_;
+  int width_, bitCount_;
   HGLOBAL mem_ = 0;
   BYTE* base_ = nullptr;
   BYTE* bits_ = nullptr;
