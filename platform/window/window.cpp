@@ -130,7 +130,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
     DestroyWindow(hwnd);
     return 0;
   }
-  if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOWNA);
+  if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
   return Find(hwnd) ? hwnd : 0;
 }
 
