@@ -7,7 +7,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -64,31 +66,95 @@ const Case kCases[] = {
     {"00000001", 4242, 20, 100}, {"0.123456", 31337, 0, 0}, {"0.05", 7, 99, 50},
 };
 
-TEST(SeriesCommand, CsvIsTheSimulationBitForBit) {
+// The loads of a CSV output as float bits, after checking its form line by line: the header, then
+// "g,LOAD,0xBITS" for g = 0 to 99, where LOAD reads back to exactly BITS, and nothing more.
+std::vector<std::uint32_t> CsvBits(const std::string& csv) {
   const std::regex line(R"((\d+),([^,]+),0x([0-9A-F]{8}))");
+  std::vector<std::uint32_t> bits;
+  std::istringstream text(csv);
+  std::string row;
+  EXPECT_TRUE(std::getline(text, row) && row == "generation,load,bits") << row;
+  while (std::getline(text, row)) {
+    std::smatch parts;
+    if (!std::regex_match(row, parts, line) || parts[1].str() != std::to_string(bits.size())) {
+      ADD_FAILURE() << "line " << bits.size() + 1 << ": " << row;
+      return {};
+    }
+    auto pattern = static_cast<std::uint32_t>(std::stoul(parts[3].str(), nullptr, 16));
+    EXPECT_EQ(Bits(std::strtof(parts[2].str().c_str(), nullptr)), pattern) << row;
+    bits.push_back(pattern);
+  }
+  EXPECT_EQ(bits.size(), 100U);
+  EXPECT_EQ(csv.back(), '\n');
+  return bits;
+}
+
+// The loads of a JSON output as float bits, the printed value and the pattern agreeing.
+std::vector<std::uint32_t> JsonBits(const nlohmann::json& doc) {
+  std::vector<std::uint32_t> bits;
+  for (const nlohmann::json& entry : doc.at("series")) {
+    EXPECT_EQ(entry.at("generation"), bits.size());
+    auto pattern = static_cast<std::uint32_t>(std::stoul(entry.at("bits").get<std::string>(), nullptr, 16));
+    EXPECT_EQ(Bits(static_cast<float>(entry.at("load").get<double>())), pattern);
+    bits.push_back(pattern);
+  }
+  return bits;
+}
+
+std::vector<std::uint32_t> AllBits(const LoadSeries& series) {
+  std::vector<std::uint32_t> bits;
+  for (float load : series) {
+    bits.push_back(Bits(load));
+  }
+  return bits;
+}
+
+TEST(SeriesCommand, CsvIsTheSimulationBitForBit) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.rate) + " seed " + std::to_string(c.seed));
     std::vector<std::string> storage;
     Result result = Sim(Args(c, "csv", storage));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    LoadSeries expected = Expected(c);
-
-    std::istringstream text(result.out);
-    std::string row;
-    ASSERT_TRUE(std::getline(text, row));
-    EXPECT_EQ(row, "generation,load,bits");
-    for (std::size_t g = 0; g < expected.size(); ++g) {
-      ASSERT_TRUE(std::getline(text, row)) << "line of generation " << g;
-      std::smatch parts;
-      ASSERT_TRUE(std::regex_match(row, parts, line)) << row;
-      EXPECT_EQ(parts[1].str(), std::to_string(g));
-      EXPECT_EQ(Bits(std::strtof(parts[2].str().c_str(), nullptr)), Bits(expected[g])) << row;
-      EXPECT_EQ(std::stoul(parts[3].str(), nullptr, 16), Bits(expected[g])) << row;
-    }
-    EXPECT_FALSE(std::getline(text, row)) << "after the last generation: " << row;
-    EXPECT_EQ(result.out.back(), '\n');
+    EXPECT_EQ(CsvBits(result.out), AllBits(Expected(c)));
   }
+}
+
+struct GoldenSeries {
+  std::uint16_t seed;
+  std::int16_t cull, mutation, crossover;
+  std::uint32_t bits[100];
+};
+
+// The simulation's recorded series, reached through the command's own arguments.
+const GoldenSeries goldenTable[] = {
+#include "sim/golden_series.inc"
+};
+
+TEST(SeriesCommand, GivesTheSimulationsGoldenSeriesInCsvAndJson) {
+  int used = 0;
+  for (const GoldenSeries& golden : goldenTable) {
+    if (golden.crossover < 0 || golden.crossover > 100) {
+      continue;  // beyond what --crossover takes
+    }
+    // A rate halfway between two hundredths truncates to the lower one whatever its rounding.
+    char rate[8];
+    std::snprintf(rate, sizeof rate, golden.mutation == 100 ? "1" : "0.%02d5", golden.mutation);
+    std::vector<std::string> storage;
+    Case c{rate, golden.seed, golden.cull, golden.crossover};
+    SCOPED_TRACE(std::string(rate) + " seed " + std::to_string(c.seed));
+    ASSERT_EQ(MutationPercent(ParseRateText(rate).value()), golden.mutation);
+    std::vector<std::uint32_t> want(std::begin(golden.bits), std::end(golden.bits));
+
+    Result csv = Sim(Args(c, "csv", storage));
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(CsvBits(csv.out), want);
+    Result json = Sim(Args(c, "json", storage));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(JsonBits(nlohmann::json::parse(json.out)), want);
+    ++used;
+  }
+  EXPECT_GE(used, 20);
 }
 
 // Known values of the model, written out: after seed 1 at 10 percent, generations 1 and 99.
@@ -129,15 +195,7 @@ TEST(SeriesCommand, JsonHoldsTheArgumentsAndTheSameSeries) {
     EXPECT_EQ(doc.at("crossover"), c.crossover);
     EXPECT_EQ(doc.size(), 8U);
 
-    LoadSeries expected = Expected(c);
-    const nlohmann::json& series = doc.at("series");
-    ASSERT_EQ(series.size(), expected.size());
-    for (std::size_t g = 0; g < expected.size(); ++g) {
-      EXPECT_EQ(series[g].at("generation"), g);
-      EXPECT_EQ(Bits(static_cast<float>(series[g].at("load").get<double>())), Bits(expected[g]));
-      EXPECT_EQ(std::stoul(series[g].at("bits").get<std::string>(), nullptr, 16),
-                Bits(expected[g]));
-    }
+    EXPECT_EQ(JsonBits(doc), AllBits(Expected(c)));
   }
 }
 
