@@ -1,7 +1,5 @@
 // Every text the rate rule accepts, generated directly by its shape, gets the correctly rounded
 // single-precision value of the decimal number it writes (std::from_chars is the reference).
-#include "experiment/rate_text.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "experiment/rate_text.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ bool Check(std::string_view withZeroInFront) {
   return true;
 }
 
-// Runs every "0^zeros . d^digits" text, odometer style on one buffer; returns how many were checked.
+// Runs every "0^zeros . d^digits" text, odometer style on one buffer; returns how many were
+// checked.
 std::int64_t CheckFractions(int zeros, int digits) {
   std::array<char, 1 + kMaxRateTextLength> buffer{};
   std::size_t length = 1 + static_cast<std::size_t>(zeros) + 1 + static_cast<std::size_t>(digits);
@@ -77,8 +78,8 @@ std::int64_t CheckOnes(int zeros) {
   if (one.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength)) {
     checked += Check(one) ? 1 : 0;
   }
-  for (std::string text = one + "."; text.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength);
-       text += '0') {
+  for (std::string text = one + ".";
+       text.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength); text += '0') {
     checked += Check(text) ? 1 : 0;
   }
   return checked;

@@ -61,10 +61,14 @@ struct NumberRow {
 
 TEST(TakeWholeNumber, DecimalDigitsWithinTheRangeOnly) {
   const NumberRow rows[] = {
-      {"0", true, 0},        {"99", true, 99},    {"007", true, 7},     {"100", false, 0},
-      {"-1", false, 0},      {"+5", false, 0},    {"", false, 0},       {" 5", false, 0},
-      {"5 ", false, 0},      {"5x", false, 0},    {"0x10", false, 0},   {"1e1", false, 0},
-      {"5.0", false, 0},     {"99999999999999999999", false, 0},      {"4294967296", false, 0},
+      {"0", true, 0},           {"99", true, 99},
+      {"007", true, 7},         {"100", false, 0},
+      {"-1", false, 0},         {"+5", false, 0},
+      {"", false, 0},           {" 5", false, 0},
+      {"5 ", false, 0},         {"5x", false, 0},
+      {"0x10", false, 0},       {"1e1", false, 0},
+      {"5.0", false, 0},        {"99999999999999999999", false, 0},
+      {"4294967296", false, 0},
   };
   for (const NumberRow& row : rows) {
     SCOPED_TRACE(std::string(row.text));
@@ -75,8 +79,8 @@ TEST(TakeWholeNumber, DecimalDigitsWithinTheRangeOnly) {
     if (row.ok) {
       EXPECT_EQ(out, row.value);
     } else {
-      EXPECT_EQ(error, "--cull must be a whole number from 0 to 99, not \"" + std::string(row.text) +
-                           "\"");
+      EXPECT_EQ(error, "--cull must be a whole number from 0 to 99, not \"" +
+                           std::string(row.text) + "\"");
       EXPECT_EQ(out, -123);
     }
   }

@@ -1,6 +1,5 @@
 // The built tarnwick-sim as a process: exit status, stdout and stderr kept apart.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -53,8 +52,7 @@ TEST(TarnwickSimProcess, PrintsTheSeriesAndExitsZero) {
 
   Outcome json = Spawn("series --rate 0.29 --seed 123 --format json");
   EXPECT_EQ(json.status, 0);
-  EXPECT_EQ(json.out,
-            InProcess({"series", "--rate", "0.29", "--seed", "123", "--format", "json"}));
+  EXPECT_EQ(json.out, InProcess({"series", "--rate", "0.29", "--seed", "123", "--format", "json"}));
 }
 
 TEST(TarnwickSimProcess, BadArgumentsExitTwoWithStdoutEmpty) {
@@ -67,7 +65,8 @@ TEST(TarnwickSimProcess, BadArgumentsExitTwoWithStdoutEmpty) {
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err, "");
   }
-  EXPECT_EQ(Spawn("series --rate 1.5 --seed 1").err, "Please enter a value between 0.00 and 1.00\n");
+  EXPECT_EQ(Spawn("series --rate 1.5 --seed 1").err,
+            "Please enter a value between 0.00 and 1.00\n");
 }
 
 TEST(TarnwickSimProcess, HelpGoesToStdout) {

@@ -13,7 +13,8 @@
 #include "tools/sim/series_output.h"
 
 const char kSeriesHelp[] =
-    "Usage: tarnwick-sim series --rate TEXT --seed N [--cull C] [--crossover X] [--format csv|json]\n"
+    "Usage: tarnwick-sim series --rate TEXT --seed N [--cull C] [--crossover X] [--format "
+    "csv|json]\n"
     "\n"
     "One run of the model, exactly as the program makes it when Plot is clicked with the rate\n"
     "TEXT typed and a clock reading whose low 16 bits are N.\n"

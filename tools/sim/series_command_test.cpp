@@ -3,13 +3,13 @@
 #include "tools/sim/series_command.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -55,14 +55,14 @@ std::vector<std::string_view> Args(const Case& c, std::string_view format,
                                    std::vector<std::string>& storage) {
   storage = {std::string(c.rate), std::to_string(c.seed), std::to_string(c.cull),
              std::to_string(c.crossover), std::string(format)};
-  return {"series",  "--rate",      storage[0], "--seed",   storage[1],
-          "--cull",  storage[2],    "--crossover", storage[3], "--format", storage[4]};
+  return {"series",   "--rate",      storage[0], "--seed",   storage[1], "--cull",
+          storage[2], "--crossover", storage[3], "--format", storage[4]};
 }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 const Case kCases[] = {
-    {"0.10", 1, 20, 100},   {"0.29", 65535, 20, 100}, {".7", 0, 20, 100},
+    {"0.10", 1, 20, 100},        {"0.29", 65535, 20, 100},  {".7", 0, 20, 100},
     {"00000001", 4242, 20, 100}, {"0.123456", 31337, 0, 0}, {"0.05", 7, 99, 50},
 };
 
@@ -94,7 +94,8 @@ std::vector<std::uint32_t> JsonBits(const nlohmann::json& doc) {
   std::vector<std::uint32_t> bits;
   for (const nlohmann::json& entry : doc.at("series")) {
     EXPECT_EQ(entry.at("generation"), bits.size());
-    auto pattern = static_cast<std::uint32_t>(std::stoul(entry.at("bits").get<std::string>(), nullptr, 16));
+    auto pattern =
+        static_cast<std::uint32_t>(std::stoul(entry.at("bits").get<std::string>(), nullptr, 16));
     EXPECT_EQ(Bits(static_cast<float>(entry.at("load").get<double>())), pattern);
     bits.push_back(pattern);
   }
@@ -261,9 +262,9 @@ TEST(SeriesCommand, HelpNamesEveryArgument) {
   Result result = Sim({"series", "--help"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  for (std::string_view flag : {"--rate TEXT", "--seed N", "--cull C", "--crossover X",
-                                "--format F", "0 to 65535", "0 to 99", "0 to 100", "default 20",
-                                "default 100", "generation,load,bits"}) {
+  for (std::string_view flag :
+       {"--rate TEXT", "--seed N", "--cull C", "--crossover X", "--format F", "0 to 65535",
+        "0 to 99", "0 to 100", "default 20", "default 100", "generation,load,bits"}) {
     EXPECT_NE(result.out.find(flag), std::string::npos) << flag;
   }
   // --help wins over the other arguments, even bad ones, but not over a malformed line.

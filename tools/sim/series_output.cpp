@@ -38,8 +38,9 @@ std::string SeriesJson(const SeriesRun& run) {
   out += "  \"crossover\": " + std::to_string(run.crossover) + ",\n";
   out += "  \"series\": [\n";
   for (std::size_t g = 0; g < run.series.size(); ++g) {
-    out += "    {\"generation\": " + std::to_string(g) + ", \"load\": " + FormatReal(run.series[g]) +
-           ", \"bits\": \"" + FormatBits(run.series[g]) + "\"}";
+    out += "    {\"generation\": " + std::to_string(g) +
+           ", \"load\": " + FormatReal(run.series[g]) + ", \"bits\": \"" +
+           FormatBits(run.series[g]) + "\"}";
     out += g + 1 < run.series.size() ? ",\n" : "\n";
   }
   out += "  ]\n}\n";
