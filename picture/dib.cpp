@@ -3,9 +3,9 @@
 #include "picture/dib.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "picture/dib_header.h"
+#include "picture/palette_record.h"
 #include "platform/api/file.h"
 #include "platform/api/memory.h"
 #include "platform/api/paint.h"
@@ -111,8 +111,7 @@ HPALETTE Dib::CreatePalette() {
   }
   const picture::DibFields fields = picture::ReadDibFields(lpData);
   const std::int16_t n = NumColors();
-  const UINT recordBytes = static_cast<UINT>((n + 2) * 4);
-  const HLOCAL record = LocalAlloc(LMEM_ZEROINIT, recordBytes);
+  const HLOCAL record = LocalAlloc(LMEM_ZEROINIT, picture::PaletteRecordBytes(n));
   BYTE* out = record != 0 ? static_cast<BYTE*>(LocalLock(record)) : nullptr;
   if (out == nullptr) {
     if (record != 0) {
@@ -121,17 +120,7 @@ HPALETTE Dib::CreatePalette() {
     Unlock();
     return 0;
   }
-  // Written byte by byte at the record's own offsets: version, count, then red, green, blue, flags.
-  const WORD version = PALETTE_VERSION;
-  const WORD count = static_cast<WORD>(n);
-  std::memcpy(out + 0, &version, 2);
-  std::memcpy(out + 2, &count, 2);
-  const BYTE* table = lpData + fields.size;
-  for (std::int16_t i = 0; i < n; ++i) {
-    out[4 + 4 * i + 0] = table[4 * i + 2];
-    out[4 + 4 * i + 1] = table[4 * i + 1];
-    out[4 + 4 * i + 2] = table[4 * i + 0];
-  }
+  picture::FillPaletteRecord(lpData, fields.size, n, out);
   const HPALETTE palette = ::CreatePalette(reinterpret_cast<const LOGPALETTE*>(out));
   LocalUnlock(record);
   LocalFree(record);
