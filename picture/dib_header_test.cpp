@@ -81,6 +81,8 @@ const HeaderCase kCases[] = {
     {"width_int_min", [](BmpSpec& s) { s.width = INT32_MIN; }, 0, false},
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
 class HeaderTable : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderTable, CheckAndLoadAgree) {

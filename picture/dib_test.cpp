@@ -42,6 +42,8 @@ const DepthCase kDepths[] = {
     {"twenty_four_bit", 24, 0, 0, {{0x102030, 0xA0B0C0, 0xFFFFFF}, {0x000001, 0x7F7F7F, 0x123456}}},
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+
 BmpSpec SpecFor(const DepthCase& c) {
   BmpSpec s;
   s.bitCount = c.bitCount;
