@@ -10,91 +10,61 @@
 
 #include "sim/fast_division.h"
 #include "sim/lcg_jump.h"
+#include "sim/output_blocks.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
 
-// Every step is inlined into the two entry points, so each is compiled whole for its processor.
-#define TARNWICK_INLINE inline __attribute__((always_inline))
-
 namespace {
 
-using u32x8 = std::uint32_t __attribute__((vector_size(32)));
-using i32x8 = std::int32_t __attribute__((vector_size(32)));
-using u16x8 = std::uint16_t __attribute__((vector_size(16)));
-using u8x8 = std::uint8_t __attribute__((vector_size(8)));
-
-constexpr int laneVectors = 4;
-constexpr int laneCount = 8 * laneVectors;  // consecutive outputs made at once
-constexpr int chunk = 2048;                 // outputs made per refill, a multiple of laneCount
-constexpr int slack = 64;                   // room for the outputs not yet consumed at a refill
+constexpr int chunk = 2048;  // outputs made per refill, a multiple of outputLanes
+constexpr int slack = 64;    // room for the outputs not yet consumed at a refill
 // A child reads its draws from a window of 19 outputs (decision, two parents, 16 mutations) when
 // none is redrawn; the cursor is kept at least this far from the end of the block.
 constexpr int childWindow = 19;
 constexpr int refillBelow = 40;
-static_assert(chunk % laneCount == 0 && refillBelow < slack && childWindow + 16 <= refillBelow);
+static_assert(chunk % outputLanes == 0 && refillBelow < slack && childWindow + 16 <= refillBelow);
 
-constexpr std::uint8_t flipFlag = 0x80;     // the output mod 100 is below the mutation percentage
-constexpr std::uint8_t suspectFlag = 0x40;  // at or above the lowest rejection limit in use
 constexpr std::int32_t mutationLimit = 32700;  // (32767 / 100) * 100
-
 constexpr std::uint16_t intactGenome = 0xFFFF;
 
 struct OutputStream {
   alignas(32) std::uint16_t values[chunk + slack];
   alignas(32) std::uint8_t flags[chunk + slack];
+  alignas(32) std::uint32_t lanes[outputLanes];  // the states that give the next outputs
   int cursor;
   int filled;
-  std::int64_t made;         // outputs made since the run started
-  u32x8 lanes[laneVectors];  // the states that give the next laneCount outputs
-  i32x8 mutationPercent;
-  i32x8 suspectLimit;
+  std::int64_t made;  // outputs made since the run started
+  MakeOutputsFunction make;
+  std::int16_t mutationPercent;
+  std::int16_t suspectLimit;
 };
 
-TARNWICK_INLINE void Refill(OutputStream& s) {
+void Refill(OutputStream& s) {
   const int keep = s.filled - s.cursor;
   std::memmove(s.values, s.values + s.cursor, sizeof(std::uint16_t) * keep);
   std::memmove(s.flags, s.flags + s.cursor, keep);
   s.cursor = 0;
-  constexpr LcgJump ahead = LcgJumpBy(laneCount);
-  const i32x8 hundred = {100, 100, 100, 100, 100, 100, 100, 100};
-  for (int b = keep; b < keep + chunk; b += laneCount) {
-    for (int v = 0; v < laneVectors; ++v) {
-      const u32x8 state = s.lanes[v];
-      s.lanes[v] = state * ahead.a + ahead.c;
-      const i32x8 r = (i32x8)((state >> 16) & 0x7FFF);
-      // r / 100 as (r * 5243) >> 19, exact for every r below 2^15.
-      const i32x8 remainder = r - ((r * 5243) >> 19) * hundred;
-      const i32x8 flip = (remainder < s.mutationPercent) & flipFlag;
-      const i32x8 suspect = (r >= s.suspectLimit) & suspectFlag;
-      const u16x8 value = __builtin_convertvector(r, u16x8);
-      const u8x8 flag = __builtin_convertvector(flip | suspect, u8x8);
-      std::memcpy(s.values + b + 8 * v, &value, sizeof value);
-      std::memcpy(s.flags + b + 8 * v, &flag, sizeof flag);
-    }
-  }
+  s.make(s.lanes, s.values + keep, s.flags + keep, chunk, s.mutationPercent, s.suspectLimit);
   s.filled = keep + chunk;
   s.made += chunk;
 }
 
-TARNWICK_INLINE void StartStream(OutputStream& s, std::uint32_t state, std::int16_t mutationPercent,
-                                 std::int32_t suspectLimit) {
-  for (int v = 0; v < laneVectors; ++v) {
-    for (int l = 0; l < 8; ++l) {
-      state = LcgStep(state);
-      s.lanes[v][l] = state;
-    }
+void StartStream(OutputStream& s, MakeOutputsFunction make, std::uint32_t state,
+                 std::int16_t mutationPercent, std::int16_t suspectLimit) {
+  for (std::uint32_t& lane : s.lanes) {
+    state = LcgStep(state);
+    lane = state;
   }
-  for (int l = 0; l < 8; ++l) {
-    s.mutationPercent[l] = mutationPercent;
-    s.suspectLimit[l] = suspectLimit;
-  }
+  s.make = make;
+  s.mutationPercent = mutationPercent;
+  s.suspectLimit = suspectLimit;
   s.cursor = 0;
   s.filled = 0;
   s.made = 0;
   Refill(s);
 }
 
-TARNWICK_INLINE std::uint32_t NextOutput(OutputStream& s) {
+inline std::uint32_t NextOutput(OutputStream& s) {
   if (s.cursor == s.filled) {
     Refill(s);
   }
@@ -102,7 +72,7 @@ TARNWICK_INLINE std::uint32_t NextOutput(OutputStream& s) {
 }
 
 // RandomBelow on the stream, for the rare child one of whose draws is redrawn.
-TARNWICK_INLINE std::uint32_t DrawBelow(OutputStream& s, const SmallDivisor& divisor) {
+inline std::uint32_t DrawBelow(OutputStream& s, const SmallDivisor& divisor) {
   const std::uint32_t limit = (32767 / divisor.n) * divisor.n;
   std::uint32_t r = NextOutput(s);
   while (r >= limit) {
@@ -120,12 +90,12 @@ struct Breeding {
   std::int32_t crossoverPercent;
 };
 
-TARNWICK_INLINE std::uint16_t Cross(const std::uint16_t* sorted, std::uint32_t p1, std::uint32_t p2) {
+inline std::uint16_t Cross(const std::uint16_t* sorted, std::uint32_t p1, std::uint32_t p2) {
   return static_cast<std::uint16_t>((sorted[p1] & 0x00FF) | (sorted[p2] & 0xFF00));
 }
 
 // A child exactly as BreedGeneration makes it, draw by draw.
-TARNWICK_INLINE std::uint16_t SlowChild(OutputStream& s, const Breeding& b,
+__attribute__((noinline)) std::uint16_t SlowChild(OutputStream& s, const Breeding& b,
                                         const std::uint16_t* sorted) {
   bool crossed = true;
   if (b.crossoverPercent < 100) {
@@ -144,7 +114,7 @@ TARNWICK_INLINE std::uint16_t SlowChild(OutputStream& s, const Breeding& b,
 
 // A child whose window holds no output that could be redrawn: its draws are the next outputs in
 // order, and its 16 mutation flags, one byte each, become the flip mask in one step.
-TARNWICK_INLINE std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16_t* sorted) {
+inline std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16_t* sorted) {
   if (s.filled - s.cursor < refillBelow) {
     Refill(s);
   }
@@ -170,7 +140,7 @@ TARNWICK_INLINE std::uint16_t Child(OutputStream& s, const Breeding& b, const st
 
 // Ascending order of genome values in two byte-wide counting passes. Equal values are equal
 // genomes, so any order among them breeds the same children as the stable record sort.
-TARNWICK_INLINE void SortGenomes(const std::uint16_t* genomes, std::uint16_t* sorted) {
+inline void SortGenomes(const std::uint16_t* genomes, std::uint16_t* sorted) {
   std::uint8_t lowStart[256] = {};
   std::uint8_t highStart[256] = {};
   for (int i = 0; i < populationSize; ++i) {
@@ -198,7 +168,7 @@ TARNWICK_INLINE void SortGenomes(const std::uint16_t* genomes, std::uint16_t* so
 
 // The load of a generation whose weight sums add up to `sum`, rounded as MeanFitness and the run
 // round it: the product with the single-precision 0.01, then 1 minus it.
-TARNWICK_INLINE float LoadOfSum(std::int32_t sum) {
+inline float LoadOfSum(std::int32_t sum) {
   const float mean = static_cast<float>(static_cast<double>(sum) / 65536.0 *
                                         static_cast<double>(0.01f));
   return static_cast<float>(1.0 - static_cast<double>(mean));
@@ -220,15 +190,16 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
   state.generation = generationCount;
 }
 
-TARNWICK_INLINE void RunFast(LoadSeries& series, std::int16_t cullCount,
-                             std::int16_t mutationPercent, std::int16_t crossoverPercent) {
+void RunFast(MakeOutputsFunction make, LoadSeries& series, std::int16_t cullCount,
+             std::int16_t mutationPercent, std::int16_t crossoverPercent) {
   const Breeding breeding{SmallDivisor(static_cast<std::uint32_t>(populationSize - cullCount)),
                           SmallDivisor(100), cullCount, mutationPercent, crossoverPercent};
   const std::int32_t parentLimit =
       static_cast<std::int32_t>((32767 / breeding.parents.n) * breeding.parents.n);
   const std::uint32_t start = RandomState();
   OutputStream stream;
-  StartStream(stream, start, mutationPercent, std::min(parentLimit, mutationLimit));
+  StartStream(stream, make, start, mutationPercent,
+              static_cast<std::int16_t>(std::min(parentLimit, mutationLimit)));
 
   std::uint16_t genomes[populationSize];
   std::uint16_t sorted[populationSize];
@@ -249,17 +220,6 @@ TARNWICK_INLINE void RunFast(LoadSeries& series, std::int16_t cullCount,
   SetRandomState(LcgJumpBy(static_cast<std::uint64_t>(consumed)).Apply(start));
 }
 
-void RunBaseline(LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
-                 std::int16_t crossoverPercent) {
-  RunFast(series, cullCount, mutationPercent, crossoverPercent);
-}
-
-__attribute__((target("avx2"))) void RunAvx2(LoadSeries& series, std::int16_t cullCount,
-                                             std::int16_t mutationPercent,
-                                             std::int16_t crossoverPercent) {
-  RunFast(series, cullCount, mutationPercent, crossoverPercent);
-}
-
 }  // namespace
 
 bool Avx2Available() {
@@ -269,9 +229,6 @@ bool Avx2Available() {
 
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount,
                        std::int16_t mutationPercent, std::int16_t crossoverPercent) {
-  if (path == RunPath::avx2) {
-    RunAvx2(series, cullCount, mutationPercent, crossoverPercent);
-  } else {
-    RunBaseline(series, cullCount, mutationPercent, crossoverPercent);
-  }
+  RunFast(path == RunPath::avx2 ? &MakeOutputsAvx2 : &MakeOutputsSse2, series, cullCount,
+          mutationPercent, crossoverPercent);
 }
