@@ -59,7 +59,8 @@ class FastRunMatchesPlain
     : public ::testing::TestWithParam<std::tuple<std::int16_t, std::int16_t>> {};
 
 TEST_P(FastRunMatchesPlain, AcrossSeedsAndPercentages) {
-  const auto [cull, crossover] = GetParam();
+  const std::int16_t cull = std::get<0>(GetParam());
+  const std::int16_t crossover = std::get<1>(GetParam());
   constexpr int runs = 30;
   for (int k = 0; k < runs; ++k) {
     // 16-bit seeds as the program gives them, and now and then a state no seeding can give.
