@@ -7,9 +7,10 @@
 struct SmallDivisor {
   std::uint32_t n;
   std::uint64_t magic;  // floor(2^32 / n) + 1, exact for every dividend below 2^16
+  std::uint32_t limit;  // RandomBelow(n) redraws outputs from here: (32767 div n) * n
 
   explicit constexpr SmallDivisor(std::uint32_t bound)
-      : n(bound), magic((std::uint64_t{1} << 32) / bound + 1) {}
+      : n(bound), magic((std::uint64_t{1} << 32) / bound + 1), limit((32767 / bound) * bound) {}
 
   constexpr std::uint32_t Quotient(std::uint32_t r) const {
     return static_cast<std::uint32_t>((r * magic) >> 32);

@@ -73,9 +73,8 @@ inline std::uint32_t NextOutput(OutputStream& s) {
 
 // RandomBelow on the stream, for the rare child one of whose draws is redrawn.
 inline std::uint32_t DrawBelow(OutputStream& s, const SmallDivisor& divisor) {
-  const std::uint32_t limit = (32767 / divisor.n) * divisor.n;
   std::uint32_t r = NextOutput(s);
-  while (r >= limit) {
+  while (r >= divisor.limit) {
     r = NextOutput(s);
   }
   return divisor.Remainder(r);
@@ -138,6 +137,25 @@ inline std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16
   return static_cast<std::uint16_t>(Cross(sorted, p1, p2) ^ _mm_movemask_epi8(mutations));
 }
 
+// Turns 256 byte counts (a population's, so the total fits a byte) into the start of each
+// digit's run: the exclusive prefix sum, 16 bytes at a time.
+inline void CountsToStarts(std::uint8_t* counts) {
+  __m128i carry = _mm_setzero_si128();
+  for (int at = 0; at < 256; at += 16) {
+    __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + at));
+    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 1));
+    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 2));
+    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
+    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(counts + at),
+                     _mm_add_epi8(_mm_slli_si128(sum, 1), carry));
+    // The last byte, the block's total, spread over all 16.
+    __m128i last = _mm_unpackhi_epi8(sum, sum);
+    last = _mm_shuffle_epi32(_mm_unpackhi_epi16(last, last), 0xFF);
+    carry = _mm_add_epi8(carry, last);
+  }
+}
+
 // Ascending order of genome values in two byte-wide counting passes. Equal values are equal
 // genomes, so any order among them breeds the same children as the stable record sort.
 inline void SortGenomes(const std::uint16_t* genomes, std::uint16_t* sorted) {
@@ -147,16 +165,8 @@ inline void SortGenomes(const std::uint16_t* genomes, std::uint16_t* sorted) {
     ++lowStart[genomes[i] & 0xFF];
     ++highStart[genomes[i] >> 8];
   }
-  std::uint8_t low = 0;
-  std::uint8_t high = 0;
-  for (int d = 0; d < 256; ++d) {
-    const std::uint8_t lowCount = lowStart[d];
-    const std::uint8_t highCount = highStart[d];
-    lowStart[d] = low;
-    highStart[d] = high;
-    low = static_cast<std::uint8_t>(low + lowCount);
-    high = static_cast<std::uint8_t>(high + highCount);
-  }
+  CountsToStarts(lowStart);
+  CountsToStarts(highStart);
   std::uint16_t byLow[populationSize];
   for (int i = 0; i < populationSize; ++i) {
     byLow[lowStart[genomes[i] & 0xFF]++] = genomes[i];
@@ -194,8 +204,7 @@ void RunFast(MakeOutputsFunction make, LoadSeries& series, std::int16_t cullCoun
              std::int16_t mutationPercent, std::int16_t crossoverPercent) {
   const Breeding breeding{SmallDivisor(static_cast<std::uint32_t>(populationSize - cullCount)),
                           SmallDivisor(100), cullCount, mutationPercent, crossoverPercent};
-  const std::int32_t parentLimit =
-      static_cast<std::int32_t>((32767 / breeding.parents.n) * breeding.parents.n);
+  const auto parentLimit = static_cast<std::int32_t>(breeding.parents.limit);
   const std::uint32_t start = RandomState();
   OutputStream stream;
   StartStream(stream, make, start, mutationPercent,
