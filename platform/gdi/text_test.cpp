@@ -199,7 +199,10 @@ TEST(Text, OtherAnglesTurnTheCellAboutTheStartPoint) {
   WithFont wo(o.dc, Arial(-12, 450));
   SetBkColor(o.dc, RGB(0, 0, 255));
   TextOut(o.dc, 10, 60, "Generation", 10);
-  EXPECT_EQ(o.At(10 + 3, 60 + 1), 0x0000FFu) << "just below the start point, inside the turned cell";
+  // One pixel along the text and just above the cell's bottom edge: below the baseline, no ink.
+  const int bx = 10 + static_cast<int>(std::floor(c + (height - 1.5) * c));
+  const int by = 60 + static_cast<int>(std::floor(-c + (height - 1.5) * c));
+  EXPECT_EQ(o.At(bx, by), 0x0000FFu) << "inside the turned cell, filled";
   EXPECT_EQ(o.At(10 - 3, 60 - 3), kWhite) << "outside it";
 }
 
