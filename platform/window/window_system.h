@@ -21,6 +21,8 @@ void ResetWindowSystem();
 // The window's text as stored by the default handling (controls that keep their own answer
 // WM_GETTEXT instead).
 std::string WindowText(HWND hwnd);
+// The style given to CreateWindow (WS_VISIBLE as it stands now); 0 for a bad handle.
+DWORD WindowStyle(HWND hwnd);
 
 // The surface of `hwnd`'s top-level window, and `hwnd`'s whole window rectangle on it.
 std::shared_ptr<Surface> WindowSurface(HWND hwnd);
