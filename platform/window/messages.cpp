@@ -100,6 +100,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(std::int16_t exitCode) {
+  Sys().starved = false;
   Sys().quitPending = true;
   Sys().quitCode = static_cast<WPARAM>(exitCode);
 }
@@ -116,8 +117,8 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         d ? d->WaitInput(timer ? std::optional<DWORD>(due) : std::nullopt)
           : platform::WaitResult::Starved;
     if (r == platform::WaitResult::Starved) {
-      Sys().starved = true;
       PostQuitMessage(static_cast<std::int16_t>(platform::kStarvedQuitCode));
+      Sys().starved = true;
     }
   }
 }

@@ -32,6 +32,7 @@ NativeWindow NativeWindowOf(HWND hwnd);
 // GetMessage ends the loop with this code when the display says no input will ever come (a
 // headless script that has run out), so a test never hangs on a program that waits for more.
 inline constexpr WPARAM kStarvedQuitCode = 0xFFFF;
+// True when the last quit message was the display's starvation, not the program's own.
 bool InputStarved();
 
 }  // namespace platform
