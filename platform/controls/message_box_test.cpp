@@ -5,30 +5,26 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/controls/controls.h"
-#include "platform/window/test_fixture.h"
+#include "platform/controls/control_test_fixture.h"
 
 namespace platform::testing {
 namespace {
 
-class MessageBoxTest : public WindowTest {
+// The dialog is the boxes' owner.
+class MessageBoxTest : public ControlTest {
  protected:
   void SetUp() override {
-    WindowTest::SetUp();
-    RegisterControlClasses();
-    owner = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 350});
-    edit = Child(owner, 1000, {20, 20, 100, 45}, WS_CHILD | WS_VISIBLE | WS_BORDER, "edit", "0.5");
-    plot = Child(owner, 1, {20, 70, 100, 95}, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, "button", "Plot");
-    SetFocus(edit);
-    UpdateWindow(owner);
+    ControlTest::SetUp();
+    owner = dialog;
+    SetWindowText(edit, "0.5");
   }
   void TearDown() override {
     OnMessageBox(nullptr);
-    WindowTest::TearDown();
+    ControlTest::TearDown();
   }
-  std::size_t Commands() const { return Rec().Count(owner, WM_COMMAND); }
+  std::size_t OwnerCommands() const { return Rec().Count(owner, WM_COMMAND); }
 
-  HWND owner = 0, edit = 0, plot = 0;
+  HWND owner = 0;
 };
 
 TEST_F(MessageBoxTest, OwnerGetsNoCommandWhileOpenAndOkReturns) {
@@ -53,7 +49,7 @@ TEST_F(MessageBoxTest, OwnerGetsNoCommandWhileOpenAndOkReturns) {
   ASSERT_NE(box, 0);
   EXPECT_FALSE(IsWindow(box));
   EXPECT_EQ(commandsWhileOpen, 0u);
-  EXPECT_EQ(Commands(), 0u);
+  EXPECT_EQ(OwnerCommands(), 0u);
   // The owner as it was: enabled, the focus back in its edit, the edit's text untouched.
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(GetFocus(), edit);
@@ -63,7 +59,7 @@ TEST_F(MessageBoxTest, OwnerGetsNoCommandWhileOpenAndOkReturns) {
   // And input reaches it again.
   screen().Click(160, 180);
   RunLoop();
-  EXPECT_EQ(Commands(), 1u);
+  EXPECT_EQ(OwnerCommands(), 1u);
 }
 
 struct Dismissal {
@@ -78,7 +74,7 @@ TEST_P(MessageBoxKeys, DismissWithIdOk) {
   GetParam().keys(screen());  // queued before the box opens: it answers the box
   EXPECT_EQ(MessageBox(owner, "Text", "Caption", MB_OK), IDOK);
   EXPECT_FALSE(InputStarved());
-  EXPECT_EQ(Commands(), 0u);
+  EXPECT_EQ(OwnerCommands(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MessageBoxKeys,
