@@ -11,6 +11,7 @@
 #include "platform/api/text.h"
 #include "platform/api/window.h"
 #include "platform/controls/control_classes.h"
+#include "platform/controls/measure.h"
 #include "platform/display/display.h"
 #include "platform/window/draw_helpers.h"
 #include "platform/window/window_system.h"
@@ -43,21 +44,7 @@ Edit* Find(HWND hwnd) {
   return it == Edits().end() ? nullptr : &it->second;
 }
 
-std::int16_t Width(HWND hwnd, const std::string& s, std::size_t n) {
-  if (n == 0) return 0;
-  const HDC dc = GetDC(hwnd);
-  const DWORD extent = GetTextExtent(dc, s.c_str(), static_cast<std::int16_t>(n));
-  ReleaseDC(hwnd, dc);
-  return static_cast<std::int16_t>(LOWORD(extent));
-}
-
-std::int16_t LineHeight(HWND hwnd) {
-  const HDC dc = GetDC(hwnd);
-  TEXTMETRIC tm;
-  const bool ok = GetTextMetrics(dc, &tm) != 0;
-  ReleaseDC(hwnd, dc);
-  return ok && tm.tmHeight > 0 ? tm.tmHeight : 16;
-}
+std::int16_t Width(HWND, const std::string& s, std::size_t n) { return TextWidth(s, n); }
 
 RECT Client(HWND hwnd) {
   RECT r;
@@ -70,7 +57,7 @@ std::int16_t Room(HWND hwnd) { return static_cast<std::int16_t>(Client(hwnd).rig
 bool AutoScroll(HWND hwnd) { return (WindowStyle(hwnd) & ES_AUTOHSCROLL) != 0; }
 
 std::int16_t TextTop(HWND hwnd) {
-  return static_cast<std::int16_t>(std::max(0, (Client(hwnd).bottom - LineHeight(hwnd)) / 2));
+  return static_cast<std::int16_t>(std::max(0, (Client(hwnd).bottom - LineHeight()) / 2));
 }
 
 // The caret's x in client coordinates.
@@ -214,7 +201,7 @@ void Paint(HWND hwnd, Edit& e) {
   DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, e.text, b)), y, e.text.substr(b), false);
   if (e.focused && e.caretOn) {
     const std::int16_t x = CaretX(hwnd, e);
-    FillColour(dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight(hwnd))},
+    FillColour(dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight())},
                kBlack);
   }
   EndPaint(hwnd, &ps);

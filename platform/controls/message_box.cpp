@@ -14,7 +14,7 @@
 #include "platform/api/text.h"
 #include "platform/api/window.h"
 #include "platform/controls/control_classes.h"
-#include "platform/gdi/surface_dc.h"
+#include "platform/controls/measure.h"
 #include "platform/window/draw_helpers.h"
 #include "platform/window/window_system.h"
 
@@ -45,12 +45,9 @@ std::function<void(HWND, HWND)>& Hook() {
   return hook;
 }
 
-// The wrapped text's size in the system font, measured on a scratch surface.
+// The wrapped text's size, never narrower than a short box looks right with.
 RECT MeasureText(const std::string& text) {
-  const HDC dc = CreateSurfaceDC(std::make_shared<Surface>(1, 1), {0, 0}, {0, 0, 1, 1});
-  RECT r{0, 0, kMaxTextWidth, 0};
-  DrawText(dc, text.c_str(), -1, &r, DT_WORDBREAK | DT_CALCRECT);
-  DeleteSurfaceDC(dc);
+  RECT r = controls::WrappedTextSize(text, kMaxTextWidth);
   r.right = std::max(r.right, kMinTextWidth);
   return r;
 }
