@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/gdi/surface.h"
@@ -119,7 +121,8 @@ inline std::vector<std::uint8_t> PackRows(int width, int bitCount,
 class TempFile {
  public:
   explicit TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
-      : path_(testing::TempDir() + "tarnwick_dib_" + name) {
+      // The process id keeps test cases that run side by side off each other's files.
+      : path_(testing::TempDir() + "tarnwick_dib_" + std::to_string(getpid()) + "_" + name) {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
