@@ -24,7 +24,7 @@ struct Colour {
   std::uint8_t r, g, b;
 };
 
-struct BmpSpec {
+struct BmpRecipe {
   char letters[2] = {'B', 'M'};
   std::uint32_t offBitsExtra = 0;  // bfOffBits points this far past the colour table...
   std::uint32_t gap = 0;           // ...and this many bytes (0x5A each) really stand there
@@ -56,7 +56,7 @@ inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v >> 16);
 }
 
-inline std::vector<std::uint8_t> Build(const BmpSpec& s) {
+inline std::vector<std::uint8_t> Build(const BmpRecipe& s) {
   std::vector<std::uint8_t> f;
   const std::uint32_t tableBytes = 4 * static_cast<std::uint32_t>(s.table.size());
   const std::uint32_t offBits = 14 + std::min<std::uint32_t>(s.biSize, 124) + tableBytes + s.offBitsExtra;
