@@ -120,14 +120,17 @@ __attribute__((noinline)) std::uint16_t SlowChild(OutputStream& s, const Breedin
 }
 
 // A child whose window holds no output that could be redrawn: its draws are the next outputs in
-// order, and its 16 mutation flags, one byte each, become the flip mask in one step.
+// order, and its 16 mutation flags, one byte each, become the flip mask in one step. The window is
+// 18 outputs when every child is crossed without a decision draw, else 19.
+template <bool alwaysCrossed>
 inline std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16_t* sorted) {
   if (s.filled - s.cursor < refillBelow) {
     Refill(s);
   }
+  constexpr int tailAt = alwaysCrossed ? 2 : 3;
   const std::uint8_t* flags = s.flags + s.cursor;
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags));
-  const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + 3));
+  const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + tailAt));
   // Doubling each byte moves the suspect flag into the bit that movemask reads.
   if ((_mm_movemask_epi8(_mm_add_epi8(head, head)) | _mm_movemask_epi8(_mm_add_epi8(tail, tail))) !=
       0) {
@@ -135,12 +138,14 @@ inline std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16
   }
   int at = s.cursor;
   bool crossed = true;
-  if (b.crossoverPercent < 100) {
+  if constexpr (!alwaysCrossed) {
     crossed = static_cast<std::int32_t>(b.hundred.Remainder(s.values[at++])) < b.crossoverPercent;
   }
   const std::uint32_t p1 = b.cullCount + b.parents.Remainder(s.values[at++]);
   const std::uint32_t p2 = crossed ? b.cullCount + b.parents.Remainder(s.values[at++]) : p1;
-  const __m128i mutations = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.flags + at));
+  // When every child is crossed the mutation flags are the tail already loaded.
+  const __m128i mutations =
+      alwaysCrossed ? tail : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.flags + at));
   s.cursor = at + 16;
   return static_cast<std::uint16_t>(Cross(sorted, p1, p2) ^ _mm_movemask_epi8(mutations));
 }
@@ -151,6 +156,21 @@ inline std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16
 constexpr int sortParts = 4;
 constexpr int partSize = populationSize / sortParts;
 static_assert(partSize * sortParts == populationSize);
+
+// One generation's children, with each part's counts of low bytes for the next sort; counting
+// them here, between draws, costs next to nothing.
+template <bool alwaysCrossed>
+void BreedChildren(OutputStream& s, const Breeding& b, const std::uint16_t* sorted,
+                   std::uint16_t* genomes, std::uint8_t (&lowCounts)[sortParts][256]) {
+  std::memset(lowCounts, 0, sizeof lowCounts);
+  for (int p = 0; p < sortParts; ++p) {
+    for (int j = 0; j < partSize; ++j) {
+      const std::uint16_t child = Child<alwaysCrossed>(s, b, sorted);
+      genomes[p * partSize + j] = child;
+      ++lowCounts[p][child & 0xFF];
+    }
+  }
+}
 
 // Turns each part's 256 digit counts into the positions where that part's run of each digit
 // starts: an exclusive prefix sum over digits, 16 at a time, with the earlier parts' counts added.
@@ -259,14 +279,10 @@ void RunFast(MakeOutputsFunction make, LoadSeries& series, std::int16_t cullCoun
     }
     series[g] = LoadOfSum(sum);
     SortGenomes(genomes, lowCounts, sorted);
-    std::memset(lowCounts, 0, sizeof lowCounts);
-    // Counting each child's low byte here, between draws, costs next to nothing.
-    for (int p = 0; p < sortParts; ++p) {
-      for (int j = 0; j < partSize; ++j) {
-        const std::uint16_t child = Child(stream, breeding, sorted);
-        genomes[p * partSize + j] = child;
-        ++lowCounts[p][child & 0xFF];
-      }
+    if (crossoverPercent >= 100) {
+      BreedChildren<true>(stream, breeding, sorted, genomes, lowCounts);
+    } else {
+      BreedChildren<false>(stream, breeding, sorted, genomes, lowCounts);
     }
   }
   StoreModuleState(genomes, sorted);
