@@ -13,7 +13,7 @@ constexpr UINT kRevealIntervalMs = 60;
 constexpr std::int16_t kRevealLimit = 100;
 
 void PlotCommand(HWND hwnd) {
-  ExperimentState& state = experimentState;
+  ExperimentState& state = TheExperiment();
   if (!ParseRate(GetDlgItem(hwnd, IDC_RATE), &state.rate)) {
     ShowRangeError(hwnd);
     return;
@@ -27,7 +27,7 @@ void PlotCommand(HWND hwnd) {
 }
 
 void RevealTick(HWND hwnd) {
-  if (experimentState.shownCount >= kRevealLimit) {
+  if (TheExperiment().shownCount >= kRevealLimit) {
     KillTimer(hwnd, IDT_REVEAL);
     return;
   }

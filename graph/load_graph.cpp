@@ -30,7 +30,7 @@ void PlotGeneration(HDC dc, ExperimentState& state, Rect plotRect, std::int16_t 
 
 void DrawGraph(HWND graphWindow, std::int16_t full) {
   if (graphWindow == 0) return;
-  ExperimentState& state = experimentState;
+  ExperimentState& state = TheExperiment();
   if (full) {
     InvalidateRect(graphWindow, nullptr, TRUE);
     UpdateWindow(graphWindow);
