@@ -1,0 +1,78 @@
+// The display backend: what the window system needs from a screen. A backend shows each top-level
+// window's surface as a native window and turns the user's input into events; all drawing is ours.
+// The window system (platform/window/) owns the windows and decides what the events mean.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/api/types.h"
+#include "platform/gdi/surface.h"
+
+namespace platform {
+
+// A backend's own id for a native window; 0 means none.
+using NativeWindow = int;
+
+enum class NativeShow : std::uint8_t { Hidden, Shown, Minimized };
+
+// One piece of user input. Positions are screen coordinates.
+struct InputEvent {
+  // Close: the user asked to close `window` (a title bar's close box); the window system sends
+  // WM_CLOSE to its top-level window.
+  enum class Kind : std::uint8_t { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, Close };
+  Kind kind = Kind::MouseMove;
+  NativeWindow window = 0;  // Close only
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  WPARAM key = 0;  // KeyDown/KeyUp: the virtual key (VK_...)
+  // KeyDown: the character the key types with the current modifiers, 0 for none; Char: a
+  // character typed without a key of its own (text input). Latin-1.
+  char ch = 0;
+};
+
+enum class WaitResult : std::uint8_t {
+  Input,    // at least one event is ready for NextInput
+  Timeout,  // the deadline came first
+  Starved,  // nothing will ever arrive (a headless script that has run out)
+};
+
+// Presents surfaces and delivers input. Times are GetTickCount milliseconds.
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual std::int16_t ScreenWidth() const = 0;
+  virtual std::int16_t ScreenHeight() const = 0;
+
+  // A native window at `screenRect` showing `surface` (the window system redraws into it and
+  // calls Present). `popup`: no decorations of the backend's own. Starts hidden.
+  virtual NativeWindow CreateNativeWindow(const RECT& screenRect, std::shared_ptr<Surface> surface,
+                                          const std::string& title, bool popup) = 0;
+  virtual void DestroyNativeWindow(NativeWindow window) = 0;
+  // A new rectangle comes with a surface of the new size.
+  virtual void MoveNativeWindow(NativeWindow window, const RECT& screenRect,
+                                std::shared_ptr<Surface> surface) = 0;
+  virtual void ShowNativeWindow(NativeWindow window, NativeShow show) = 0;
+  virtual void RaiseNativeWindow(NativeWindow window) = 0;
+  virtual void SetNativeWindowTitle(NativeWindow window, const std::string& title) = 0;
+  // The surface has new pixels: show them.
+  virtual void Present(NativeWindow window) = 0;
+
+  // Blocks until an event is ready, or until `deadlineMs` passes (never, when empty). A deadline
+  // already passed makes it a poll.
+  virtual WaitResult WaitInput(std::optional<DWORD> deadlineMs) = 0;
+  // The oldest ready event, if any; never blocks.
+  virtual std::optional<InputEvent> NextInput() = 0;
+
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
+};
+
+// The display in use; null before start-up. The window system reaches the backend only here.
+Display* CurrentDisplay();
+// Installs `display` (null removes it) and returns the one it replaces.
+std::unique_ptr<Display> SetCurrentDisplay(std::unique_ptr<Display> display);
+
+}  // namespace platform

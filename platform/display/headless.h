@@ -1,0 +1,102 @@
+// The headless backend: windows live in memory, input comes from a script, time from the virtual
+// clock. It presents nothing but keeps every surface, so tests read exact pixels or compose the
+// screen. Writing PNG files is left to platform/window/screenshot.h.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/display/display.h"
+
+namespace platform {
+
+// Script: each call appends input at the script's cursor time; Pause moves the cursor on. While
+// the program waits, the backend advances the virtual clock to the next scripted event or to the
+// program's deadline (its next timer), whichever is first, so timers fire exactly on time and a
+// test never sleeps. When the script has run out the idle hook may add more; if it adds none the
+// backend reports Starved (the window system then ends the message loop).
+class HeadlessDisplay final : public Display {
+ public:
+  struct Native {
+    RECT rect{};
+    std::shared_ptr<Surface> surface;
+    std::string title;
+    bool popup = false;
+    NativeShow show = NativeShow::Hidden;
+    int presents = 0;
+  };
+
+  HeadlessDisplay(std::int16_t width, std::int16_t height);
+
+  // --- script ---
+  void MouseMove(std::int16_t x, std::int16_t y);
+  void MouseDown(std::int16_t x, std::int16_t y);
+  void MouseUp(std::int16_t x, std::int16_t y);
+  // Move, press and release at one point.
+  void Click(std::int16_t x, std::int16_t y);
+  void KeyDown(WPARAM key, char ch = 0);
+  void KeyUp(WPARAM key);
+  // Press and release; with shift or control held around it when asked.
+  void Key(WPARAM key, bool shift = false, bool control = false);
+  // Each character as the key that types it (US layout), with Shift where it needs one.
+  void Type(const std::string& text);
+  void CloseRequest(NativeWindow window);
+  // Lets `ms` of virtual time pass before the next scripted event (timers fire meanwhile).
+  void Pause(DWORD ms);
+  void OnIdle(std::function<void()> hook);
+  std::size_t ScriptLeft() const { return script_.size() + ready_.size(); }
+  bool Starved() const { return starved_; }
+
+  // --- inspection ---
+  void SetScreenSize(std::int16_t width, std::int16_t height);
+  const Native* Find(NativeWindow window) const;
+  // Visible native windows, bottom to top.
+  std::vector<NativeWindow> ZOrder() const;
+  // The screen: a teal desktop with every shown window on it in z-order.
+  Surface ComposeScreen() const;
+
+  // --- Display ---
+  std::int16_t ScreenWidth() const override { return width_; }
+  std::int16_t ScreenHeight() const override { return height_; }
+  NativeWindow CreateNativeWindow(const RECT& screenRect, std::shared_ptr<Surface> surface,
+                                  const std::string& title, bool popup) override;
+  void DestroyNativeWindow(NativeWindow window) override;
+  void MoveNativeWindow(NativeWindow window, const RECT& screenRect,
+                        std::shared_ptr<Surface> surface) override;
+  void ShowNativeWindow(NativeWindow window, NativeShow show) override;
+  void RaiseNativeWindow(NativeWindow window) override;
+  void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
+  void Present(NativeWindow window) override;
+  WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
+  std::optional<InputEvent> NextInput() override;
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+
+ private:
+  struct Step {
+    DWORD due = 0;
+    bool pause = false;  // only moves time on
+    InputEvent event{};
+  };
+  void Append(const InputEvent& event);
+  Native* FindMutable(NativeWindow window);
+
+  std::int16_t width_;
+  std::int16_t height_;
+  std::vector<std::pair<NativeWindow, Native>> windows_;  // bottom to top
+  NativeWindow nextId_ = 1;
+  std::deque<Step> script_;
+  std::deque<InputEvent> ready_;
+  DWORD cursor_ = 0;
+  bool cursorSet_ = false;
+  std::function<void()> idle_;
+  bool inIdle_ = false;
+  bool starved_ = false;
+  std::string clipboard_;
+};
+
+// The current display when it is the headless one, else null.
+HeadlessDisplay* Headless();
+
+}  // namespace platform
