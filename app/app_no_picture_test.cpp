@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/program_run.h"
+#include "app/headless_run.h"
 
 namespace app::testing {
 namespace {

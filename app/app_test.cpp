@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/program_run.h"
+#include "app/headless_run.h"
 #include "experiment/experiment_state.h"
 #include "picture/dib.h"
 #include "platform/controls/message_box.h"
