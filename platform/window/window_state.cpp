@@ -2,8 +2,9 @@
 // origins on the surface, visibility and whether input may reach a window.
 #include "platform/window/window_state.h"
 
-#include <algorithm>
 #include <strings.h>
+
+#include <algorithm>
 
 #include "platform/window/frame.h"
 
@@ -55,7 +56,8 @@ POINT WindowOriginOnSurface(const Window& w) {
   const Window* parent = Find(w.parent);
   if (!parent) return {0, 0};
   const POINT p = ClientOriginOnSurface(*parent);
-  return {static_cast<std::int16_t>(p.x + w.rect.left), static_cast<std::int16_t>(p.y + w.rect.top)};
+  return {static_cast<std::int16_t>(p.x + w.rect.left),
+          static_cast<std::int16_t>(p.y + w.rect.top)};
 }
 }  // namespace
 
