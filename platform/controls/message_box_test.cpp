@@ -103,6 +103,25 @@ TEST_F(MessageBoxTest, BoxIsCentredOnItsOwnerWithItsCaptionAndTakesTheFocus) {
             IDOK);
 }
 
+TEST_F(MessageBoxTest, LongTextWrapsIntoATallerBoxOfBoundedWidth) {
+  RECT shortBox{}, longBox{};
+  OnMessageBox([&](HWND box, HWND) {
+    GetWindowRect(box, &shortBox);
+    screen().Key(VK_RETURN);
+  });
+  MessageBox(owner, "Short", "Caption", MB_OK);
+  OnMessageBox([&](HWND box, HWND) {
+    GetWindowRect(box, &longBox);
+    screen().Key(VK_RETURN);
+  });
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "several words of text ";
+  MessageBox(owner, text.c_str(), "Caption", MB_OK);
+  EXPECT_LE(longBox.right - longBox.left, 360 + 2 * 16 + 8);
+  EXPECT_GT(longBox.right - longBox.left, shortBox.right - shortBox.left);
+  EXPECT_GE(longBox.bottom - longBox.top, shortBox.bottom - shortBox.top + 3 * 14);
+}
+
 TEST_F(MessageBoxTest, OwnerTimersTickWhileTheBoxIsOpen) {
   SetTimer(owner, 0, 60, nullptr);
   OnMessageBox([&](HWND, HWND) {
