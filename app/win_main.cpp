@@ -68,6 +68,7 @@ std::int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*comma
 
   const std::string picturePath = PicturePath(hInstance);
   if (!backgroundDib.Load(picturePath.c_str())) {
+    backgroundDib.Free();  // a load that failed late may still hold its block
     return Fail("cannot load the background picture " + picturePath + ": " + PictureFailure(picturePath));
   }
   backgroundPalette = backgroundDib.CreatePalette();
