@@ -35,7 +35,8 @@ HWND ProgramRun::Main() const { return FindWindow("TarnwickMain", "Tarnwick"); }
 void ProgramRun::ClickControl(std::int16_t id) {
   RECT r{};
   GetWindowRect(Control(id), &r);
-  screen_.Click(static_cast<std::int16_t>((r.left + r.right) / 2), static_cast<std::int16_t>((r.top + r.bottom) / 2));
+  screen_.Click(static_cast<std::int16_t>((r.left + r.right) / 2),
+                static_cast<std::int16_t>((r.top + r.bottom) / 2));
 }
 
 platform::Surface ProgramRun::Capture() const { return platform::CaptureWindow(Main()); }

@@ -22,7 +22,8 @@ struct GraphControl {
     graph = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 336, 50, 256, 220, host, 1002, 0,
                          nullptr);
     for (int g = 0; g < 100; ++g)
-      TheExperiment().loadSeries[g] = static_cast<float>(0.2 * (1.0 - std::exp(-g / 8.0)) + 0.02 * std::sin(g));
+      TheExperiment().loadSeries[g] =
+          static_cast<float>(0.2 * (1.0 - std::exp(-g / 8.0)) + 0.02 * std::sin(g));
   }
   ~GraphControl() { platform::StopPlatform(); }
   HWND host = 0;
