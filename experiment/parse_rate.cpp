@@ -17,8 +17,7 @@ std::int16_t ParseRate(HWND rateField, float* rateOut) {
   char buffer[kMaxRateTextLength + 1] = {};
   std::int16_t copied = GetWindowText(rateField, buffer, static_cast<std::int16_t>(sizeof buffer));
   copied = std::clamp<std::int16_t>(copied, 0, kMaxRateTextLength);
-  std::optional<float> rate =
-      ParseRateText(std::string_view(buffer, static_cast<std::size_t>(copied)));
+  std::optional<float> rate = ParseRateText(std::string_view(buffer, static_cast<std::size_t>(copied)));
   if (!rate) {
     return 0;
   }

@@ -19,8 +19,8 @@ namespace {
 // front so that "", "." and ".5" are numbers to it as well.
 float Reference(std::string_view withZeroInFront) {
   float value = -1.0F;
-  auto [end, error] = std::from_chars(withZeroInFront.data(),
-                                      withZeroInFront.data() + withZeroInFront.size(), value);
+  auto [end, error] =
+      std::from_chars(withZeroInFront.data(), withZeroInFront.data() + withZeroInFront.size(), value);
   EXPECT_EQ(error, std::errc()) << withZeroInFront;
   EXPECT_EQ(end, withZeroInFront.data() + withZeroInFront.size()) << withZeroInFront;
   return value;
@@ -78,8 +78,8 @@ std::int64_t CheckOnes(int zeros) {
   if (one.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength)) {
     checked += Check(one) ? 1 : 0;
   }
-  for (std::string text = one + ".";
-       text.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength); text += '0') {
+  for (std::string text = one + "."; text.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength);
+       text += '0') {
     checked += Check(text) ? 1 : 0;
   }
   return checked;

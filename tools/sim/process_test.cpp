@@ -30,10 +30,10 @@ std::string Slurp(const std::string& path) {
 // The arguments are plain words here, so single quotes are enough for the shell.
 Outcome Spawn(const std::string& arguments) {
   // The process id keeps two builds' test runs side by side apart.
-  std::string base = ::testing::TempDir() + "tarnwick_sim_process_" + std::to_string(getpid()) +
-                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::string command = std::string("'") + TARNWICK_SIM_PATH + "' " + arguments + " >'" + base +
-                        ".out' 2>'" + base + ".err'";
+  std::string base = ::testing::TempDir() + "tarnwick_sim_process_" + std::to_string(getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string command =
+      std::string("'") + TARNWICK_SIM_PATH + "' " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
   int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw)) << command;
   Outcome outcome{WEXITSTATUS(raw), Slurp(base + ".out"), Slurp(base + ".err")};
@@ -71,8 +71,7 @@ TEST(TarnwickSimProcess, BadArgumentsExitTwoWithStdoutEmpty) {
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err, "");
   }
-  EXPECT_EQ(Spawn("series --rate 1.5 --seed 1").err,
-            "Please enter a value between 0.00 and 1.00\n");
+  EXPECT_EQ(Spawn("series --rate 1.5 --seed 1").err, "Please enter a value between 0.00 and 1.00\n");
 }
 
 TEST(TarnwickSimProcess, HelpGoesToStdout) {
