@@ -1,5 +1,4 @@
-// The rate field read through the platform: its length, then its text. The box is in
-// range_error.cpp.
+// The rate field read through the platform: its length, then its text. The box is in range_error.cpp.
 #include "experiment/parse_rate.h"
 
 #include <algorithm>

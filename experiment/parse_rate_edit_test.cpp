@@ -15,8 +15,7 @@
 
 namespace {
 
-// The fixture's dialog stands for the main window; the rate field scrolls, so any text can be
-// typed.
+// The fixture's dialog stands for the main window; the rate field scrolls, so any text can be typed.
 class RateFieldTest : public platform::testing::ControlTest {
  protected:
   void SetUp() override {

@@ -43,8 +43,7 @@ bool Check(std::string_view withZeroInFront) {
   return true;
 }
 
-// Runs every "0^zeros . d^digits" text, odometer style on one buffer; returns how many were
-// checked.
+// Runs every "0^zeros . d^digits" text, odometer style on one buffer; returns how many were checked.
 std::int64_t CheckFractions(int zeros, int digits) {
   std::array<char, 1 + kMaxRateTextLength> buffer{};
   std::size_t length = 1 + static_cast<std::size_t>(zeros) + 1 + static_cast<std::size_t>(digits);
