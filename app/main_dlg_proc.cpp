@@ -1,10 +1,12 @@
 // What makes the program work: painting, Plot and Close, and the ticks that reveal the curve one
 // generation at a time.
 #include "app/main_window.h"
+#include "app/start_up.h"
 #include "experiment/experiment_state.h"
 #include "experiment/parse_rate.h"
 #include "experiment/run_experiment.h"
 #include "graph/load_graph.h"
+#include "picture/dib.h"
 #include "platform/api/platform.h"
 
 namespace {

@@ -100,6 +100,8 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetParent(HWND hwnd);
 HWND GetDlgItem(HWND parent, std::int16_t id);
+// A top-level window by class name and title (either null for any); 0 when there is none.
+HWND FindWindow(LPCSTR className, LPCSTR windowName);
 std::int16_t GetDlgCtrlID(HWND hwnd);
 void GetClientRect(HWND hwnd, RECT* rect);
 // In screen coordinates.
