@@ -4,18 +4,31 @@
 #include <array>
 #include <ostream>
 
+#include "tools/sim/balance_command.h"
+#include "tools/sim/plot_command.h"
 #include "tools/sim/series_command.h"
+#include "tools/sim/sweep_command.h"
 
 namespace {
 
 struct Command {
   std::string_view name;
   std::string_view summary;
-  int (*run)(std::span<const std::string_view>, std::ostream&, std::ostream&);
+  // The last argument says that `err` is a terminal, where a long command may draw its progress.
+  int (*run)(std::span<const std::string_view>, std::ostream&, std::ostream&, bool);
 };
 
-constexpr std::array<Command, 1> kCommands{{
-    {"series", "one run from a typed rate and a seed, as CSV or JSON", RunSeriesCommand},
+constexpr std::array<Command, 4> kCommands{{
+    {"series", "one run from a typed rate and a seed, as CSV or JSON",
+     [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool) {
+       return RunSeriesCommand(args, out, err);
+     }},
+    {"sweep", "every seed at one rate: per generation, the load's statistics", RunSweepCommand},
+    {"balance", "the late load at every mutation percentage 0 to 100", RunBalanceCommand},
+    {"plot", "one run drawn to a PNG as the program's graph shows it",
+     [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool) {
+       return RunPlotCommand(args, out, err);
+     }},
 }};
 
 void Usage(std::ostream& stream) {
@@ -33,7 +46,8 @@ void Usage(std::ostream& stream) {
 
 }  // namespace
 
-int RunTarnwickSim(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+int RunTarnwickSim(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal) {
   if (args.empty()) {
     Usage(err);
     return 2;
@@ -44,7 +58,7 @@ int RunTarnwickSim(std::span<const std::string_view> args, std::ostream& out, st
   }
   for (const Command& command : kCommands) {
     if (args[0] == command.name) {
-      return command.run(args.subspan(1), out, err);
+      return command.run(args.subspan(1), out, err, errIsTerminal);
     }
   }
   err << "tarnwick-sim: unknown command \"" << args[0] << "\"\n"

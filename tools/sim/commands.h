@@ -6,4 +6,6 @@
 #include <string_view>
 
 // `args` are the words after the program's name. Returns the process's exit status.
-int RunTarnwickSim(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+// `errIsTerminal`: `err` is a terminal, so the long commands show a progress bar there.
+int RunTarnwickSim(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal = false);

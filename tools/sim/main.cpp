@@ -1,5 +1,7 @@
 // tarnwick-sim: the program's model from the command line. Everything but the process edges is in
 // commands.cpp, so the tests can run it in-process.
+#include <unistd.h>
+
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -8,5 +10,5 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  return RunTarnwickSim(args, std::cout, std::cerr);
+  return RunTarnwickSim(args, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -1,0 +1,100 @@
+// The balance command: read the arguments, make the table, print it, and draw it when asked.
+#include "tools/sim/balance_command.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/sim/balance_table.h"
+#include "tools/sim/batch_output.h"
+#include "tools/sim/graph_pictures.h"
+#include "tools/sim/png_output.h"
+#include "tools/sim/progress_bar.h"
+
+const char kBalanceHelp[] =
+    "Usage: tarnwick-sim balance [--seeds A-B] [--from-generation G] [--cull C] [--crossover X]\n"
+    "                            [--threads N] [--format csv|json] [--out FILE.png]\n"
+    "\n"
+    "The mutation-selection balance of the program's model: for every mutation percentage from 0\n"
+    "to 100, every seed of the range is run as the program runs it, and the loads of generations G\n"
+    "to 99 of all those runs are pooled. Their mean and their 5th and 95th percentiles show where\n"
+    "the load settles once mutation and selection balance, and how far it strays.\n"
+    "\n"
+    "  --seeds A-B          the seeds from A to B, 0 <= A <= B <= 65535, or one seed N (default\n"
+    "                       0-65535, every run the program can make).\n"
+    "  --from-generation G  the first generation counted, 0 to 99 (default 50).\n"
+    "  --cull C             how many of the least fit never breed, 0 to 99 (default 20).\n"
+    "  --crossover X        the chance in percent of a crossed child, 0 to 100 (default 100).\n"
+    "  --threads N          runs in parallel, 1 to 1024 (default: the machine's cores); the result\n"
+    "                       is the same to the bit for every thread count.\n"
+    "  --format F           csv (default): the header mutation_percent,mean,p5,p95 and one line per\n"
+    "                       percentage 0 to 100; json: the same with the arguments beside it.\n"
+    "  --out FILE.png       also draw the mean load against the mutation rate over a shaded band\n"
+    "                       from the 5th to the 95th percentile, on the program's graph axes.\n"
+    "  --help               this text.\n"
+    "\n"
+    "A typed rate r gives the percentage floor(100 x r) of its stored single-precision value (0.29\n"
+    "gives 28). The mean is computed in double precision; the percentiles interpolate linearly\n"
+    "between order statistics at position (n - 1) x q. Every value is printed with 9 significant\n"
+    "digits. The full table is 65536 x 101 runs: while it runs and stderr is a terminal, a progress\n"
+    "bar goes there. A bad argument or an output file that cannot be written prints a message on\n"
+    "stderr, nothing on stdout, leaves no file behind, and exits with status 2.\n";
+
+namespace {
+
+constexpr std::string_view kCommand = "balance";
+constexpr std::array<FlagSpec, 8> kFlags{{{"--seeds", true},
+                                          {"--from-generation", true},
+                                          {"--cull", true},
+                                          {"--crossover", true},
+                                          {"--threads", true},
+                                          {"--format", true},
+                                          {"--out", true},
+                                          {"--help", false}}};
+constexpr std::array<std::string_view, 2> kFormats{"csv", "json"};
+
+platform::Surface Picture(const BalanceTable& table) {
+  std::vector<float> low, mean, high;
+  for (const BalanceRow& row : table) {
+    low.push_back(static_cast<float>(row.p5));
+    mean.push_back(static_cast<float>(row.mean));
+    high.push_back(static_cast<float>(row.p95));
+  }
+  return BandGraphPicture(kMutationRateAxis, low, mean, high);
+}
+
+}  // namespace
+
+int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                      bool progress) {
+  FlagValues values;
+  std::string error;
+  if (!ParseFlags(args, kFlags, values, error)) return RefuseArgument(err, kCommand, error);
+  if (values.contains("--help")) return PrintResult(out, err, kCommand, kBalanceHelp);
+
+  BatchArguments batch{};
+  std::int32_t from = 0;
+  std::string format;
+  if (!TakeBatchArguments(values, batch, error) ||
+      !TakeWholeNumber(values, "--from-generation", 0, 99, kDefaultFromGeneration, from, error) ||
+      !TakeChoice(values, "--format", kFormats, format, error)) {
+    return RefuseArgument(err, kCommand, error);
+  }
+  PngOutput picture;
+  const auto outPath = values.find("--out");
+  if (outPath != values.end() && !picture.Open(outPath->second, error)) {
+    return RefuseArgument(err, kCommand, error);
+  }
+
+  const auto fromGeneration = static_cast<std::int16_t>(from);
+  ProgressBar bar(progress ? &err : nullptr, std::int64_t{batch.seeds.count} * BalanceTable{}.size());
+  const BalanceTable table = ComputeBalance(batch, fromGeneration, &bar);
+  bar.Finish();
+
+  if (outPath != values.end() && !picture.Commit(Picture(table), error)) {
+    return RefuseArgument(err, kCommand, error);
+  }
+  return PrintResult(out, err, kCommand,
+                     format == "json" ? BalanceJson(batch, fromGeneration, table) : BalanceCsv(table));
+}

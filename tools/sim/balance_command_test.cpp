@@ -1,0 +1,111 @@
+// tarnwick-sim balance in-process: its table equals the pooled late loads of the simulation's own
+// runs, at every thread count to the bit; the percentages 0 and 100 give their known rows; the
+// JSON holds the same table; the picture draws load against the mutation rate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "sim/random.h"
+#include "sim/simulation.h"
+#include "tools/sim/batch_test_support.h"
+
+namespace batch_testing {
+namespace {
+
+double Quantile(const std::vector<float>& sorted, double q) {
+  const double h = static_cast<double>(sorted.size() - 1) * q;
+  const auto below = static_cast<std::size_t>(h);
+  const std::size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] + (h - static_cast<double>(below)) * (static_cast<double>(sorted[above]) - sorted[below]);
+}
+
+// The table built from the simulation directly: every seed's loads from `from` on, in seed order.
+std::string ExpectedCsv(int first, int last, int from, std::int16_t cull) {
+  std::string csv = "mutation_percent,mean,p5,p95\n";
+  for (std::int16_t percent = 0; percent <= 100; ++percent) {
+    std::vector<float> pool;
+    for (int seed = first; seed <= last; ++seed) {
+      LoadSeries series{};
+      SeedRandom(static_cast<std::uint16_t>(seed));
+      RunSimulation(series, cull, percent, 100);
+      pool.insert(pool.end(), series.begin() + from, series.end());
+    }
+    double sum = 0;
+    for (float load : pool) sum += load;
+    std::sort(pool.begin(), pool.end());
+    csv += std::to_string(percent) + "," + Printed(sum / static_cast<double>(pool.size())) + "," +
+           Printed(Quantile(pool, 0.05)) + "," + Printed(Quantile(pool, 0.95)) + "\n";
+  }
+  return csv;
+}
+
+TEST(BalanceCommand, EqualsThePooledLateLoadsOfTheRunsAtEveryThreadCount) {
+  const std::string expected = ExpectedCsv(40, 51, 80, 20);
+  for (const char* threads : {"1", "4", "16"}) {
+    const Result result = Sim({"balance", "--seeds", "40-51", "--from-generation", "80", "--threads", threads});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, expected) << threads << " threads";
+  }
+  EXPECT_EQ(Sim({"balance", "--seeds", "3-5", "--from-generation", "97", "--cull", "60"}).out,
+            ExpectedCsv(3, 5, 97, 60));
+}
+
+TEST(BalanceCommand, NoMutationAndFullMutationGiveTheirKnownRows) {
+  const Result result = Sim({"balance", "--seeds", "65530-65535"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Table table = ParseCsv(result.out);
+  EXPECT_EQ(table.header, "mutation_percent,mean,p5,p95");
+  ASSERT_EQ(table.rows.size(), 101U);
+  for (std::size_t p = 0; p <= 100; ++p) EXPECT_EQ(table.rows[p][0], static_cast<double>(p));
+  // No mutation: every genome stays intact.
+  const double intact = AsPrinted(1.52587890625e-05);
+  EXPECT_EQ(table.rows[0], (std::vector<double>{0, intact, intact, intact}));
+  // Every gene flips each generation: generations 50 to 99 are half intact, half all lost.
+  EXPECT_EQ(result.out.substr(result.out.rfind("\n100,")), "\n100,0.500007629,1.52587891e-05,1\n");
+  // Between them the load climbs with the rate.
+  EXPECT_LT(table.rows[5][1], table.rows[20][1]);
+  EXPECT_LT(table.rows[20][1], table.rows[40][1]);
+}
+
+TEST(BalanceCommand, JsonHoldsTheSameTableWithTheArguments) {
+  const Result csv = Sim({"balance", "--seeds", "7-9", "--from-generation", "90"});
+  const Result json = Sim({"balance", "--seeds", "7-9", "--from-generation", "90", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  EXPECT_EQ(doc.at("first_seed"), 7);
+  EXPECT_EQ(doc.at("last_seed"), 9);
+  EXPECT_EQ(doc.at("from_generation"), 90);
+  EXPECT_EQ(doc.at("cull"), 20);
+  const Table table = ParseCsv(csv.out);
+  const auto& rows = doc.at("percentages");
+  ASSERT_EQ(rows.size(), 101U);
+  for (std::size_t p = 0; p <= 100; ++p) {
+    EXPECT_EQ(rows[p].at("mutation_percent"), p);
+    EXPECT_EQ(rows[p].at("mean").get<double>(), table.rows[p][1]);
+    EXPECT_EQ(rows[p].at("p5").get<double>(), table.rows[p][2]);
+    EXPECT_EQ(rows[p].at("p95").get<double>(), table.rows[p][3]);
+  }
+}
+
+TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstTheRate) {
+  const std::string folder = FreshFolder();
+  const Result result = Sim({"balance", "--seeds", "0-7", "--from-generation", "90", "--out", folder + "b.png"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Table table = ParseCsv(result.out);
+  const platform::Surface picture = ReadPng(folder + "b.png");
+  ASSERT_EQ(picture.width, 256);
+  for (int percent : {0, 10, 25, 50, 75}) {
+    const int x = 37 + 191 * percent / 100;
+    const int y = 185 - static_cast<int>(165.0L * static_cast<float>(table.rows[percent][1]));
+    bool red = false;
+    for (int dy = -2; dy <= 2; ++dy) red |= picture.Contains(x, y + dy) && picture.At(x, y + dy) == 0xFF0000;
+    EXPECT_TRUE(red) << percent << "% at (" << x << ", " << y << ")";
+  }
+}
+
+}  // namespace
+}  // namespace batch_testing

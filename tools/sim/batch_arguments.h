@@ -1,0 +1,34 @@
+// The flags that the many-run commands share beyond arguments.h: a range of seeds, a thread count,
+// and the model's cull and crossover. What each command does with them is its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tools/sim/arguments.h"
+
+inline constexpr std::int32_t kSeedCount = 65536;  // every seed the program's clock can give
+inline constexpr std::int32_t kMaxThreads = 1024;
+
+struct SeedRange {
+  std::uint16_t first = 0;
+  std::int32_t count = kSeedCount;
+};
+
+struct BatchArguments {
+  SeedRange seeds;
+  std::int16_t cull;
+  std::int16_t crossover;
+  std::int32_t threads;
+};
+
+// "A-B" with 0 <= A <= B <= 65535, or one seed "N"; every seed when the flag is absent.
+bool TakeSeedRange(const FlagValues& values, std::string_view flag, SeedRange& out, std::string& error);
+
+// --seeds, --cull, --crossover and --threads, with the program's cull and crossover and the
+// machine's cores by default.
+bool TakeBatchArguments(const FlagValues& values, BatchArguments& out, std::string& error);
+
+// The rate as the rate field reads it; a refused text gives the field's own message.
+bool TakeRate(const FlagValues& values, float& rate, std::string& error);

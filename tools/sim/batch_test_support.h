@@ -1,0 +1,41 @@
+// What the tests of the batch commands share: running tarnwick-sim in-process, reading its CSV
+// tables, reading PNGs back, and a fresh folder per test.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+
+namespace batch_testing {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The words as they would follow the program's name on a command line.
+Result Sim(std::vector<std::string> args);
+
+// A CSV text as its header and rows of numbers; fails the test if it is not rectangular.
+struct Table {
+  std::string header;
+  std::vector<std::vector<double>> rows;
+};
+Table ParseCsv(const std::string& csv);
+
+// "%.9g" of a double, the form the commands print, and what that text reads back as.
+std::string Printed(double value);
+double AsPrinted(double value);
+
+// An empty folder of this test's own, ending in '/'.
+std::string FreshFolder();
+// The names in `folder`, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// The pixels of a PNG file; an empty surface when it cannot be read.
+platform::Surface ReadPng(const std::string& path);
+
+}  // namespace batch_testing

@@ -1,0 +1,30 @@
+// The pictures the batch command writes, all drawn by the program's own graph code (DrawAxes,
+// PlotPoint) on a white surface the size of the program's graph control. Writing them to files is
+// png_output.h's.
+#pragma once
+
+#include <span>
+
+#include "platform/gdi/surface.h"
+#include "sim/load_series.h"
+
+inline constexpr int kGraphPictureWidth = 256;
+inline constexpr int kGraphPictureHeight = 220;
+
+// The graph as the program shows it once all 100 generations of `series` are revealed.
+platform::Surface ProgramGraphPicture(const LoadSeries& series);
+
+// How the x axis of a band picture is labelled; its points are placed as generations 0 to 100.
+struct XAxis {
+  float max;           // the value at the right end
+  const char* format;  // of the tick labels
+  const char* title;
+};
+
+inline constexpr XAxis kGenerationAxis{100.0f, "%1.0f", "Generation"};
+inline constexpr XAxis kMutationRateAxis{1.0f, "%1.1f", "Mutation rate"};
+
+// A shaded band from `low` to `high` with the red curve `line` over it, point i at the x of
+// generation i; the three spans have the same length, at most 101.
+platform::Surface BandGraphPicture(const XAxis& axis, std::span<const float> low, std::span<const float> line,
+                                   std::span<const float> high);

@@ -1,0 +1,18 @@
+// Work spread over threads in fixed chunks. Which thread takes which chunk varies from run to run,
+// so callers write each result into its own slot by index and never combine across chunks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class ProgressBar;
+
+// Calls work(begin, end) for consecutive chunks of `chunk` indices covering [0, count), on
+// `threads` threads of its own (at least one); returns when all are done. Meanwhile the calling
+// thread redraws `progress`, when given, about ten times a second.
+void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
+                 const std::function<void(std::int32_t begin, std::int32_t end)>& work,
+                 ProgressBar* progress = nullptr);
+
+// The machine's cores, at least 1.
+std::int32_t DefaultThreadCount();

@@ -1,0 +1,67 @@
+// The plot command: the run as series makes it, the picture as the graph control shows it.
+#include "tools/sim/plot_command.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+
+#include "experiment/run_arguments.h"
+#include "tools/sim/batch_arguments.h"
+#include "tools/sim/batch_output.h"
+#include "tools/sim/graph_pictures.h"
+#include "tools/sim/png_output.h"
+#include "tools/sim/seed_runs.h"
+
+const char kPlotHelp[] =
+    "Usage: tarnwick-sim plot --rate TEXT --seed N --out FILE.png [--cull C] [--crossover X]\n"
+    "\n"
+    "Draws one run into FILE.png exactly as the program's graph shows it once the whole curve is\n"
+    "revealed, when Plot is clicked with the rate TEXT typed and a clock reading whose low 16 bits\n"
+    "are N: the same axes, labels, font and red curve, 256 x 220 pixels, drawn by the program's\n"
+    "own graph code.\n"
+    "\n"
+    "  --rate TEXT     the allelic mutation rate, read by the rate field's rule (0 to 1).\n"
+    "  --seed N        the generator's seed, 0 to 65535.\n"
+    "  --out FILE.png  the picture to write; it appears whole or not at all.\n"
+    "  --cull C        how many of the least fit never breed, 0 to 99 (default 20, as the program).\n"
+    "  --crossover X   the chance in percent of a crossed child, 0 to 100 (default 100, as the\n"
+    "                  program).\n"
+    "  --help          this text.\n"
+    "\n"
+    "Nothing is printed on success. A bad argument or an output file that cannot be written prints\n"
+    "a message on stderr, leaves no file behind, and exits with status 2.\n";
+
+namespace {
+
+constexpr std::string_view kCommand = "plot";
+constexpr std::array<FlagSpec, 6> kFlags{
+    {{"--rate", true}, {"--seed", true}, {"--out", true}, {"--cull", true}, {"--crossover", true}, {"--help", false}}};
+
+}  // namespace
+
+int RunPlotCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  FlagValues values;
+  std::string error;
+  if (!ParseFlags(args, kFlags, values, error)) return RefuseArgument(err, kCommand, error);
+  if (values.contains("--help")) return PrintResult(out, err, kCommand, kPlotHelp);
+
+  float rate = 0.0f;
+  std::int32_t seed = 0;
+  std::int32_t cull = 0;
+  std::int32_t crossover = 0;
+  if (!TakeRate(values, rate, error) || !TakeWholeNumber(values, "--seed", 0, kSeedCount - 1, std::nullopt, seed, error) ||
+      !TakeWholeNumber(values, "--cull", 0, 99, kExperimentCullCount, cull, error) ||
+      !TakeWholeNumber(values, "--crossover", 0, 100, kExperimentCrossoverPercent, crossover, error)) {
+    return RefuseArgument(err, kCommand, error);
+  }
+  const auto outPath = values.find("--out");
+  if (outPath == values.end()) return RefuseArgument(err, kCommand, "--out is required");
+  PngOutput picture;
+  if (!picture.Open(outPath->second, error)) return RefuseArgument(err, kCommand, error);
+
+  LoadSeries series{};
+  RunSeed({MutationPercent(rate), static_cast<std::int16_t>(cull), static_cast<std::int16_t>(crossover)},
+          static_cast<std::uint16_t>(seed), series);
+  if (!picture.Commit(ProgramGraphPicture(series), error)) return RefuseArgument(err, kCommand, error);
+  return 0;
+}

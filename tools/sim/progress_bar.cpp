@@ -1,0 +1,57 @@
+// Drawing the progress bar; the counting is lock-free so that workers never wait on it.
+#include "tools/sim/progress_bar.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace {
+
+constexpr int kBarWidth = 30;
+
+std::string Duration(double seconds) {
+  const auto whole = static_cast<long long>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  return text;
+}
+
+}  // namespace
+
+std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds) {
+  const double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+  const int filled = static_cast<int>(fraction * kBarWidth);
+  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                     std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "]";
+  char text[128];
+  std::snprintf(text, sizeof text, " %3d%%  %lld/%lld runs", static_cast<int>(fraction * 100.0),
+                static_cast<long long>(done), static_cast<long long>(total));
+  line += text;
+  // The rate needs a moment of history before it means anything.
+  if (seconds > 0.05 && done > 0) {
+    const double rate = static_cast<double>(done) / seconds;
+    std::snprintf(text, sizeof text, "  %.0f runs/s  %s left", rate,
+                  Duration(static_cast<double>(total - done) / rate).c_str());
+    line += text;
+  }
+  return line;
+}
+
+ProgressBar::ProgressBar(std::ostream* terminal, std::int64_t total)
+    : terminal_(terminal), total_(total), start_(std::chrono::steady_clock::now()) {}
+
+double ProgressBar::Seconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void ProgressBar::Show() {
+  if (terminal_ == nullptr) return;
+  // Clear to the end of the line: the new text may be shorter than the old.
+  *terminal_ << "\r" << ProgressLine(Done(), total_, Seconds()) << "\x1b[K" << std::flush;
+}
+
+void ProgressBar::Finish() {
+  if (terminal_ == nullptr) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "  done in %.1f s", Seconds());
+  *terminal_ << "\r" << ProgressLine(Done(), total_, 0.0) << text << "\x1b[K\n" << std::flush;
+}

@@ -1,0 +1,36 @@
+// The progress bar of the long commands: runs done, runs per second and the time left, redrawn on
+// one terminal line. Whether a terminal is there to draw on is the caller's to decide.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+// One line of the bar, without the carriage return: "[####----]  40%  400/1000 runs  ...".
+std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds);
+
+class ProgressBar {
+ public:
+  // `terminal` null: a bar that counts but never draws.
+  ProgressBar(std::ostream* terminal, std::int64_t total);
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+
+  // From any thread, as runs finish.
+  void Advance(std::int64_t runs) { done_.fetch_add(runs, std::memory_order_relaxed); }
+  std::int64_t Done() const { return done_.load(std::memory_order_relaxed); }
+  // From the waiting thread, a few times a second: redraws the line.
+  void Show();
+  // The last line, ended, so that the shell's prompt starts below it.
+  void Finish();
+
+ private:
+  double Seconds() const;
+
+  std::ostream* terminal_;
+  std::int64_t total_;
+  std::atomic<std::int64_t> done_{0};
+  std::chrono::steady_clock::time_point start_;
+};

@@ -1,0 +1,106 @@
+// The built tarnwick-sim's progress bar appears only when stderr is a terminal: under a
+// pseudo-terminal a sweep and a balance draw it; with stderr a file nothing goes there; and the
+// table on stdout is the same either way.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string Base() {
+  return ::testing::TempDir() + "tarnwick_progress_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+// Runs the program with stdout to a file and stderr either on a fresh pseudo-terminal or to a file.
+Outcome Launch(std::vector<std::string> args, bool terminal) {
+  const std::string outPath = Base() + (terminal ? ".tty.out" : ".file.out");
+  const std::string errPath = Base() + ".err";
+  std::vector<char*> argv;
+  std::string program = TARNWICK_SIM_PATH;
+  argv.push_back(program.data());
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  int master = -1;
+  const pid_t pid = terminal ? forkpty(&master, nullptr, nullptr, nullptr) : fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, STDOUT_FILENO);
+    if (!terminal) dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Outcome outcome;
+  if (pid < 0) {
+    ADD_FAILURE() << "cannot start the program";
+    return outcome;
+  }
+  if (terminal) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) {
+        outcome.err.append(buffer, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        break;  // EIO once the program has closed its side
+      }
+    }
+    close(master);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.out = Slurp(outPath);
+  if (!terminal) outcome.err = Slurp(errPath);
+  return outcome;
+}
+
+TEST(ProgressProcess, SweepDrawsTheBarOnlyOnATerminal) {
+  // Long enough on one thread for several redraws.
+  const std::vector<std::string> args{"sweep", "--rate", "0.1", "--seeds", "0-1999", "--threads", "1"};
+  const Outcome onTerminal = Launch(args, true);
+  const Outcome onFile = Launch(args, false);
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+  ASSERT_EQ(onFile.status, 0) << onFile.err;
+  EXPECT_EQ(onFile.err, "");
+  EXPECT_NE(onTerminal.err.find("runs/s"), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find(" left"), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find("] 100%  2000/2000 runs  done in "), std::string::npos) << onTerminal.err;
+  EXPECT_EQ(onTerminal.out, onFile.out);
+  EXPECT_EQ(onFile.out.rfind("generation,mean,sd,min,p5,p25,median,p75,p95,max\n", 0), 0U);
+}
+
+TEST(ProgressProcess, BalanceCountsEveryRunOfEveryPercentage) {
+  const std::vector<std::string> args{"balance", "--seeds", "0-9", "--threads", "2"};
+  const Outcome onTerminal = Launch(args, true);
+  const Outcome onFile = Launch(args, false);
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+  EXPECT_EQ(onFile.err, "");
+  EXPECT_NE(onTerminal.err.find("] 100%  1010/1010 runs  done in "), std::string::npos) << onTerminal.err;
+  EXPECT_EQ(onTerminal.out, onFile.out);
+}
+
+}  // namespace
