@@ -30,8 +30,8 @@ const char kBalanceHelp[] =
     "                       is the same to the bit for every thread count.\n"
     "  --format F           csv (default): the header mutation_percent,mean,p5,p95 and one line per\n"
     "                       percentage 0 to 100; json: the same with the arguments beside it.\n"
-    "  --out FILE.png       also draw the mean load against the mutation rate over a shaded band\n"
-    "                       from the 5th to the 95th percentile, on the program's graph axes.\n"
+    "  --out FILE.png       also draw the mean load against the mutation percentage over a shaded\n"
+    "                       band from the 5th to the 95th percentile, on the program's graph axes.\n"
     "  --help               this text.\n"
     "\n"
     "A typed rate r gives the percentage floor(100 x r) of its stored single-precision value (0.29\n"
@@ -61,7 +61,7 @@ platform::Surface Picture(const BalanceTable& table) {
     mean.push_back(static_cast<float>(row.mean));
     high.push_back(static_cast<float>(row.p95));
   }
-  return BandGraphPicture(kMutationRateAxis, low, mean, high);
+  return BandGraphPicture(kMutationPercentAxis, low, mean, high);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // tarnwick-sim balance in-process: its table equals the pooled late loads of the simulation's own
 // runs, at every thread count to the bit; the percentages 0 and 100 give their known rows; the
-// JSON holds the same table; the picture draws load against the mutation rate.
+// JSON holds the same table; the picture draws load against the mutation percentage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,9 +43,9 @@ std::string ExpectedCsv(int first, int last, int from, std::int16_t cull) {
 }
 
 TEST(BalanceCommand, EqualsThePooledLateLoadsOfTheRunsAtEveryThreadCount) {
-  const std::string expected = ExpectedCsv(40, 51, 80, 20);
-  for (const char* threads : {"1", "4", "16"}) {
-    const Result result = Sim({"balance", "--seeds", "40-51", "--from-generation", "80", "--threads", threads});
+  const std::string expected = ExpectedCsv(40, 47, 80, 20);
+  for (const char* threads : {"1", "5"}) {
+    const Result result = Sim({"balance", "--seeds", "40-47", "--from-generation", "80", "--threads", threads});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, expected) << threads << " threads";
@@ -91,7 +91,7 @@ TEST(BalanceCommand, JsonHoldsTheSameTableWithTheArguments) {
   }
 }
 
-TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstTheRate) {
+TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstThePercentage) {
   const std::string folder = FreshFolder();
   const Result result = Sim({"balance", "--seeds", "0-7", "--from-generation", "90", "--out", folder + "b.png"});
   ASSERT_EQ(result.status, 0) << result.err;

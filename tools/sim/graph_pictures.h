@@ -22,7 +22,8 @@ struct XAxis {
 };
 
 inline constexpr XAxis kGenerationAxis{100.0f, "%1.0f", "Generation"};
-inline constexpr XAxis kMutationRateAxis{1.0f, "%1.1f", "Mutation rate"};
+// In whole percent: the graph code labels an axis that ends at 1.0 with "-0.0" at its origin.
+inline constexpr XAxis kMutationPercentAxis{100.0f, "%1.0f", "Mutation percent"};
 
 // A shaded band from `low` to `high` with the red curve `line` over it, point i at the x of
 // generation i; the three spans have the same length, at most 101.

@@ -17,7 +17,7 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds) {
+std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds, bool finished) {
   const double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
   const int filled = static_cast<int>(fraction * kBarWidth);
   std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
@@ -26,8 +26,12 @@ std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds) 
   std::snprintf(text, sizeof text, " %3d%%  %lld/%lld runs", static_cast<int>(fraction * 100.0),
                 static_cast<long long>(done), static_cast<long long>(total));
   line += text;
-  // The rate needs a moment of history before it means anything.
-  if (seconds > 0.05 && done > 0) {
+  if (finished) {
+    std::snprintf(text, sizeof text, "  %.0f runs/s  done in %.1f s", seconds > 0 ? static_cast<double>(done) / seconds : 0.0,
+                  seconds);
+    line += text;
+  } else if (seconds > 0.05 && done > 0) {
+    // The rate needs a moment of history before it means anything.
     const double rate = static_cast<double>(done) / seconds;
     std::snprintf(text, sizeof text, "  %.0f runs/s  %s left", rate,
                   Duration(static_cast<double>(total - done) / rate).c_str());
@@ -51,7 +55,5 @@ void ProgressBar::Show() {
 
 void ProgressBar::Finish() {
   if (terminal_ == nullptr) return;
-  char text[64];
-  std::snprintf(text, sizeof text, "  done in %.1f s", Seconds());
-  *terminal_ << "\r" << ProgressLine(Done(), total_, 0.0) << text << "\x1b[K\n" << std::flush;
+  *terminal_ << "\r" << ProgressLine(Done(), total_, Seconds(), true) << "\x1b[K\n" << std::flush;
 }

@@ -8,8 +8,9 @@
 #include <iosfwd>
 #include <string>
 
-// One line of the bar, without the carriage return: "[####----]  40%  400/1000 runs  ...".
-std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds);
+// One line of the bar, without the carriage return: "[####----]  40%  400/1000 runs  ...", then
+// the rate and the time left, or once `finished` the rate and the time taken.
+std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds, bool finished = false);
 
 class ProgressBar {
  public:

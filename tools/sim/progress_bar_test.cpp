@@ -16,6 +16,8 @@ TEST(ProgressLine, ShowsShareRateAndTimeLeft) {
             "[#############################-]  99%  6553600/6619136 runs  65536 runs/s  0:01 left");
   EXPECT_EQ(ProgressLine(1000, 100000, 1.0), "[------------------------------]   1%  1000/100000 runs  1000 runs/s  1:39 left");
   EXPECT_EQ(ProgressLine(7, 7, 0.0), "[##############################] 100%  7/7 runs");
+  EXPECT_EQ(ProgressLine(65536, 65536, 0.5, true),
+            "[##############################] 100%  65536/65536 runs  131072 runs/s  done in 0.5 s");
 }
 
 TEST(ProgressBar, RedrawsOneLineAndEndsIt) {
@@ -27,7 +29,8 @@ TEST(ProgressBar, RedrawsOneLineAndEndsIt) {
   bar.Finish();
   const std::string text = terminal.str();
   EXPECT_EQ(text.rfind("\r[############------------------]  40%  4/10 runs", 0), 0U) << text;
-  EXPECT_NE(text.find("\r[##############################] 100%  10/10 runs  done in "), std::string::npos) << text;
+  EXPECT_NE(text.find("\r[##############################] 100%  10/10 runs  "), std::string::npos) << text;
+  EXPECT_NE(text.find(" runs/s  done in "), std::string::npos) << text;
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }

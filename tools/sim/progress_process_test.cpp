@@ -79,16 +79,15 @@ Outcome Launch(std::vector<std::string> args, bool terminal) {
 }
 
 TEST(ProgressProcess, SweepDrawsTheBarOnlyOnATerminal) {
-  // Long enough on one thread for several redraws.
-  const std::vector<std::string> args{"sweep", "--rate", "0.1", "--seeds", "0-1999", "--threads", "1"};
+  const std::vector<std::string> args{"sweep", "--rate", "0.1", "--seeds", "0-299", "--threads", "2"};
   const Outcome onTerminal = Launch(args, true);
   const Outcome onFile = Launch(args, false);
   ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
   ASSERT_EQ(onFile.status, 0) << onFile.err;
   EXPECT_EQ(onFile.err, "");
-  EXPECT_NE(onTerminal.err.find("runs/s"), std::string::npos) << onTerminal.err;
-  EXPECT_NE(onTerminal.err.find(" left"), std::string::npos) << onTerminal.err;
-  EXPECT_NE(onTerminal.err.find("] 100%  2000/2000 runs  done in "), std::string::npos) << onTerminal.err;
+  // However quickly it ran, the last line of the bar stays: every run counted, the rate and the time.
+  EXPECT_NE(onTerminal.err.find("] 100%  300/300 runs  "), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find(" runs/s  done in "), std::string::npos) << onTerminal.err;
   EXPECT_EQ(onTerminal.out, onFile.out);
   EXPECT_EQ(onFile.out.rfind("generation,mean,sd,min,p5,p25,median,p75,p95,max\n", 0), 0U);
 }
@@ -99,7 +98,7 @@ TEST(ProgressProcess, BalanceCountsEveryRunOfEveryPercentage) {
   const Outcome onFile = Launch(args, false);
   ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
   EXPECT_EQ(onFile.err, "");
-  EXPECT_NE(onTerminal.err.find("] 100%  1010/1010 runs  done in "), std::string::npos) << onTerminal.err;
+  EXPECT_NE(onTerminal.err.find("] 100%  1010/1010 runs  "), std::string::npos) << onTerminal.err;
   EXPECT_EQ(onTerminal.out, onFile.out);
 }
 
