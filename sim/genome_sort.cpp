@@ -52,9 +52,12 @@ TARNWICK_INLINE void ExchangeInVector(u16x16& v, std::index_sequence<i...>) {
   Partner<j>(v, partner);
   const u16x16 low = v < partner ? v : partner;
   const u16x16 high = v < partner ? partner : v;
-  const u16x16 keepsLow = {static_cast<std::uint16_t>(
-      (((i & j) == 0) != (((vector * laneCount + static_cast<int>(i)) & k) != 0)) ? 0xFFFF : 0)...};
-  v = (low & keepsLow) | (high & ~keepsLow);
+  // Lane i from low (index i) or from high (index i + 16).
+  v = __builtin_shufflevector(
+      low, high,
+      ((((i & j) == 0) != (((vector * laneCount + static_cast<int>(i)) & k) != 0))
+           ? static_cast<int>(i)
+           : static_cast<int>(i) + laneCount)...);
 }
 
 template <int k, int j, std::size_t... vector>
@@ -63,26 +66,32 @@ TARNWICK_INLINE void ExchangeInVectors(u16x16 (&v)[vectorCount], std::index_sequ
 }
 
 // One compare-exchange step between whole vectors a and a + j / 16.
-template <int k, int j>
-TARNWICK_INLINE void ExchangeAcrossVectors(u16x16 (&v)[vectorCount]) {
+template <int k, int j, int a>
+TARNWICK_INLINE void ExchangePair(u16x16 (&v)[vectorCount]) {
   constexpr int step = j / laneCount;
-  for (int a = 0; a < vectorCount; ++a) {
-    if ((a & step) != 0) {
-      continue;
-    }
+  if constexpr ((a & step) == 0) {
     const u16x16 low = v[a] < v[a + step] ? v[a] : v[a + step];
     const u16x16 high = v[a] < v[a + step] ? v[a + step] : v[a];
-    const bool descending = ((a * laneCount) & k) != 0;
-    v[a] = descending ? high : low;
-    v[a + step] = descending ? low : high;
+    if constexpr (((a * laneCount) & k) != 0) {
+      v[a] = high;
+      v[a + step] = low;
+    } else {
+      v[a] = low;
+      v[a + step] = high;
+    }
   }
+}
+
+template <int k, int j, std::size_t... a>
+TARNWICK_INLINE void ExchangeAcrossVectors(u16x16 (&v)[vectorCount], std::index_sequence<a...>) {
+  (ExchangePair<k, j, static_cast<int>(a)>(v), ...);
 }
 
 // Merges the bitonic runs of length k with steps j, j / 2, ..., 1.
 template <int k, int j>
 TARNWICK_INLINE void Merge(u16x16 (&v)[vectorCount]) {
   if constexpr (j >= laneCount) {
-    ExchangeAcrossVectors<k, j>(v);
+    ExchangeAcrossVectors<k, j>(v, std::make_index_sequence<vectorCount>());
   } else {
     ExchangeInVectors<k, j>(v, std::make_index_sequence<vectorCount>());
   }
