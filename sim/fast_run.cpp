@@ -225,10 +225,10 @@ bool Avx2Available() {
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount,
                        std::int16_t mutationPercent, std::int16_t crossoverPercent) {
   if (path == RunPath::avx2) {
-    RunFast(&MakeOutputsAvx2, &SortGenomesNetwork, series, cullCount, mutationPercent,
+    RunFast(&MakeOutputsAvx2, &SortGenomesAvx2, series, cullCount, mutationPercent,
             crossoverPercent);
   } else {
-    RunFast(&MakeOutputsSse2, &SortGenomesCounting, series, cullCount, mutationPercent,
+    RunFast(&MakeOutputsSse2, &SortGenomesSse2, series, cullCount, mutationPercent,
             crossoverPercent);
   }
 }

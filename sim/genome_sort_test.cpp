@@ -1,4 +1,4 @@
-// Both sorts of genome values against std::sort, on populations shaped like the run's (crowded
+// Both builds of the genome sort against std::sort, on populations shaped like the run's (crowded
 // high bytes, many equal values) and on the edges: all equal, the padding value, zero.
 #include "sim/genome_sort.h"
 
@@ -15,9 +15,9 @@
 namespace {
 
 std::vector<SortGenomesFunction> Sorts() {
-  std::vector<SortGenomesFunction> sorts{&SortGenomesCounting};
+  std::vector<SortGenomesFunction> sorts{&SortGenomesSse2};
   if (Avx2Available()) {
-    sorts.push_back(&SortGenomesNetwork);
+    sorts.push_back(&SortGenomesAvx2);
   }
   return sorts;
 }
