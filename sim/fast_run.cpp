@@ -20,8 +20,8 @@ namespace {
 
 constexpr int chunk = 2048;  // outputs made per refill, a multiple of outputLanes
 constexpr int slack = 64;    // room for the outputs not yet consumed at a refill
-// A child reads its draws from a window of 19 outputs (decision, two parents, 16 mutations) when
-// none is redrawn; the cursor is kept at least this far from the end of the block.
+// A child reads its draws from a window of at most 19 outputs (decision, two parents, 16
+// mutations) when none is redrawn; the cursor is kept at least this far from the end of the block.
 constexpr int childWindow = 19;
 constexpr int refillBelow = 40;
 static_assert(chunk % outputLanes == 0 && childWindow <= refillBelow && refillBelow <= slack);
