@@ -21,8 +21,8 @@ void FullSweep(benchmark::State& state) {
   const auto threads = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
     ProgressBar silent(nullptr, kSeedCount);
-    const std::vector<LoadSeries> runs = RunSeeds(kRun, SeedRange{}, threads, &silent);
-    SweepTable table = SweepStatistics(runs, threads);
+    GenerationLoads loads = RunSeeds(kRun, SeedRange{}, threads, &silent);
+    SweepTable table = SweepStatistics(loads, threads);
     benchmark::DoNotOptimize(table.data());
   }
   state.counters["runs/s"] = benchmark::Counter(static_cast<double>(kSeedCount) * static_cast<double>(state.iterations()),
@@ -31,9 +31,12 @@ void FullSweep(benchmark::State& state) {
 
 void SweepStatisticsOnly(benchmark::State& state) {
   const auto threads = static_cast<std::int32_t>(state.range(0));
-  const std::vector<LoadSeries> runs = RunSeeds(kRun, SeedRange{}, DefaultThreadCount(), nullptr);
+  const GenerationLoads runs = RunSeeds(kRun, SeedRange{}, DefaultThreadCount(), nullptr);
   for (auto _ : state) {
-    SweepTable table = SweepStatistics(runs, threads);
+    state.PauseTiming();
+    GenerationLoads loads = runs;  // the statistics sort them
+    state.ResumeTiming();
+    SweepTable table = SweepStatistics(loads, threads);
     benchmark::DoNotOptimize(table.data());
   }
 }

@@ -3,7 +3,12 @@
 #include "tools/sim/load_statistics.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,18 @@ Position At(std::size_t n, double q) {
 }
 
 double Between(double a, double b, double fraction) { return a + (b - a) * fraction; }
+
+// Bit patterns whose unsigned order is the numeric order: negatives reversed below the positives.
+std::uint32_t OrderKey(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+float FromOrderKey(std::uint32_t key) {
+  return std::bit_cast<float>((key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key);
+}
+
+constexpr int kDigitBits = 11;  // three passes cover 32 bits
+constexpr std::uint32_t kDigits = 1u << kDigitBits;
 
 }  // namespace
 
@@ -40,6 +57,21 @@ double SelectPercentile(std::span<float> values, double q) {
   return Between(a, *std::min_element(nth + 1, values.end()), at.fraction);
 }
 
+void SortLoads(std::span<float> values) {
+  std::vector<std::uint32_t> keys(values.size());
+  std::vector<std::uint32_t> scratch(values.size());
+  std::transform(values.begin(), values.end(), keys.begin(), OrderKey);
+  for (int shift = 0; shift < 32; shift += kDigitBits) {
+    std::array<std::size_t, kDigits> start{};
+    for (std::uint32_t key : keys) ++start[(key >> shift) & (kDigits - 1)];
+    std::size_t at = 0;
+    for (std::size_t& count : start) at += std::exchange(count, at);
+    for (std::uint32_t key : keys) scratch[start[(key >> shift) & (kDigits - 1)]++] = key;
+    keys.swap(scratch);
+  }
+  std::transform(keys.begin(), keys.end(), values.begin(), FromOrderKey);
+}
+
 double Mean(std::span<const float> values) {
   double sum = 0.0;
   for (float v : values) sum += v;
@@ -55,7 +87,7 @@ LoadStatistics Summarise(std::span<float> values) {
     squares += d * d;
   }
   s.sd = std::sqrt(squares / static_cast<double>(values.size()));
-  std::sort(values.begin(), values.end());
+  SortLoads(values);
   s.min = values.front();
   s.max = values.back();
   s.p5 = Percentile(values, 0.05);

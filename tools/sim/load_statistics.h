@@ -27,5 +27,9 @@ double SelectPercentile(std::span<float> values, double q);
 // The mean over `values` in index order, so the same values in the same order give the same bits.
 double Mean(std::span<const float> values);
 
+// Ascending order by a radix sort over the bit patterns: the same order as a comparison sort for
+// every value but NaN, in a few passes over the data.
+void SortLoads(std::span<float> values);
+
 // Every statistic of `values` (n > 0); sorts them in place.
 LoadStatistics Summarise(std::span<float> values);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -49,6 +50,21 @@ TEST(Percentile, SelectionGivesTheSortedAnswerToTheBit) {
           << "n " << n << " q " << q;
     }
   }
+}
+
+TEST(SortLoads, OrdersAsAComparisonSortDoes) {
+  std::mt19937 random(11);
+  std::vector<float> values{0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, -1e-45f, 3e38f, -3e38f, 0.5f, 0.25f, 1.52587890625e-05f};
+  for (int i = 0; i < 5000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  std::erase_if(values, [](float v) { return v != v; });  // NaN has no place in an order
+  for (int i = 0; i < 3000; ++i) values.push_back(static_cast<float>(random() % 65536) / 65536.0f);
+  std::vector<float> expected = values;
+  std::sort(expected.begin(), expected.end());
+  SortLoads(values);
+  EXPECT_EQ(values, expected);
+  // The two zeros compare equal above; the sort puts the negative one first.
+  const auto zero = std::find(values.begin(), values.end(), 0.0f);
+  EXPECT_TRUE(std::signbit(*zero));
 }
 
 TEST(Summarise, AKnownSample) {

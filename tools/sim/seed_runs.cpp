@@ -19,17 +19,19 @@ void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series) {
   RunSimulation(series, run.cull, run.mutationPercent, run.crossover);
 }
 
-std::vector<LoadSeries> RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads,
-                                 ProgressBar* progress) {
-  std::vector<LoadSeries> series(static_cast<std::size_t>(seeds.count));
+GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads, ProgressBar* progress) {
+  GenerationLoads loads;
+  for (std::vector<float>& generation : loads) generation.resize(static_cast<std::size_t>(seeds.count));
   ParallelFor(
       seeds.count, kSeedsPerChunk, threads,
       [&](std::int32_t begin, std::int32_t end) {
+        LoadSeries series{};
         for (std::int32_t i = begin; i < end; ++i) {
-          RunSeed(run, static_cast<std::uint16_t>(seeds.first + i), series[static_cast<std::size_t>(i)]);
+          RunSeed(run, static_cast<std::uint16_t>(seeds.first + i), series);
+          for (std::size_t g = 0; g < series.size(); ++g) loads[g][static_cast<std::size_t>(i)] = series[g];
         }
         if (progress != nullptr) progress->Advance(end - begin);
       },
       progress);
-  return series;
+  return loads;
 }

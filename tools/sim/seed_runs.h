@@ -2,6 +2,7 @@
 // balance. The statistics over them are load_statistics.h's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,10 @@ struct RunArguments {
 // One run seeded as the program seeds it, on the calling thread.
 void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series);
 
-// Entry i is the run from seed seeds.first + i, whichever thread made it. Each finished run
-// advances `progress`.
-std::vector<LoadSeries> RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads,
-                                 ProgressBar* progress);
+// The loads of every run by generation: entry [g][i] is generation g of the run from seed
+// seeds.first + i, whichever thread made it. Kept this way round so that each generation's loads
+// lie together for its statistics.
+using GenerationLoads = std::array<std::vector<float>, 100>;
+
+// Each finished run advances `progress`.
+GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads, ProgressBar* progress);

@@ -95,10 +95,10 @@ int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, s
 
   const BatchArguments& batch = description.batch;
   ProgressBar bar(progress ? &err : nullptr, batch.seeds.count);
-  const std::vector<LoadSeries> runs =
+  GenerationLoads loads =
       RunSeeds({description.mutationPercent, batch.cull, batch.crossover}, batch.seeds, batch.threads, &bar);
   bar.Finish();
-  const SweepTable table = SweepStatistics(runs, batch.threads);
+  const SweepTable table = SweepStatistics(loads, batch.threads);
 
   if (outPath != values.end()) {
     const auto band = BandOf(table);

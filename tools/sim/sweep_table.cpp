@@ -15,14 +15,11 @@ std::array<double, 9> Values(const LoadStatistics& s) {
 
 }  // namespace
 
-SweepTable SweepStatistics(const std::vector<LoadSeries>& runs, std::int32_t threads) {
+SweepTable SweepStatistics(GenerationLoads& loads, std::int32_t threads) {
   SweepTable table{};
   ParallelFor(static_cast<std::int32_t>(table.size()), 1, threads, [&](std::int32_t begin, std::int32_t end) {
-    std::vector<float> loads(runs.size());
     for (std::int32_t g = begin; g < end; ++g) {
-      const auto generation = static_cast<std::size_t>(g);
-      for (std::size_t i = 0; i < runs.size(); ++i) loads[i] = runs[i][generation];
-      table[generation] = Summarise(loads);
+      table[static_cast<std::size_t>(g)] = Summarise(loads[static_cast<std::size_t>(g)]);
     }
   });
   return table;

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "sim/load_series.h"
 #include "tools/sim/batch_arguments.h"
 #include "tools/sim/load_statistics.h"
+#include "tools/sim/seed_runs.h"
 
 using SweepTable = std::array<LoadStatistics, 100>;
 
-// Each generation is summarised whole by one thread, so the thread count changes no bit.
-SweepTable SweepStatistics(const std::vector<LoadSeries>& runs, std::int32_t threads);
+// Each generation is summarised whole by one thread, so the thread count changes no bit. Sorts
+// each generation's loads in place.
+SweepTable SweepStatistics(GenerationLoads& loads, std::int32_t threads);
 
 // What the JSON form tells beside the table.
 struct SweepDescription {
