@@ -52,6 +52,8 @@ TEST(BalanceCommand, EqualsThePooledLateLoadsOfTheRunsAtEveryThreadCount) {
   }
   EXPECT_EQ(Sim({"balance", "--seeds", "3-5", "--from-generation", "97", "--cull", "60"}).out,
             ExpectedCsv(3, 5, 97, 60));
+  // Fewer seeds than the parts a percentage is split into.
+  EXPECT_EQ(Sim({"balance", "--seeds", "9", "--from-generation", "0", "--threads", "3"}).out, ExpectedCsv(9, 9, 0, 20));
 }
 
 TEST(BalanceCommand, NoMutationAndFullMutationGiveTheirKnownRows) {

@@ -1,7 +1,12 @@
-// One percentage at a time per thread: its runs, seed after seed, leave only their late loads in
-// one pool, which gives the mean and then, by selection, the two percentiles.
+// Each percentage's runs are split into a few parts, so that the threads stay busy to the end; the
+// parts fill one pool of late loads in seed order, and whichever thread finishes the last part
+// takes the mean and then, by selection, the two percentiles.
 #include "tools/sim/balance_table.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "tools/sim/batch_output.h"
@@ -12,34 +17,66 @@
 
 namespace {
 
+constexpr std::int32_t kPartsPerPercentage = 4;
 constexpr std::int32_t kProgressEvery = 128;
 
-BalanceRow BalanceAt(std::int16_t percent, const BatchArguments& batch, std::int16_t from, ProgressBar* progress) {
-  const auto kept = static_cast<std::size_t>(100 - from);
-  std::vector<float> pool(static_cast<std::size_t>(batch.seeds.count) * kept);
-  LoadSeries series{};
-  for (std::int32_t i = 0; i < batch.seeds.count; ++i) {
-    RunSeed({percent, batch.cull, batch.crossover}, static_cast<std::uint16_t>(batch.seeds.first + i), series);
-    std::copy(series.begin() + from, series.end(), pool.begin() + static_cast<std::ptrdiff_t>(i * kept));
-    if (progress != nullptr && ((i + 1) % kProgressEvery == 0 || i + 1 == batch.seeds.count)) {
-      progress->Advance((i % kProgressEvery) + 1);
+class Percentage {
+ public:
+  Percentage(std::int16_t percent, const BatchArguments& batch, std::int16_t from)
+      : percent_(percent), batch_(batch), from_(from) {}
+
+  // Runs the seeds of one part; the call that completes the pool summarises it into `row`.
+  void RunPart(std::int32_t part, BalanceRow& row, ProgressBar* progress) {
+    const std::size_t kept = Kept();
+    // Allocated by the first part to start and freed by the last: only the percentages in hand
+    // hold memory.
+    std::call_once(allocated_, [&] { pool_.resize(static_cast<std::size_t>(batch_.seeds.count) * kept); });
+    const std::int32_t begin = batch_.seeds.count * part / kPartsPerPercentage;
+    const std::int32_t end = batch_.seeds.count * (part + 1) / kPartsPerPercentage;
+    LoadSeries series{};
+    for (std::int32_t i = begin; i < end; ++i) {
+      RunSeed({percent_, batch_.cull, batch_.crossover}, static_cast<std::uint16_t>(batch_.seeds.first + i), series);
+      std::copy(series.begin() + from_, series.end(), pool_.begin() + static_cast<std::ptrdiff_t>(i * kept));
+      if (progress != nullptr && ((i + 1 - begin) % kProgressEvery == 0 || i + 1 == end)) {
+        progress->Advance((i - begin) % kProgressEvery + 1);
+      }
+    }
+    // The last part sees the others' loads: their writes come before their count goes down.
+    if (partsLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      // The mean first, in seed order: the selections reorder the pool.
+      row = BalanceRow{percent_, Mean(pool_), 0.0, 0.0};
+      row.p5 = SelectPercentile(pool_, 0.05);
+      row.p95 = SelectPercentile(pool_, 0.95);
+      std::vector<float>().swap(pool_);
     }
   }
-  BalanceRow row{percent, Mean(pool), 0.0, 0.0};
-  row.p5 = SelectPercentile(pool, 0.05);
-  row.p95 = SelectPercentile(pool, 0.95);
-  return row;
-}
+
+ private:
+  std::size_t Kept() const { return static_cast<std::size_t>(100 - from_); }
+
+  std::int16_t percent_;
+  const BatchArguments& batch_;
+  std::int16_t from_;
+  std::once_flag allocated_;
+  std::vector<float> pool_;
+  std::atomic<std::int32_t> partsLeft_{kPartsPerPercentage};
+};
 
 }  // namespace
 
 BalanceTable ComputeBalance(const BatchArguments& batch, std::int16_t fromGeneration, ProgressBar* progress) {
   BalanceTable table{};
+  std::vector<std::unique_ptr<Percentage>> percentages;
+  for (std::size_t p = 0; p < table.size(); ++p) {
+    percentages.push_back(std::make_unique<Percentage>(static_cast<std::int16_t>(p), batch, fromGeneration));
+  }
+  // Parts are claimed in order, percentage after percentage.
   ParallelFor(
-      static_cast<std::int32_t>(table.size()), 1, batch.threads,
+      static_cast<std::int32_t>(table.size()) * kPartsPerPercentage, 1, batch.threads,
       [&](std::int32_t begin, std::int32_t end) {
-        for (std::int32_t p = begin; p < end; ++p) {
-          table[static_cast<std::size_t>(p)] = BalanceAt(static_cast<std::int16_t>(p), batch, fromGeneration, progress);
+        for (std::int32_t task = begin; task < end; ++task) {
+          const auto p = static_cast<std::size_t>(task / kPartsPerPercentage);
+          percentages[p]->RunPart(task % kPartsPerPercentage, table[p], progress);
         }
       },
       progress);
