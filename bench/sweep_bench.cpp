@@ -25,8 +25,8 @@ void FullSweep(benchmark::State& state) {
     SweepTable table = SweepStatistics(loads, threads);
     benchmark::DoNotOptimize(table.data());
   }
-  state.counters["runs/s"] = benchmark::Counter(static_cast<double>(kSeedCount) * static_cast<double>(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+  state.counters["runs/s"] = benchmark::Counter(
+      static_cast<double>(kSeedCount) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void SweepStatisticsOnly(benchmark::State& state) {
@@ -53,7 +53,13 @@ void FullBalance(benchmark::State& state) {
 
 const std::int64_t kCores = DefaultThreadCount();
 
-BENCHMARK(FullSweep)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(FullSweep)
+    ->Arg(1)
+    ->Arg(kCores)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(SweepStatisticsOnly)->Arg(1)->Arg(kCores)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FullBalance)->UseRealTime()->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -44,15 +44,6 @@ const char kBalanceHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "balance";
-constexpr std::array<FlagSpec, 8> kFlags{{{"--seeds", true},
-                                          {"--from-generation", true},
-                                          {"--cull", true},
-                                          {"--crossover", true},
-                                          {"--threads", true},
-                                          {"--format", true},
-                                          {"--out", true},
-                                          {"--help", false}}};
-constexpr std::array<std::string_view, 2> kFormats{"csv", "json"};
 
 platform::Surface Picture(const BalanceTable& table) {
   std::vector<float> low, mean, high;
@@ -70,7 +61,8 @@ int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out,
                       bool progress) {
   FlagValues values;
   std::string error;
-  if (!ParseFlags(args, kFlags, values, error)) return RefuseArgument(err, kCommand, error);
+  if (!ParseFlags(args, BatchFlagsWith({{"--from-generation", true}}), values, error))
+    return RefuseArgument(err, kCommand, error);
   if (values.contains("--help")) return PrintResult(out, err, kCommand, kBalanceHelp);
 
   BatchArguments batch{};
@@ -78,7 +70,7 @@ int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out,
   std::string format;
   if (!TakeBatchArguments(values, batch, error) ||
       !TakeWholeNumber(values, "--from-generation", 0, 99, kDefaultFromGeneration, from, error) ||
-      !TakeChoice(values, "--format", kFormats, format, error)) {
+      !TakeChoice(values, "--format", kTableFormats, format, error)) {
     return RefuseArgument(err, kCommand, error);
   }
   PngOutput picture;

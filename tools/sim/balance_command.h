@@ -9,4 +9,5 @@
 extern const char kBalanceHelp[];
 
 // `args` follow the word "balance". Exit statuses, output and progress as for sweep.
-int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool progress);
+int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                      bool progress);

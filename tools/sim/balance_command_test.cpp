@@ -15,13 +15,6 @@
 namespace batch_testing {
 namespace {
 
-double Quantile(const std::vector<float>& sorted, double q) {
-  const double h = static_cast<double>(sorted.size() - 1) * q;
-  const auto below = static_cast<std::size_t>(h);
-  const std::size_t above = std::min(below + 1, sorted.size() - 1);
-  return sorted[below] + (h - static_cast<double>(below)) * (static_cast<double>(sorted[above]) - sorted[below]);
-}
-
 // The table built from the simulation directly: every seed's loads from `from` on, in seed order.
 std::string ExpectedCsv(int first, int last, int from, std::int16_t cull) {
   std::string csv = "mutation_percent,mean,p5,p95\n";
@@ -45,7 +38,8 @@ std::string ExpectedCsv(int first, int last, int from, std::int16_t cull) {
 TEST(BalanceCommand, EqualsThePooledLateLoadsOfTheRunsAtEveryThreadCount) {
   const std::string expected = ExpectedCsv(40, 47, 80, 20);
   for (const char* threads : {"1", "5"}) {
-    const Result result = Sim({"balance", "--seeds", "40-47", "--from-generation", "80", "--threads", threads});
+    const Result result =
+        Sim({"balance", "--seeds", "40-47", "--from-generation", "80", "--threads", threads});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, expected) << threads << " threads";
@@ -53,7 +47,8 @@ TEST(BalanceCommand, EqualsThePooledLateLoadsOfTheRunsAtEveryThreadCount) {
   EXPECT_EQ(Sim({"balance", "--seeds", "3-5", "--from-generation", "97", "--cull", "60"}).out,
             ExpectedCsv(3, 5, 97, 60));
   // Fewer seeds than the parts a percentage is split into.
-  EXPECT_EQ(Sim({"balance", "--seeds", "9", "--from-generation", "0", "--threads", "3"}).out, ExpectedCsv(9, 9, 0, 20));
+  EXPECT_EQ(Sim({"balance", "--seeds", "9", "--from-generation", "0", "--threads", "3"}).out,
+            ExpectedCsv(9, 9, 0, 20));
 }
 
 TEST(BalanceCommand, NoMutationAndFullMutationGiveTheirKnownRows) {
@@ -95,7 +90,8 @@ TEST(BalanceCommand, JsonHoldsTheSameTableWithTheArguments) {
 
 TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstThePercentage) {
   const std::string folder = FreshFolder();
-  const Result result = Sim({"balance", "--seeds", "0-7", "--from-generation", "90", "--out", folder + "b.png"});
+  const Result result =
+      Sim({"balance", "--seeds", "0-7", "--from-generation", "90", "--out", folder + "b.png"});
   ASSERT_EQ(result.status, 0) << result.err;
   const Table table = ParseCsv(result.out);
   const platform::Surface picture = ReadPng(folder + "b.png");

@@ -35,7 +35,8 @@ class Percentage {
     const std::int32_t end = batch_.seeds.count * (part + 1) / kPartsPerPercentage;
     LoadSeries series{};
     for (std::int32_t i = begin; i < end; ++i) {
-      RunSeed({percent_, batch_.cull, batch_.crossover}, static_cast<std::uint16_t>(batch_.seeds.first + i), series);
+      RunSeed({percent_, batch_.cull, batch_.crossover}, static_cast<std::uint16_t>(batch_.seeds.first + i),
+              series);
       std::copy(series.begin() + from_, series.end(), pool_.begin() + static_cast<std::ptrdiff_t>(i * kept));
       if (progress != nullptr && ((i + 1 - begin) % kProgressEvery == 0 || i + 1 == end)) {
         progress->Advance((i - begin) % kProgressEvery + 1);
@@ -86,8 +87,8 @@ BalanceTable ComputeBalance(const BatchArguments& batch, std::int16_t fromGenera
 std::string BalanceCsv(const BalanceTable& table) {
   std::string out = "mutation_percent,mean,p5,p95\n";
   for (const BalanceRow& row : table) {
-    out += std::to_string(row.mutationPercent) + "," + FormatStatistic(row.mean) + "," + FormatStatistic(row.p5) +
-           "," + FormatStatistic(row.p95) + "\n";
+    out += std::to_string(row.mutationPercent) + "," + FormatStatistic(row.mean) + "," +
+           FormatStatistic(row.p5) + "," + FormatStatistic(row.p95) + "\n";
   }
   return out;
 }

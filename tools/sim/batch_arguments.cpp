@@ -23,6 +23,12 @@ std::optional<std::int32_t> Seed(std::string_view text) {
 
 }  // namespace
 
+std::vector<FlagSpec> BatchFlagsWith(std::initializer_list<FlagSpec> own) {
+  std::vector<FlagSpec> flags(kBatchFlags.begin(), kBatchFlags.end());
+  flags.insert(flags.end(), own);
+  return flags;
+}
+
 bool TakeSeedRange(const FlagValues& values, std::string_view flag, SeedRange& out, std::string& error) {
   auto it = values.find(flag);
   if (it == values.end()) {

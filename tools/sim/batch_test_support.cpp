@@ -49,13 +49,22 @@ std::string Printed(double value) {
   return text;
 }
 
+double Quantile(const std::vector<float>& sorted, double q) {
+  const double h = static_cast<double>(sorted.size() - 1) * q;
+  const auto below = static_cast<std::size_t>(h);
+  const std::size_t above = std::min(below + 1, sorted.size() - 1);
+  return sorted[below] +
+         (h - static_cast<double>(below)) * (static_cast<double>(sorted[above]) - sorted[below]);
+}
+
 double AsPrinted(double value) { return std::stod(Printed(value)); }
 
 std::string FreshFolder() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "_" + test->name();
   std::replace(name.begin(), name.end(), '/', '_');
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("tarnwick_batch_" + name);
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("tarnwick_batch_" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string() + "/";

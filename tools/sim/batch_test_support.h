@@ -30,6 +30,10 @@ Table ParseCsv(const std::string& csv);
 std::string Printed(double value);
 double AsPrinted(double value);
 
+// The q-quantile of ascending `sorted` at (n - 1) x q, written out plainly for the tests to check
+// the commands against.
+double Quantile(const std::vector<float>& sorted, double q);
+
 // An empty folder of this test's own, ending in '/'.
 std::string FreshFolder();
 // The names in `folder`, sorted.

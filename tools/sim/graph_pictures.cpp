@@ -23,7 +23,8 @@ class Picture {
  public:
   Picture()
       : surface_(std::make_shared<platform::Surface>(kGraphPictureWidth, kGraphPictureHeight)),
-        dc_(platform::CreateSurfaceDC(surface_, POINT{0, 0}, RECT{0, 0, kGraphPictureWidth, kGraphPictureHeight})) {
+        dc_(platform::CreateSurfaceDC(surface_, POINT{0, 0},
+                                      RECT{0, 0, kGraphPictureWidth, kGraphPictureHeight})) {
     SetMapMode(dc_, MM_TEXT);
   }
   ~Picture() { platform::DeleteSurfaceDC(dc_); }
@@ -39,7 +40,8 @@ class Picture {
 };
 
 void Axes(HDC dc, const XAxis& x) {
-  DrawAxes(dc, kMargin, kPlotRect, kDivisions, x.max, x.format, x.title, kDivisions, kLoadMax, "%1.1f", "Load");
+  DrawAxes(dc, kMargin, kPlotRect, kDivisions, x.max, x.format, x.title, kDivisions, kLoadMax, "%1.1f",
+           "Load");
 }
 
 void Curve(HDC dc, std::span<const float> loads) {
@@ -55,8 +57,8 @@ int ColumnOf(std::size_t i) {
                                            kPointsMax * static_cast<float>(i));
 }
 int RowOf(double load) {
-  return kPlotRect.bottom - static_cast<int>(static_cast<long double>(kPlotRect.bottom - kPlotRect.top) / kLoadMax *
-                                             static_cast<float>(load));
+  return kPlotRect.bottom - static_cast<int>(static_cast<long double>(kPlotRect.bottom - kPlotRect.top) /
+                                             kLoadMax * static_cast<float>(load));
 }
 
 // Each column between two points is filled between the straight lines joining their lows and highs.
@@ -69,8 +71,8 @@ void Band(HDC dc, std::span<const float> low, std::span<const float> high) {
       const double t = static_cast<double>(x - from) / (to - from);
       const int top = RowOf(high[i] + (high[i + 1] - high[i]) * t);
       const int bottom = RowOf(low[i] + (low[i + 1] - low[i]) * t);
-      const RECT column{static_cast<std::int16_t>(x), static_cast<std::int16_t>(top), static_cast<std::int16_t>(x + 1),
-                        static_cast<std::int16_t>(bottom + 1)};
+      const RECT column{static_cast<std::int16_t>(x), static_cast<std::int16_t>(top),
+                        static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(bottom + 1)};
       FillRect(dc, &column, brush);
     }
   }

@@ -21,11 +21,20 @@ struct PercentileRow {
 
 TEST(Percentile, InterpolatesBetweenOrderStatistics) {
   const PercentileRow rows[] = {
-      {{1, 2, 3, 4}, 0.0, 1.0},   {{1, 2, 3, 4}, 0.25, 1.75}, {{1, 2, 3, 4}, 0.5, 2.5},
-      {{1, 2, 3, 4}, 0.75, 3.25}, {{1, 2, 3, 4}, 1.0, 4.0},   {{1, 2, 3, 4}, 0.05, 1.15},
-      {{1, 2, 3, 4}, 0.95, 3.85}, {{1, 2, 3, 4, 5}, 0.05, 1.2}, {{1, 2, 3, 4, 5}, 0.5, 3.0},
-      {{7}, 0.05, 7.0},           {{7}, 0.95, 7.0},           {{0, 10}, 0.05, 0.5},
-      {{3, 3, 3, 9}, 0.5, 3.0},   {{3, 3, 3, 9}, 0.95, 8.1},
+      {{1, 2, 3, 4}, 0.0, 1.0},
+      {{1, 2, 3, 4}, 0.25, 1.75},
+      {{1, 2, 3, 4}, 0.5, 2.5},
+      {{1, 2, 3, 4}, 0.75, 3.25},
+      {{1, 2, 3, 4}, 1.0, 4.0},
+      {{1, 2, 3, 4}, 0.05, 1.15},
+      {{1, 2, 3, 4}, 0.95, 3.85},
+      {{1, 2, 3, 4, 5}, 0.05, 1.2},
+      {{1, 2, 3, 4, 5}, 0.5, 3.0},
+      {{7}, 0.05, 7.0},
+      {{7}, 0.95, 7.0},
+      {{0, 10}, 0.05, 0.5},
+      {{3, 3, 3, 9}, 0.5, 3.0},
+      {{3, 3, 3, 9}, 0.95, 8.1},
   };
   for (const PercentileRow& row : rows) {
     SCOPED_TRACE(::testing::Message() << "n " << row.sorted.size() << " q " << row.q);
@@ -54,7 +63,8 @@ TEST(Percentile, SelectionGivesTheSortedAnswerToTheBit) {
 
 TEST(SortLoads, OrdersAsAComparisonSortDoes) {
   std::mt19937 random(11);
-  std::vector<float> values{0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, -1e-45f, 3e38f, -3e38f, 0.5f, 0.25f, 1.52587890625e-05f};
+  std::vector<float> values{
+      0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, -1e-45f, 3e38f, -3e38f, 0.5f, 0.25f, 1.52587890625e-05f};
   for (int i = 0; i < 5000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
   std::erase_if(values, [](float v) { return v != v; });  // NaN has no place in an order
   for (int i = 0; i < 3000; ++i) values.push_back(static_cast<float>(random() % 65536) / 65536.0f);
@@ -89,7 +99,8 @@ TEST(Summarise, SpreadOfTwoValuesIsHalfTheirDistance) {
 TEST(Summarise, ConstantValuesHaveNoSpread) {
   std::vector<float> values(1000, 1.52587890625e-05f);
   const LoadStatistics s = Summarise(values);
-  for (double v : {s.mean, s.min, s.p5, s.p25, s.median, s.p75, s.p95, s.max}) EXPECT_EQ(v, 1.52587890625e-05);
+  for (double v : {s.mean, s.min, s.p5, s.p25, s.median, s.p75, s.p95, s.max})
+    EXPECT_EQ(v, 1.52587890625e-05);
   EXPECT_EQ(s.sd, 0.0);
 }
 

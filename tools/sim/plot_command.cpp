@@ -34,8 +34,12 @@ const char kPlotHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "plot";
-constexpr std::array<FlagSpec, 6> kFlags{
-    {{"--rate", true}, {"--seed", true}, {"--out", true}, {"--cull", true}, {"--crossover", true}, {"--help", false}}};
+constexpr std::array<FlagSpec, 6> kFlags{{{"--rate", true},
+                                          {"--seed", true},
+                                          {"--out", true},
+                                          {"--cull", true},
+                                          {"--crossover", true},
+                                          {"--help", false}}};
 
 }  // namespace
 
@@ -49,7 +53,8 @@ int RunPlotCommand(std::span<const std::string_view> args, std::ostream& out, st
   std::int32_t seed = 0;
   std::int32_t cull = 0;
   std::int32_t crossover = 0;
-  if (!TakeRate(values, rate, error) || !TakeWholeNumber(values, "--seed", 0, kSeedCount - 1, std::nullopt, seed, error) ||
+  if (!TakeRate(values, rate, error) ||
+      !TakeWholeNumber(values, "--seed", 0, kSeedCount - 1, std::nullopt, seed, error) ||
       !TakeWholeNumber(values, "--cull", 0, 99, kExperimentCullCount, cull, error) ||
       !TakeWholeNumber(values, "--crossover", 0, 100, kExperimentCrossoverPercent, crossover, error)) {
     return RefuseArgument(err, kCommand, error);

@@ -34,8 +34,8 @@ class ProgramGraph : public ::testing::Test {
     RegisterClass(&wc);
     host = CreateWindow("PlotTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 622, 321, 0, 0, 0, nullptr);
     // The program's graph control: the built-in static class, white-rectangle style, no border.
-    graph = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 336, 50, kWidth, kHeight, host, 1002,
-                         0, nullptr);
+    graph = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 336, 50, kWidth, kHeight, host,
+                         1002, 0, nullptr);
     TheExperiment() = ExperimentState{};
   }
   void TearDown() override {
@@ -75,8 +75,8 @@ struct PlotCase {
 
 TEST_F(ProgramGraph, PlotsPixelsEqualTheGraphControlAfterTheWholeReveal) {
   const std::string folder = FreshFolder();
-  for (const PlotCase& c : {PlotCase{"0.1", 4242}, PlotCase{"0.29", 0}, PlotCase{"0.75", 65535}, PlotCase{"1", 7},
-                            PlotCase{"0", 12}}) {
+  for (const PlotCase& c : {PlotCase{"0.1", 4242}, PlotCase{"0.29", 0}, PlotCase{"0.75", 65535},
+                            PlotCase{"1", 7}, PlotCase{"0", 12}}) {
     SCOPED_TRACE(c.rate + " seed " + std::to_string(c.seed));
     const std::string path = folder + "plot.png";
     const Result result = Sim({"plot", "--rate", c.rate, "--seed", std::to_string(c.seed), "--out", path});

@@ -27,8 +27,8 @@ std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds, 
                 static_cast<long long>(done), static_cast<long long>(total));
   line += text;
   if (finished) {
-    std::snprintf(text, sizeof text, "  %.0f runs/s  done in %.1f s", seconds > 0 ? static_cast<double>(done) / seconds : 0.0,
-                  seconds);
+    std::snprintf(text, sizeof text, "  %.0f runs/s  done in %.1f s",
+                  seconds > 0 ? static_cast<double>(done) / seconds : 0.0, seconds);
     line += text;
   } else if (seconds > 0.05 && done > 0) {
     // The rate needs a moment of history before it means anything.

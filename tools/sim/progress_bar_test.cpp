@@ -11,10 +11,12 @@ namespace {
 
 TEST(ProgressLine, ShowsShareRateAndTimeLeft) {
   EXPECT_EQ(ProgressLine(0, 100, 0.0), "[------------------------------]   0%  0/100 runs");
-  EXPECT_EQ(ProgressLine(50, 200, 2.0), "[#######-----------------------]  25%  50/200 runs  25 runs/s  0:06 left");
+  EXPECT_EQ(ProgressLine(50, 200, 2.0),
+            "[#######-----------------------]  25%  50/200 runs  25 runs/s  0:06 left");
   EXPECT_EQ(ProgressLine(6553600, 6619136, 100.0),
             "[#############################-]  99%  6553600/6619136 runs  65536 runs/s  0:01 left");
-  EXPECT_EQ(ProgressLine(1000, 100000, 1.0), "[------------------------------]   1%  1000/100000 runs  1000 runs/s  1:39 left");
+  EXPECT_EQ(ProgressLine(1000, 100000, 1.0),
+            "[------------------------------]   1%  1000/100000 runs  1000 runs/s  1:39 left");
   EXPECT_EQ(ProgressLine(7, 7, 0.0), "[##############################] 100%  7/7 runs");
   EXPECT_EQ(ProgressLine(65536, 65536, 0.5, true),
             "[##############################] 100%  65536/65536 runs  131072 runs/s  done in 0.5 s");

@@ -29,7 +29,8 @@ std::string Slurp(const std::string& path) {
 }
 
 std::string Base() {
-  return ::testing::TempDir() + "tarnwick_progress_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return ::testing::TempDir() + "tarnwick_progress_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
 // Runs the program with stdout to a file and stderr either on a fresh pseudo-terminal or to a file.

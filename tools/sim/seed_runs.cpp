@@ -19,7 +19,8 @@ void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series) {
   RunSimulation(series, run.cull, run.mutationPercent, run.crossover);
 }
 
-GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads, ProgressBar* progress) {
+GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads,
+                         ProgressBar* progress) {
   GenerationLoads loads;
   for (std::vector<float>& generation : loads) generation.resize(static_cast<std::size_t>(seeds.count));
   ParallelFor(

@@ -26,4 +26,5 @@ void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series);
 using GenerationLoads = std::array<std::vector<float>, 100>;
 
 // Each finished run advances `progress`.
-GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads, ProgressBar* progress);
+GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads,
+                         ProgressBar* progress);

@@ -51,15 +51,6 @@ const char kSweepHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "sweep";
-constexpr std::array<FlagSpec, 8> kFlags{{{"--rate", true},
-                                          {"--seeds", true},
-                                          {"--cull", true},
-                                          {"--crossover", true},
-                                          {"--threads", true},
-                                          {"--format", true},
-                                          {"--out", true},
-                                          {"--help", false}}};
-constexpr std::array<std::string_view, 2> kFormats{"csv", "json"};
 
 std::array<std::vector<float>, 3> BandOf(const SweepTable& table) {
   std::array<std::vector<float>, 3> band;
@@ -73,16 +64,18 @@ std::array<std::vector<float>, 3> BandOf(const SweepTable& table) {
 
 }  // namespace
 
-int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool progress) {
+int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                    bool progress) {
   FlagValues values;
   std::string error;
-  if (!ParseFlags(args, kFlags, values, error)) return RefuseArgument(err, kCommand, error);
+  if (!ParseFlags(args, BatchFlagsWith({{"--rate", true}}), values, error))
+    return RefuseArgument(err, kCommand, error);
   if (values.contains("--help")) return PrintResult(out, err, kCommand, kSweepHelp);
 
   SweepDescription description{};
   std::string format;
   if (!TakeRate(values, description.rate, error) || !TakeBatchArguments(values, description.batch, error) ||
-      !TakeChoice(values, "--format", kFormats, format, error)) {
+      !TakeChoice(values, "--format", kTableFormats, format, error)) {
     return RefuseArgument(err, kCommand, error);
   }
   description.rateText = values.at("--rate");

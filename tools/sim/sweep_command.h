@@ -11,4 +11,5 @@ extern const char kSweepHelp[];
 // `args` follow the word "sweep". 0 with the table on `out`; 2 for a bad argument or an output
 // file that cannot be written, with the message on `err` and nothing on `out`. With `progress`,
 // `err` is a terminal and gets the progress bar.
-int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool progress);
+int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                    bool progress);

@@ -32,13 +32,6 @@ std::vector<std::vector<float>> SeriesRuns(const std::string& rate, int first, i
   return runs;
 }
 
-double Quantile(const std::vector<float>& sorted, double q) {
-  const double h = static_cast<double>(sorted.size() - 1) * q;
-  const auto below = static_cast<std::size_t>(h);
-  const std::size_t above = std::min(below + 1, sorted.size() - 1);
-  return sorted[below] + (h - static_cast<double>(below)) * (static_cast<double>(sorted[above]) - sorted[below]);
-}
-
 // The CSV a sweep should print, built from the single runs in the plainest way.
 std::string ExpectedCsv(const std::vector<std::vector<float>>& runs) {
   std::string csv = "generation,mean,sd,min,p5,p25,median,p75,p95,max\n";
@@ -53,8 +46,8 @@ std::string ExpectedCsv(const std::vector<std::vector<float>>& runs) {
     std::sort(loads.begin(), loads.end());
     csv += std::to_string(g);
     for (double v : {mean, std::sqrt(squares / static_cast<double>(loads.size())), double{loads.front()},
-                     Quantile(loads, 0.05), Quantile(loads, 0.25), Quantile(loads, 0.5), Quantile(loads, 0.75),
-                     Quantile(loads, 0.95), double{loads.back()}}) {
+                     Quantile(loads, 0.05), Quantile(loads, 0.25), Quantile(loads, 0.5),
+                     Quantile(loads, 0.75), Quantile(loads, 0.95), double{loads.back()}}) {
       csv += "," + Printed(v);
     }
     csv += "\n";
@@ -79,8 +72,9 @@ TEST(SweepCommand, EqualsTheStatisticsOfTheSingleRunsAtEveryThreadCount) {
     SCOPED_TRACE(c.rate + " seeds " + std::to_string(c.first) + "-" + std::to_string(c.last));
     const std::string expected = ExpectedCsv(SeriesRuns(c.rate, c.first, c.last, c.model));
     for (const char* threads : {"1", "3", "8"}) {
-      std::vector<std::string> args{"sweep", "--rate", c.rate, "--seeds", std::to_string(c.first) + "-" +
-                                                                              std::to_string(c.last), "--threads", threads};
+      std::vector<std::string> args{
+          "sweep",     "--rate", c.rate, "--seeds", std::to_string(c.first) + "-" + std::to_string(c.last),
+          "--threads", threads};
       args.insert(args.end(), c.model.begin(), c.model.end());
       const Result result = Sim(args);
       ASSERT_EQ(result.status, 0) << result.err;
@@ -101,8 +95,8 @@ TEST(SweepCommand, RatesZeroAndOneGiveTheirConstantSeriesInEveryStatistic) {
     for (std::size_t g = 0; g < 100; ++g) {
       // Mutation 100 flips every gene of every child: all intact at even generations, none at odd.
       const double load = AsPrinted(flipsEverything && g % 2 == 1 ? 1.0 : kIntact);
-      EXPECT_EQ(table.rows[g], (std::vector<double>{static_cast<double>(g), load, 0, load, load, load, load, load,
-                                                    load, load}))
+      EXPECT_EQ(table.rows[g], (std::vector<double>{static_cast<double>(g), load, 0, load, load, load, load,
+                                                    load, load, load}))
           << "generation " << g;
     }
   }
@@ -131,7 +125,8 @@ TEST(SweepCommand, JsonHoldsTheSameTableWithTheArguments) {
   const char* columns[] = {"mean", "sd", "min", "p5", "p25", "median", "p75", "p95", "max"};
   for (std::size_t g = 0; g < 100; ++g) {
     EXPECT_EQ(generations[g].at("generation"), g);
-    for (std::size_t c = 0; c < 9; ++c) EXPECT_EQ(generations[g].at(columns[c]).get<double>(), table.rows[g][c + 1]);
+    for (std::size_t c = 0; c < 9; ++c)
+      EXPECT_EQ(generations[g].at(columns[c]).get<double>(), table.rows[g][c + 1]);
   }
 }
 
