@@ -1,5 +1,6 @@
 // An output PNG that appears whole or not at all: drawn into a temporary file beside the target,
-// then renamed onto it. Drawing the picture is graph_pictures.h's.
+// then renamed onto it; an interrupted process (SIGINT, SIGTERM, SIGHUP) removes the temporary file
+// too. One output is open at a time. Drawing the picture is graph_pictures.h's.
 #pragma once
 
 #include <string>

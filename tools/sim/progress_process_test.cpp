@@ -1,6 +1,6 @@
 // The built tarnwick-sim's progress bar appears only when stderr is a terminal: under a
 // pseudo-terminal a sweep and a balance draw it; with stderr a file nothing goes there; and the
-// table on stdout is the same either way.
+// table on stdout is the same either way. Also: an interrupted command leaves no picture file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -101,6 +105,36 @@ TEST(ProgressProcess, BalanceCountsEveryRunOfEveryPercentage) {
   EXPECT_EQ(onFile.err, "");
   EXPECT_NE(onTerminal.err.find("] 100%  1010/1010 runs  "), std::string::npos) << onTerminal.err;
   EXPECT_EQ(onTerminal.out, onFile.out);
+}
+
+TEST(OutputProcess, AnInterruptedCommandLeavesNoFileBehind) {
+  const std::filesystem::path folder = Base() + "_folder";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string picture = (folder / "balance.png").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    execl(TARNWICK_SIM_PATH, TARNWICK_SIM_PATH, "balance", "--threads", "1", "--out", picture.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // The temporary picture appears as soon as the arguments are read; a whole balance on one thread
+  // takes many minutes, so the command is surely still running.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::filesystem::is_empty(folder) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(std::filesystem::is_empty(folder)) << "the temporary picture beside its target";
+  kill(pid, SIGINT);
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGINT) << raw;
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
