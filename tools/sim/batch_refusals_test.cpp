@@ -1,8 +1,9 @@
 // Every way a batch command line can be wrong: the message names the argument, the status is 2,
 // stdout stays empty, and no output file (whole or partial) is left behind. Also the seed range
-// rule itself, and that a good --out leaves exactly its picture.
+// rule itself, that a good --out leaves exactly its picture, and each command's help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +104,22 @@ TEST(BatchRefusals, AGoodOutputLeavesOnlyItsPictureAndReplacesAnOldOne) {
   const auto permissions = std::filesystem::status(folder + "sweep.png").permissions();
   EXPECT_NE(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none)
       << "readable like any other file the user makes";
+}
+
+TEST(BatchHelp, EachCommandExplainsItselfOnStdout) {
+  for (const char* command : {"sweep", "balance", "plot"}) {
+    const Result help = Sim({command, "--help"});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_EQ(help.err, "") << command;
+    EXPECT_EQ(help.out.rfind(std::string("Usage: tarnwick-sim ") + command + " ", 0), 0U) << help.out;
+    EXPECT_NE(Sim({"--help"}).out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+  }
+  // Why the full sweep is worth making: the program can show no other curves.
+  std::string sweep = Sim({"sweep", "--help"}).out;
+  std::replace(sweep.begin(), sweep.end(), '\n', ' ');
+  EXPECT_NE(sweep.find("only the low 16 bits of its millisecond clock"), std::string::npos) << sweep;
+  EXPECT_NE(sweep.find("exact distribution of every curve the program can show for that rate"), std::string::npos)
+      << sweep;
 }
 
 struct RangeRow {
