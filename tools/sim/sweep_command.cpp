@@ -23,7 +23,7 @@ const char kSweepHelp[] =
     "The program seeds its generator from only the low 16 bits of its millisecond clock, so it can\n"
     "make no more than 65536 different runs for a rate. The full sweep (the default, seeds 0 to\n"
     "65535) is therefore the exact distribution of every curve the program can show for that rate:\n"
-    "each seed is one curve, and each is equally likely.\n"
+    "each seed gives one curve, and a click at a random moment makes every seed equally likely.\n"
     "\n"
     "  --rate TEXT     the allelic mutation rate, read by the rate field's rule (at most 8\n"
     "                  characters, 0 to 1); its stored value, times 100 and truncated, is the\n"
