@@ -14,6 +14,7 @@ inline constexpr std::int16_t WHITE_PEN = 6;
 inline constexpr std::int16_t BLACK_PEN = 7;
 inline constexpr std::int16_t NULL_PEN = 8;
 inline constexpr std::int16_t SYSTEM_FONT = 13;
+inline constexpr std::int16_t DEFAULT_PALETTE = 15;
 
 inline constexpr std::int16_t PS_SOLID = 0;
 inline constexpr std::int16_t PS_DOT = 2;

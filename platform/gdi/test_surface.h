@@ -1,0 +1,38 @@
+// A small white surface with a device context over it, for the drawing tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "platform/gdi/surface.h"
+#include "platform/gdi/surface_dc.h"
+
+namespace platform::testing {
+
+inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+struct SurfaceFixture {
+  explicit SurfaceFixture(int w = 16, int h = 16, POINT origin = {}, RECT clip = {0, 0, 32767, 32767})
+      : surface(std::make_shared<Surface>(w, h)), dc(CreateSurfaceDC(surface, origin, clip)) {}
+  ~SurfaceFixture() { DeleteSurfaceDC(dc); }
+  SurfaceFixture(const SurfaceFixture&) = delete;
+  SurfaceFixture& operator=(const SurfaceFixture&) = delete;
+
+  std::uint32_t At(int x, int y) const { return surface->At(x, y); }
+  // Surface pixels that are not white.
+  std::set<std::pair<int, int>> Inked() const {
+    std::set<std::pair<int, int>> out;
+    for (int y = 0; y < surface->height; ++y)
+      for (int x = 0; x < surface->width; ++x)
+        if (surface->At(x, y) != kWhite) out.insert({x, y});
+    return out;
+  }
+
+  std::shared_ptr<Surface> surface;
+  HDC dc;
+};
+
+}  // namespace platform::testing
