@@ -81,6 +81,10 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(std::int16_t exitCode);
 
-// Setting the same window and id again restarts the timer; returns the id, 0 on failure.
+// The high bit (a negative result) is set while the key is down.
+std::int16_t GetKeyState(std::int16_t virtualKey);
+
+// Setting the same window and id again restarts the timer; nonzero on success (the id, or 1 for
+// id 0), 0 on failure.
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);

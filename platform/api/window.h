@@ -105,6 +105,11 @@ void GetClientRect(HWND hwnd, RECT* rect);
 // In screen coordinates.
 void GetWindowRect(HWND hwnd, RECT* rect);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowEnabled(HWND hwnd);
+// Mouse input goes to the capturing window wherever the pointer is, until released.
+HWND SetCapture(HWND hwnd);
+void ReleaseCapture();
+HWND GetCapture();
 std::int16_t GetSystemMetrics(std::int16_t index);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 
