@@ -100,6 +100,7 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetParent(HWND hwnd);
 HWND GetDlgItem(HWND parent, std::int16_t id);
+HWND FindWindow(LPCSTR className, LPCSTR windowName);
 std::int16_t GetDlgCtrlID(HWND hwnd);
 void GetClientRect(HWND hwnd, RECT* rect);
 // In screen coordinates.
