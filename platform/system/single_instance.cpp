@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -77,7 +78,16 @@ std::string ReadRequest(int fd) {
 
 }  // namespace
 
-std::string InstanceSocketName() { return "tarnwick-" + std::to_string(::getuid()); }
+std::string InstanceSocketName() {
+  std::string name = "tarnwick-" + std::to_string(::getuid());
+  // One instance a user on each X display: a copy started on another display (a second
+  // session, a test's private Xvfb) could not show the running one's window anyway.
+  if (const char* display = std::getenv("DISPLAY"); display && *display) {
+    name += "-";
+    name += display;
+  }
+  return name;
+}
 
 bool PeerAllowed(const ucred& peer, uid_t self) { return peer.uid == self; }
 
@@ -189,26 +199,42 @@ void InstanceChannel::OnRaise(std::function<void()> handler) {
 }
 
 namespace {
-InstanceChannel& ProcessChannel() {
-  static InstanceChannel channel(InstanceSocketName());
-  return channel;
+// The process's handler lives apart from its channel, so that a backend may install it before
+// (or without) the start-up's claim.
+struct ProcessInstance {
+  std::mutex mutex;
+  std::function<void()> handler;
+  std::unique_ptr<InstanceChannel> channel;
+  bool other = false;
+};
+ProcessInstance& Process() {
+  static ProcessInstance process;
+  return process;
 }
-bool& OtherInstance() {
-  static bool other = false;
-  return other;
-}
+bool OtherInstance() { return Process().other; }
 }  // namespace
 
 HINSTANCE ClaimInstance() {
-  OtherInstance() = ProcessChannel().Claim();
-  return OtherInstance() ? kPreviousInstance : 0;
+  ProcessInstance& p = Process();
+  if (!p.channel) {
+    p.channel = std::make_unique<InstanceChannel>(InstanceSocketName());
+    p.channel->OnRaise([&p] {
+      std::lock_guard lock(p.mutex);
+      if (p.handler) p.handler();
+    });
+    p.other = p.channel->Claim();
+  }
+  return p.other ? kPreviousInstance : 0;
 }
 
-void OnRaiseRequest(std::function<void()> handler) { ProcessChannel().OnRaise(std::move(handler)); }
+void OnRaiseRequest(std::function<void()> handler) {
+  std::lock_guard lock(Process().mutex);
+  Process().handler = std::move(handler);
+}
 
 bool RaiseIfRunningInstance(HWND hwnd) {
   if (hwnd != kRunningInstanceWindow) return false;
-  if (OtherInstance()) ProcessChannel().RequestRaise();
+  if (OtherInstance()) Process().channel->RequestRaise();
   return true;
 }
 

@@ -1,4 +1,4 @@
-// One running instance a user: an abstract-namespace Unix socket whose name carries the user id.
+// One running instance a user (on each X display): an abstract-namespace Unix socket whose name carries the user id.
 // The first instance listens; a later one finds it and may ask it to raise its windows. No file is
 // written. Waking the display when a raise arrives is the display backend's part (OnRaiseRequest).
 #pragma once
@@ -14,7 +14,8 @@
 
 namespace platform {
 
-// The socket's name for this user, without the leading NUL of the abstract namespace.
+// The socket's name for this user and X display ("tarnwick-1000-:0"; without DISPLAY,
+// "tarnwick-1000"), without the leading NUL of the abstract namespace.
 std::string InstanceSocketName();
 
 // Only a peer of our own user may command us; any other (root included) is ignored.

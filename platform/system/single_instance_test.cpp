@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -146,6 +147,17 @@ TEST(InstanceChannel, SilentPeerDoesNotStopALaterRaise) {
   ASSERT_TRUE(second.RequestRaise());
   EXPECT_TRUE(raises.WaitFor(1));
   ::close(silent);
+}
+
+TEST(InstanceSocketName, CarriesTheUserAndTheDisplay) {
+  const std::string uid = std::to_string(::getuid());
+  const char* saved = std::getenv("DISPLAY");
+  const std::string keep = saved ? saved : "";
+  ::setenv("DISPLAY", ":7", 1);
+  EXPECT_EQ(platform::InstanceSocketName(), "tarnwick-" + uid + "-:7");
+  ::unsetenv("DISPLAY");
+  EXPECT_EQ(platform::InstanceSocketName(), "tarnwick-" + uid);
+  if (saved) ::setenv("DISPLAY", keep.c_str(), 1);
 }
 
 TEST(PeerAllowed, OnlyOurOwnUser) {
