@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "sim/fast_run.h"
 #include "sim/random.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
@@ -57,6 +58,23 @@ BENCHMARK(SerialChain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NextRandomCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Run<&RunSimulation>)->Name("RunSimulation")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Run<&RunSimulationPlain>)->Name("RunSimulationPlain")->Unit(benchmark::kMicrosecond);
+
+void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
+  RunSimulationFast(RunPath::baseline, series, cull, mutation, crossover);
+}
+BENCHMARK(Run<&RunBaseline>)->Name("RunSimulationBaseline")->Unit(benchmark::kMicrosecond);
+
+void RunAvx2(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
+  RunSimulationFast(RunPath::avx2, series, cull, mutation, crossover);
+}
+void Avx2(benchmark::State& state) {
+  if (!Avx2Available()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  Run<&RunAvx2>(state);
+}
+BENCHMARK(Avx2)->Name("RunSimulationAvx2")->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

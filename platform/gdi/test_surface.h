@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <utility>
@@ -34,5 +35,22 @@ struct SurfaceFixture {
   std::shared_ptr<Surface> surface;
   HDC dc;
 };
+
+}  // namespace platform::testing
+
+namespace platform::testing {
+
+// The smallest rectangle holding every pixel that differs from `background`; empty if none does.
+inline RECT BoundsOfInk(const Surface& s, std::uint32_t background = kWhite) {
+  int l = s.width, t = s.height, r = 0, b = 0;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (s.At(x, y) != background) {
+        l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + 1), b = std::max(b, y + 1);
+      }
+  if (r == 0) return RECT{};
+  return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
+              static_cast<std::int16_t>(b)};
+}
 
 }  // namespace platform::testing

@@ -100,6 +100,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(std::int16_t exitCode) {
+  // A modal loop passes the quit on to the loop outside it; the starvation code stays one.
+  Sys().starved = static_cast<WPARAM>(exitCode) == platform::kStarvedQuitCode;
   Sys().quitPending = true;
   Sys().quitCode = static_cast<WPARAM>(exitCode);
 }
@@ -116,7 +118,6 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         d ? d->WaitInput(timer ? std::optional<DWORD>(due) : std::nullopt)
           : platform::WaitResult::Starved;
     if (r == platform::WaitResult::Starved) {
-      Sys().starved = true;
       PostQuitMessage(static_cast<std::int16_t>(platform::kStarvedQuitCode));
     }
   }

@@ -84,8 +84,13 @@ HDC MakeDC(Window& w, const RECT* within) {
   return platform::CreateSurfaceDC(top->surface, origin, clip);
 }
 
-void MarkDirty(HWND hwnd) {
-  if (Window* top = platform::win::TopOf(Find(hwnd))) top->dirty = true;
+// What was drawn shows at once, as on a real screen: "Please Wait" must be seen before the long
+// run that follows it holds the thread.
+void Present(HWND hwnd) {
+  Window* top = platform::win::TopOf(Find(hwnd));
+  if (!top) return;
+  top->dirty = false;
+  if (platform::Display* d = platform::CurrentDisplay(); d && top->native) d->Present(top->native);
 }
 
 }  // namespace
@@ -137,7 +142,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (!ps || ps->hdc == 0) return;
   platform::DeleteSurfaceDC(ps->hdc);
-  MarkDirty(hwnd);
+  Present(hwnd);
 }
 
 HDC GetDC(HWND hwnd) {
@@ -147,7 +152,7 @@ HDC GetDC(HWND hwnd) {
 
 std::int16_t ReleaseDC(HWND hwnd, HDC dc) {
   if (dc == 0 || !platform::DeleteSurfaceDC(dc)) return 0;
-  MarkDirty(hwnd);
+  Present(hwnd);
   return 1;
 }
 

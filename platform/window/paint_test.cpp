@@ -136,6 +136,18 @@ TEST_F(WindowTest, ProcedureIgnoringPaintIsNotAskedAgain) {
   EXPECT_EQ(Rec().Count(top, WM_PAINT), 1u);
 }
 
+TEST_F(WindowTest, DrawingThroughGetDCShowsWithoutWaitingForTheLoop) {
+  const HWND top = Top();
+  const HWND child = Child(top, 1, {0, 0, 10, 10});
+  UpdateWindow(top);
+  const int before = screen().Find(NativeWindowOf(top))->presents;
+  const HDC dc = GetDC(child);
+  SetPixel(dc, 1, 1, RGB(1, 2, 3));
+  EXPECT_EQ(ReleaseDC(child, dc), 1);
+  EXPECT_EQ(screen().Find(NativeWindowOf(top))->presents, before + 1);
+  EXPECT_EQ(ReleaseDC(child, dc), 0);  // already given back
+}
+
 TEST_F(WindowTest, HiddenWindowsGetNoPaintUntilShown) {
   const HWND top = Top(WS_POPUP);
   InvalidateRect(top, nullptr, TRUE);

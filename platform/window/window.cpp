@@ -336,6 +336,12 @@ std::string WindowText(HWND hwnd) {
   return w ? w->text : std::string();
 }
 
+DWORD WindowStyle(HWND hwnd) {
+  const Window* w = Find(hwnd);
+  if (!w) return 0;
+  return w->visible ? (w->style | WS_VISIBLE) : w->style;
+}
+
 std::shared_ptr<Surface> WindowSurface(HWND hwnd) {
   Window* top = win::TopOf(Find(hwnd));
   return top ? top->surface : nullptr;

@@ -21,6 +21,8 @@ void ResetWindowSystem();
 // The window's text as stored by the default handling (controls that keep their own answer
 // WM_GETTEXT instead).
 std::string WindowText(HWND hwnd);
+// The style given to CreateWindow (WS_VISIBLE as it stands now); 0 for a bad handle.
+DWORD WindowStyle(HWND hwnd);
 
 // The surface of `hwnd`'s top-level window, and `hwnd`'s whole window rectangle on it.
 std::shared_ptr<Surface> WindowSurface(HWND hwnd);
@@ -30,6 +32,7 @@ NativeWindow NativeWindowOf(HWND hwnd);
 // GetMessage ends the loop with this code when the display says no input will ever come (a
 // headless script that has run out), so a test never hangs on a program that waits for more.
 inline constexpr WPARAM kStarvedQuitCode = 0xFFFF;
+// True when the last quit message was the display's starvation, not the program's own.
 bool InputStarved();
 
 }  // namespace platform

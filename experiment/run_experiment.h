@@ -1,0 +1,7 @@
+// One experiment run: seed the generator from the clock and fill the experiment's load series.
+// The reveal (shownCount, lastPoint) is left to the main window and the graph.
+#pragma once
+
+// Seeds from the low 16 bits of the tick count and runs all 100 generations into
+// TheExperiment().loadSeries; rate (0 to 1) becomes the mutation percentage.
+void RunExperiment(float rate);

@@ -1,0 +1,176 @@
+// fontconfig matching and FreeType sizing and rendering. Heights follow the desktop's rule: a
+// negative lfHeight is the em in pixels, a positive one the whole cell (ascent plus descent).
+#include "platform/gdi/font_engine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "platform/gdi/system_font.h"
+
+namespace platform::gdi {
+
+struct FaceEntry {
+  FT_Face face = nullptr;
+};
+
+namespace {
+
+struct Engine {
+  FT_Library library = nullptr;
+  bool ready = false;
+  std::map<std::pair<std::string, int>, std::shared_ptr<FaceEntry>> faces;
+  std::map<std::tuple<std::string, int, int, int>, std::shared_ptr<const RealFont>> fonts;
+};
+
+// Lives as long as the process: fonts are realized lazily from any device context.
+Engine& TheEngine() {
+  static Engine* engine = [] {
+    auto* e = new Engine;
+    e->ready = FcInit() && FT_Init_FreeType(&e->library) == 0;
+    // fontconfig keeps caches of its own; give them back at exit so leak checkers see none.
+    std::atexit(FcFini);
+    return e;
+  }();
+  return *engine;
+}
+
+std::string StringOf(FcPattern* p, const char* object) {
+  FcChar8* s = nullptr;
+  return FcPatternGetString(p, object, 0, &s) == FcResultMatch ? reinterpret_cast<const char*>(s) : "";
+}
+
+struct Match {
+  std::string file, family, style;
+  int index = 0;
+  bool embolden = false;
+};
+
+std::optional<Match> FindFace(const std::string& family, int weight, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!found) return std::nullopt;
+  Match m;
+  m.file = StringOf(found, FC_FILE);
+  m.family = StringOf(found, FC_FAMILY);
+  m.style = StringOf(found, FC_STYLE);
+  FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
+  FcBool embolden = FcFalse;
+  FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+  m.embolden = embolden == FcTrue;
+  FcPatternDestroy(found);
+  if (m.file.empty()) return std::nullopt;
+  return m;
+}
+
+std::shared_ptr<FaceEntry> OpenFace(Engine& e, const std::string& file, int index) {
+  auto& slot = e.faces[{file, index}];
+  if (!slot) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(e.library, file.c_str(), index, &face) != 0) return nullptr;
+    slot = std::make_shared<FaceEntry>();
+    slot->face = face;
+  }
+  return slot;
+}
+
+std::int16_t Round16(double v) { return static_cast<std::int16_t>(std::lround(v)); }
+
+void FillMetrics(RealFont& f, FT_Face face, int lfHeight, int weight) {
+  const double upm = face->units_per_EM;
+  double up = face->ascender, down = -face->descender;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+    up = os2->usWinAscent;
+    down = os2->usWinDescent;
+  }
+  double em = 0;
+  TEXTMETRIC& m = f.metrics;
+  if (lfHeight < 0) {
+    em = -lfHeight;
+    m.tmAscent = Round16(em * up / upm);
+    m.tmDescent = Round16(em * down / upm);
+  } else {
+    const int cell = lfHeight == 0 ? kSystemFontCellHeight : lfHeight;
+    em = cell * upm / (up + down);
+    m.tmAscent = Round16(cell * up / (up + down));
+    m.tmDescent = static_cast<std::int16_t>(cell - m.tmAscent);
+  }
+  f.em26 = std::lround(em * 64);
+  m.tmHeight = static_cast<std::int16_t>(m.tmAscent + m.tmDescent);
+  m.tmInternalLeading = static_cast<std::int16_t>(m.tmHeight - std::lround(em));
+  m.tmExternalLeading = 0;
+  m.tmAveCharWidth = Round16((os2 ? os2->xAvgCharWidth : face->max_advance_width / 2) * em / upm);
+  m.tmMaxCharWidth = Round16(face->max_advance_width * em / upm);
+  m.tmWeight = static_cast<std::int16_t>(weight);
+}
+
+}  // namespace
+
+const Glyph& RealFont::GlyphFor(unsigned char c) const {
+  std::optional<Glyph>& slot = cache_[c];
+  if (slot) return *slot;
+  slot.emplace();
+  FT_Face ft = face->face;
+  // Several sizes share one face: set ours before every load.
+  if (FT_Set_Char_Size(ft, 0, em26, 72, 72) != 0) return *slot;
+  if (FT_Load_Char(ft, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return *slot;
+  if (embolden) FT_GlyphSlot_Embolden(ft->glyph);
+  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return *slot;
+  const FT_Bitmap& bm = ft->glyph->bitmap;
+  Glyph& g = *slot;
+  g.advance = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
+  g.left = ft->glyph->bitmap_left;
+  g.top = ft->glyph->bitmap_top;
+  g.width = static_cast<int>(bm.width);
+  g.height = static_cast<int>(bm.rows);
+  g.coverage.resize(static_cast<std::size_t>(g.width) * g.height);
+  for (int y = 0; y < g.height; ++y) {
+    const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+    std::memcpy(&g.coverage[static_cast<std::size_t>(y) * g.width], row, static_cast<std::size_t>(g.width));
+  }
+  return g;
+}
+
+std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
+  Engine& e = TheEngine();
+  if (!e.ready) return nullptr;
+  const std::size_t n = strnlen(log.lfFaceName, LF_FACESIZE);
+  std::string family(log.lfFaceName, n);
+  if (family.empty()) family = "sans-serif";
+  const int weight = log.lfWeight <= 0 ? FW_NORMAL : std::min<int>(log.lfWeight, 1000);
+  const int italic = log.lfItalic ? 1 : 0;
+  auto& cached = e.fonts[{family, weight, italic, log.lfHeight}];
+  if (cached) return cached;
+  const std::optional<Match> match = FindFace(family, weight, italic != 0);
+  if (!match) return nullptr;
+  auto entry = OpenFace(e, match->file, match->index);
+  if (!entry) return nullptr;
+  auto font = std::make_shared<RealFont>();
+  font->face = entry;
+  font->family = match->family;
+  font->style = match->style;
+  font->file = match->file;
+  font->embolden = match->embolden;
+  FillMetrics(*font, entry->face, log.lfHeight, weight);
+  cached = font;
+  return cached;
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,12 @@
+// Writing a surface to a PNG file (8-bit RGB), for tests and screenshots. Reading PNGs back is
+// left to the tests that need it.
+#pragma once
+
+#include "platform/gdi/surface.h"
+
+namespace platform {
+
+// False when the file cannot be written or the surface is empty.
+bool WritePng(const Surface& surface, const char* path);
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// The PNG writer: a picture of the graph's axes and titles written and read back pixel for pixel.
+#include "platform/gdi/png_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "platform/api/lines.h"
+#include "platform/api/text.h"
+#include "platform/gdi/test_surface.h"
+
+namespace {
+
+// Decodes with libpng's simplified reader into 0x00RRGGBB pixels.
+std::vector<std::uint32_t> ReadBack(const std::string& path, int& w, int& h) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = platform::Pixel(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  return out;
+}
+
+// Axes, ticks and both titles in the 9-pixel Arial, laid out as the load graph lays them out.
+void DrawAxesPicture(HDC dc) {
+  MoveTo(dc, 37, 20);
+  LineTo(dc, 37, 185);
+  LineTo(dc, 228, 185);
+  for (int i = 0; i <= 5; ++i) {
+    const auto x = static_cast<std::int16_t>(37 + MulDiv(191, i, 5));
+    MoveTo(dc, x, 185);
+    LineTo(dc, x, 190);
+  }
+  LOGFONT lf;
+  lf.lfHeight = -9;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfEscapement = 2700;
+  std::strcpy(lf.lfFaceName, "Arial");
+  const HFONT turned = CreateFontIndirect(&lf);
+  const HGDIOBJ old = SelectObject(dc, turned);
+  const int h = HIWORD(GetTextExtent(dc, "Load", 4));
+  TextOut(dc, static_cast<std::int16_t>(h + 2), 55, "Load", 4);
+  lf.lfEscapement = 0;
+  const HFONT upright = CreateFontIndirect(&lf);
+  SelectObject(dc, upright);
+  DeleteObject(turned);
+  const int w = LOWORD(GetTextExtent(dc, "Generation", 10));
+  TextOut(dc, static_cast<std::int16_t>(228 - w), 207, "Generation", 10);
+  SelectObject(dc, old);
+  DeleteObject(upright);
+  const HPEN red = CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
+  SelectObject(dc, red);
+  MoveTo(dc, 37, 185);
+  LineTo(dc, 132, 100);
+  LineTo(dc, 226, 60);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(red);
+}
+
+TEST(PngWriter, AxesPictureRoundTripsExactly) {
+  platform::testing::SurfaceFixture f(256, 220);
+  DrawAxesPicture(f.dc);
+  const std::string path = ::testing::TempDir() + "tarnwick_axes.png";
+  ASSERT_TRUE(platform::WritePng(*f.surface, path.c_str())) << path;
+  int w = 0, h = 0;
+  const std::vector<std::uint32_t> back = ReadBack(path, w, h);
+  EXPECT_EQ(w, 256);
+  EXPECT_EQ(h, 220);
+  EXPECT_EQ(back, f.surface->pixels);
+  EXPECT_EQ(f.At(37, 100), 0u) << "the y axis";
+  EXPECT_EQ(f.At(100, 185), 0u) << "the x axis";
+}
+
+TEST(PngWriter, RefusesUnwritablePathsAndEmptySurfaces) {
+  platform::Surface s(4, 4);
+  EXPECT_FALSE(platform::WritePng(s, "/nonexistent-dir/x.png"));
+  EXPECT_FALSE(platform::WritePng(platform::Surface{}, (::testing::TempDir() + "empty.png").c_str()));
+  EXPECT_FALSE(platform::WritePng(s, nullptr));
+}
+
+}  // namespace

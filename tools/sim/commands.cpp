@@ -1,0 +1,54 @@
+// The command table of tarnwick-sim and its overall help; each command lives in a file of its own.
+#include "tools/sim/commands.h"
+
+#include <array>
+#include <ostream>
+
+#include "tools/sim/series_command.h"
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  std::string_view summary;
+  int (*run)(std::span<const std::string_view>, std::ostream&, std::ostream&);
+};
+
+constexpr std::array<Command, 1> kCommands{{
+    {"series", "one run from a typed rate and a seed, as CSV or JSON", RunSeriesCommand},
+}};
+
+void Usage(std::ostream& stream) {
+  stream << "Usage: tarnwick-sim COMMAND [OPTIONS]\n"
+            "\n"
+            "The model of the Tarnwick program, run from the command line, bit for bit as the\n"
+            "program runs it.\n"
+            "\n"
+            "Commands:\n";
+  for (const Command& command : kCommands) {
+    stream << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary
+           << "\n";
+  }
+  stream << "\n'tarnwick-sim COMMAND --help' explains a command's options.\n";
+}
+
+}  // namespace
+
+int RunTarnwickSim(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    Usage(err);
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    Usage(out);
+    return out.flush() ? 0 : 1;
+  }
+  for (const Command& command : kCommands) {
+    if (args[0] == command.name) {
+      return command.run(args.subspan(1), out, err);
+    }
+  }
+  err << "tarnwick-sim: unknown command \"" << args[0] << "\"\n"
+      << "Try 'tarnwick-sim --help'.\n";
+  return 2;
+}
