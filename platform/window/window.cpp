@@ -4,6 +4,7 @@
 
 #include "platform/api/message.h"
 #include "platform/api/paint.h"
+#include "platform/system/single_instance.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_system.h"
 
@@ -205,6 +206,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 void BringWindowToTop(HWND hwnd) {
+  if (platform::RaiseIfRunningInstance(hwnd)) return;  // the running instance's window, by socket
   Window* w = Find(hwnd);
   if (!w) return;
   auto& siblings = SiblingsOf(*w);
