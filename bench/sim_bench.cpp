@@ -2,10 +2,12 @@
 // that such a run consumes, and prints the ratio of their medians (or single times) in this run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "sim/fast_run.h"
 #include "sim/random.h"
@@ -16,6 +18,11 @@ namespace {
 
 // The generator outputs one experiment run consumes after SeedRandom(1).
 constexpr int chainLength = 180369;
+
+// Beside the median: the fastest repetition, the one least disturbed by other work on the machine.
+double Fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
 
 // The generator's steps with the state in a register: the latency of the dependency chain itself.
 void SerialChain(benchmark::State& state) {
@@ -54,15 +61,25 @@ void Run(benchmark::State& state) {
   }
 }
 
-BENCHMARK(SerialChain)->Unit(benchmark::kMicrosecond);
-BENCHMARK(NextRandomCalls)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Run<&RunSimulation>)->Name("RunSimulation")->Unit(benchmark::kMicrosecond);
-BENCHMARK(Run<&RunSimulationPlain>)->Name("RunSimulationPlain")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SerialChain)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(NextRandomCalls)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(Run<&RunSimulation>)
+    ->Name("RunSimulation")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(Run<&RunSimulationPlain>)
+    ->Name("RunSimulationPlain")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
-void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
+void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation,
+                 std::int16_t crossover) {
   RunSimulationFast(RunPath::baseline, series, cull, mutation, crossover);
 }
-BENCHMARK(Run<&RunBaseline>)->Name("RunSimulationBaseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Run<&RunBaseline>)
+    ->Name("RunSimulationBaseline")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
 void RunAvx2(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
   RunSimulationFast(RunPath::avx2, series, cull, mutation, crossover);
@@ -74,7 +91,10 @@ void Avx2(benchmark::State& state) {
   }
   Run<&RunAvx2>(state);
 }
-BENCHMARK(Avx2)->Name("RunSimulationAvx2")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Avx2)
+    ->Name("RunSimulationAvx2")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

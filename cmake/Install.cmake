@@ -1,14 +1,13 @@
-# Installing: the program and the batch command into bin/, where the picture room puts BKGND.BMP
-# (the program reads its picture beside its own executable), and a desktop entry so the program
-# shows in a desktop's menu. Included once (from app/CMakeLists.txt); the rules are made at the end
-# of the configuration, when every program's target is known.
+# Installing what app/ does not install itself: the batch command beside the program in bin/
+# (where the picture room puts BKGND.BMP, which the program reads beside its own executable),
+# and a desktop entry so the program shows in a desktop's menu. Included once from
+# app/CMakeLists.txt; the rules are made at the end of the configuration, when every program's
+# target is known.
 function(tarnwick_install_rules)
   include(GNUInstallDirs)
-  foreach(program tarnwick tarnwick-sim)
-    if(TARGET ${program})
-      install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
-  endforeach()
+  if(TARGET tarnwick-sim)
+    install(TARGETS tarnwick-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
   install(FILES ${PROJECT_SOURCE_DIR}/app/tarnwick.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endfunction()

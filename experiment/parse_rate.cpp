@@ -1,4 +1,5 @@
-// The rate field through the platform: its length, its text, and the range error box.
+// The rate field read through the platform: its length, then its text. The box is in
+// range_error.cpp.
 #include "experiment/parse_rate.h"
 
 #include <algorithm>
@@ -24,5 +25,3 @@ std::int16_t ParseRate(HWND rateField, float* rateOut) {
   *rateOut = *rate;
   return 1;
 }
-
-void ShowRangeError(HWND owner) { MessageBox(owner, kRangeErrorText, kRangeErrorCaption, MB_OK); }

@@ -3,6 +3,7 @@
 // them on. Only the Dib's tests use it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -23,11 +24,11 @@ struct Colour {
   std::uint8_t r, g, b;
 };
 
-struct BmpSpec {
+struct BmpRecipe {
   char letters[2] = {'B', 'M'};
   std::uint32_t offBitsExtra = 0;  // bfOffBits points this far past the colour table...
   std::uint32_t gap = 0;           // ...and this many bytes (0x5A each) really stand there
-  std::uint32_t biSize = 40;       // header bytes past 40 are written as zeros
+  std::uint32_t biSize = 40;       // header bytes past 40 are written as zeros, up to 124
   std::int32_t width = 3;
   std::int32_t height = 2;
   std::uint16_t planes = 1;
@@ -55,10 +56,10 @@ inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v >> 16);
 }
 
-inline std::vector<std::uint8_t> Build(const BmpSpec& s) {
+inline std::vector<std::uint8_t> Build(const BmpRecipe& s) {
   std::vector<std::uint8_t> f;
   const std::uint32_t tableBytes = 4 * static_cast<std::uint32_t>(s.table.size());
-  const std::uint32_t offBits = 14 + s.biSize + tableBytes + s.offBitsExtra;
+  const std::uint32_t offBits = 14 + std::min<std::uint32_t>(s.biSize, 124) + tableBytes + s.offBitsExtra;
   f.push_back(static_cast<std::uint8_t>(s.letters[0]));  // bfType
   f.push_back(static_cast<std::uint8_t>(s.letters[1]));
   Put32(f, offBits + static_cast<std::uint32_t>(s.bits.size()));  // bfSize
@@ -75,7 +76,7 @@ inline std::vector<std::uint8_t> Build(const BmpSpec& s) {
   Put32(f, 0);                                                    // biYPelsPerMeter
   Put32(f, s.clrUsed);                                            // biClrUsed
   Put32(f, 0);                                                    // biClrImportant
-  for (std::uint32_t i = 40; i < s.biSize; ++i) f.push_back(0);
+  for (std::uint32_t i = 40; i < s.biSize && i < 124; ++i) f.push_back(0);
   for (const Colour& c : s.table) {
     f.push_back(c.b);
     f.push_back(c.g);
@@ -117,11 +118,11 @@ inline std::vector<std::uint8_t> PackRows(int width, int bitCount,
   return out;
 }
 
-// A file in the test's temporary directory, removed when the fixture goes.
+// A file in the test's temporary directory, removed when the fixture goes. The process id keeps
+// tests that run side by side off each other's files.
 class TempFile {
  public:
   explicit TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
-      // The process id keeps test cases that run side by side off each other's files.
       : path_(testing::TempDir() + "tarnwick_dib_" + std::to_string(getpid()) + "_" + name) {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

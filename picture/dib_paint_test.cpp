@@ -13,7 +13,7 @@
 namespace picture {
 namespace {
 
-using fixture::BmpSpec;
+using fixture::BmpRecipe;
 
 constexpr int kW = 100, kH = 321;
 
@@ -25,7 +25,7 @@ int IndexAt(int x, int y) { return (7 * y + x) % 256; }
 std::uint32_t PictureAt(int x, int y) { return fixture::PixelOf(Entry(IndexAt(x, y))); }
 
 std::vector<std::uint8_t> TallPicture() {
-  BmpSpec s;
+  BmpRecipe s;
   s.width = kW;
   s.height = kH;
   for (int i = 0; i < 256; ++i) s.table.push_back(Entry(i));

@@ -18,7 +18,7 @@
 namespace picture {
 namespace {
 
-using fixture::BmpSpec;
+using fixture::BmpRecipe;
 using fixture::Colour;
 using Rows = std::vector<std::vector<std::uint32_t>>;
 
@@ -44,8 +44,8 @@ const DepthCase kDepths[] = {
 
 void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
 
-BmpSpec SpecFor(const DepthCase& c) {
-  BmpSpec s;
+BmpRecipe RecipeFor(const DepthCase& c) {
+  BmpRecipe s;
   s.bitCount = c.bitCount;
   s.clrUsed = c.clrUsed;
   for (int i = 0; i < c.tableEntries; ++i) s.table.push_back(Entry(i));
@@ -62,7 +62,7 @@ class DepthTable : public testing::TestWithParam<DepthCase> {};
 
 TEST_P(DepthTable, LoadsCountsAndPaintsOneToOne) {
   const DepthCase& c = GetParam();
-  const std::vector<std::uint8_t> bytes = fixture::Build(SpecFor(c));
+  const std::vector<std::uint8_t> bytes = fixture::Build(RecipeFor(c));
   fixture::TempFile file(c.name, bytes);
   Dib dib;
   ASSERT_EQ(dib.Load(file.path()), 1);
@@ -88,7 +88,7 @@ TEST_P(DepthTable, LoadsCountsAndPaintsOneToOne) {
 
 TEST_P(DepthTable, PaletteRecordCarriesTheTableAndNothingBeyond) {
   const DepthCase& c = GetParam();
-  const std::vector<std::uint8_t> bytes = fixture::Build(SpecFor(c));
+  const std::vector<std::uint8_t> bytes = fixture::Build(RecipeFor(c));
   const auto n = static_cast<std::int16_t>(c.tableEntries);
   // A canary after the record catches a write past its end.
   std::vector<BYTE> record(PaletteRecordBytes(n) + 16, 0xEE);
@@ -107,7 +107,7 @@ TEST_P(DepthTable, PaletteRecordCarriesTheTableAndNothingBeyond) {
 
 TEST_P(DepthTable, CreatePaletteLeavesThePictureLoadedAndUnlocked) {
   const DepthCase& c = GetParam();
-  fixture::TempFile file(c.name, fixture::Build(SpecFor(c)));
+  fixture::TempFile file(c.name, fixture::Build(RecipeFor(c)));
   Dib dib;
   ASSERT_EQ(dib.Load(file.path()), 1);
   const HPALETTE palette = dib.CreatePalette();
@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Dib, DepthTable, testing::ValuesIn(kDepths),
 const DepthCase& EightBit() { return kDepths[2]; }
 
 TEST(Dib, FileHeaderLettersAreNotExamined) {
-  BmpSpec spec = SpecFor(EightBit());
-  spec.letters[0] = 'X';
-  spec.letters[1] = '!';
-  fixture::TempFile file("letters", fixture::Build(spec));
+  BmpRecipe recipe = RecipeFor(EightBit());
+  recipe.letters[0] = 'X';
+  recipe.letters[1] = '!';
+  fixture::TempFile file("letters", fixture::Build(recipe));
   Dib dib;
   ASSERT_EQ(dib.Load(file.path()), 1);
   Canvas canvas(3, 2);
@@ -142,10 +142,10 @@ TEST(Dib, FileHeaderLettersAreNotExamined) {
 // bfOffBits points past an 8-byte gap, but the bits are taken right after the colour table: the
 // gap's bytes (index 0x5A) fill both 4-byte rows.
 TEST(Dib, BitsFollowTheColourTableWhateverTheOffsetSays) {
-  BmpSpec spec = SpecFor(EightBit());
-  spec.offBitsExtra = 8;
-  spec.gap = 8;
-  fixture::TempFile file("gap", fixture::Build(spec));
+  BmpRecipe recipe = RecipeFor(EightBit());
+  recipe.offBitsExtra = 8;
+  recipe.gap = 8;
+  fixture::TempFile file("gap", fixture::Build(recipe));
   Dib dib;
   ASSERT_EQ(dib.Load(file.path()), 1);
   Canvas canvas(3, 2);
@@ -155,7 +155,7 @@ TEST(Dib, BitsFollowTheColourTableWhateverTheOffsetSays) {
 }
 
 TEST(Dib, MissingAndShortFilesLeaveItEmpty) {
-  const std::vector<std::uint8_t> whole = fixture::Build(SpecFor(EightBit()));
+  const std::vector<std::uint8_t> whole = fixture::Build(RecipeFor(EightBit()));
   for (std::size_t length : {std::size_t{0}, std::size_t{13}, std::size_t{14}, std::size_t{15}, std::size_t{53}}) {
     fixture::TempFile file("short" + std::to_string(length),
                            std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(length)));
@@ -170,7 +170,7 @@ TEST(Dib, MissingAndShortFilesLeaveItEmpty) {
 }
 
 TEST(Dib, FailedLoadReleasesThePictureHeldBefore) {
-  fixture::TempFile good("before_fail", fixture::Build(SpecFor(EightBit())));
+  fixture::TempFile good("before_fail", fixture::Build(RecipeFor(EightBit())));
   fixture::TempFile bad("fail", std::vector<std::uint8_t>(14, 'B'));
   Dib dib;
   ASSERT_EQ(dib.Load(good.path()), 1);
@@ -181,8 +181,8 @@ TEST(Dib, FailedLoadReleasesThePictureHeldBefore) {
 }
 
 TEST(Dib, SecondLoadReleasesTheFirstPicture) {
-  fixture::TempFile a("first", fixture::Build(SpecFor(kDepths[0])));
-  fixture::TempFile b("second", fixture::Build(SpecFor(kDepths[4])));
+  fixture::TempFile a("first", fixture::Build(RecipeFor(kDepths[0])));
+  fixture::TempFile b("second", fixture::Build(RecipeFor(kDepths[4])));
   Dib dib;
   ASSERT_EQ(dib.Load(a.path()), 1);
   const HGLOBAL first = dib.hMem;
@@ -196,7 +196,7 @@ TEST(Dib, SecondLoadReleasesTheFirstPicture) {
 }
 
 TEST(Dib, OneUnlockEndsTwoLocks) {
-  fixture::TempFile file("lock", fixture::Build(SpecFor(EightBit())));
+  fixture::TempFile file("lock", fixture::Build(RecipeFor(EightBit())));
   Dib dib;
   ASSERT_EQ(dib.Load(file.path()), 1);
   ASSERT_EQ(dib.Lock(), 1);
@@ -224,7 +224,7 @@ TEST(Dib, EmptyDibRefusesEverythingHarmlessly) {
 }
 
 TEST(Dib, FreeReleasesOnceAndEmpties) {
-  fixture::TempFile file("free", fixture::Build(SpecFor(EightBit())));
+  fixture::TempFile file("free", fixture::Build(RecipeFor(EightBit())));
   Dib dib;
   ASSERT_EQ(dib.Load(file.path()), 1);
   const HGLOBAL block = dib.hMem;
@@ -234,6 +234,18 @@ TEST(Dib, FreeReleasesOnceAndEmpties) {
   EXPECT_EQ(dib.lpData, nullptr);
   EXPECT_EQ(GlobalSize(block), 0u);
   EXPECT_EQ(dib.Free(), 0);
+}
+
+TEST(Dib, DestructionReleasesTheBlock) {
+  fixture::TempFile file("destroy", fixture::Build(RecipeFor(EightBit())));
+  HGLOBAL block = 0;
+  {
+    Dib dib;
+    ASSERT_EQ(dib.Load(file.path()), 1);
+    block = dib.hMem;
+    ASSERT_NE(GlobalSize(block), 0u);
+  }
+  EXPECT_EQ(GlobalSize(block), 0u);
 }
 
 TEST(Dib, BackgroundDibStartsEmpty) {

@@ -1,6 +1,7 @@
 // The fast run: generator outputs made many lanes at a time by jumping ahead, flagged in the same
 // pass for "flips a gene" and "may be redrawn", then consumed in their exact order, child by child.
-// Genomes are 16-bit values (gene j is bit j); the plain operations in simulation.cpp are the model.
+// Genomes are 16-bit values (gene j is bit j); the plain operations in simulation.cpp are the
+// model.
 #include "sim/fast_run.h"
 
 #include <emmintrin.h>  // SSE2, part of every x86-64 processor
@@ -22,7 +23,7 @@ constexpr int slack = 64;    // room for the outputs not yet consumed at a refil
 // none is redrawn; the cursor is kept at least this far from the end of the block.
 constexpr int childWindow = 19;
 constexpr int refillBelow = 40;
-static_assert(chunk % outputLanes == 0 && refillBelow < slack && childWindow + 16 <= refillBelow);
+static_assert(chunk % outputLanes == 0 && childWindow <= refillBelow && refillBelow <= slack);
 
 constexpr std::int32_t mutationLimit = 32700;  // (32767 / 100) * 100
 constexpr std::uint16_t intactGenome = 0xFFFF;
@@ -93,9 +94,17 @@ inline std::uint16_t Cross(const std::uint16_t* sorted, std::uint32_t p1, std::u
   return static_cast<std::uint16_t>((sorted[p1] & 0x00FF) | (sorted[p2] & 0xFF00));
 }
 
-// A child exactly as BreedGeneration makes it, draw by draw.
+// The position of the next output that a draw with this limit accepts.
+inline int NextAccepted(OutputStream& s, std::uint32_t limit) {
+  while (NextOutput(s) >= limit) {
+  }
+  return s.cursor - 1;
+}
+
+// A child exactly as BreedGeneration makes it, draw by draw; a mutation draw's outcome is the flip
+// flag of the output it accepts.
 __attribute__((noinline)) std::uint16_t SlowChild(OutputStream& s, const Breeding& b,
-                                        const std::uint16_t* sorted) {
+                                                  const std::uint16_t* sorted) {
   bool crossed = true;
   if (b.crossoverPercent < 100) {
     crossed = static_cast<std::int32_t>(DrawBelow(s, b.hundred)) < b.crossoverPercent;
@@ -104,22 +113,24 @@ __attribute__((noinline)) std::uint16_t SlowChild(OutputStream& s, const Breedin
   const std::uint32_t p2 = crossed ? b.cullCount + DrawBelow(s, b.parents) : p1;
   std::uint32_t child = Cross(sorted, p1, p2);
   for (int k = 0; k < 16; ++k) {
-    if (static_cast<std::int32_t>(DrawBelow(s, b.hundred)) < b.mutationPercent) {
-      child ^= 1u << k;
-    }
+    const int at = NextAccepted(s, b.hundred.limit);
+    child ^= static_cast<std::uint32_t>(s.flags[at] >> 7) << k;
   }
   return static_cast<std::uint16_t>(child);
 }
 
 // A child whose window holds no output that could be redrawn: its draws are the next outputs in
-// order, and its 16 mutation flags, one byte each, become the flip mask in one step.
+// order, and its 16 mutation flags, one byte each, become the flip mask in one step. The window is
+// 18 outputs when every child is crossed without a decision draw, else 19.
+template <bool alwaysCrossed>
 inline std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16_t* sorted) {
   if (s.filled - s.cursor < refillBelow) {
     Refill(s);
   }
+  constexpr int tailAt = alwaysCrossed ? 2 : 3;
   const std::uint8_t* flags = s.flags + s.cursor;
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags));
-  const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + 3));
+  const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + tailAt));
   // Doubling each byte moves the suspect flag into the bit that movemask reads.
   if ((_mm_movemask_epi8(_mm_add_epi8(head, head)) | _mm_movemask_epi8(_mm_add_epi8(tail, tail))) !=
       0) {
@@ -127,60 +138,104 @@ inline std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16
   }
   int at = s.cursor;
   bool crossed = true;
-  if (b.crossoverPercent < 100) {
+  if constexpr (!alwaysCrossed) {
     crossed = static_cast<std::int32_t>(b.hundred.Remainder(s.values[at++])) < b.crossoverPercent;
   }
   const std::uint32_t p1 = b.cullCount + b.parents.Remainder(s.values[at++]);
   const std::uint32_t p2 = crossed ? b.cullCount + b.parents.Remainder(s.values[at++]) : p1;
-  const __m128i mutations = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.flags + at));
+  // When every child is crossed the mutation flags are the tail already loaded.
+  const __m128i mutations =
+      alwaysCrossed ? tail : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.flags + at));
   s.cursor = at + 16;
   return static_cast<std::uint16_t>(Cross(sorted, p1, p2) ^ _mm_movemask_epi8(mutations));
 }
 
-// Turns 256 byte counts (a population's, so the total fits a byte) into the start of each
-// digit's run: the exclusive prefix sum, 16 bytes at a time.
-inline void CountsToStarts(std::uint8_t* counts) {
+// The population is counted and placed in four parts of 25, interleaved, so that runs of equal
+// digits (frequent: fit genomes share their high byte) make four short chains of memory updates
+// instead of one long one. Parts are contiguous, so each pass stays stable.
+constexpr int sortParts = 4;
+constexpr int partSize = populationSize / sortParts;
+static_assert(partSize * sortParts == populationSize);
+
+// One generation's children, with each part's counts of low bytes for the next sort; counting
+// them here, between draws, costs next to nothing.
+template <bool alwaysCrossed>
+void BreedChildren(OutputStream& s, const Breeding& b, const std::uint16_t* sorted,
+                   std::uint16_t* genomes, std::uint8_t (&lowCounts)[sortParts][256]) {
+  std::memset(lowCounts, 0, sizeof lowCounts);
+  for (int p = 0; p < sortParts; ++p) {
+    for (int j = 0; j < partSize; ++j) {
+      const std::uint16_t child = Child<alwaysCrossed>(s, b, sorted);
+      genomes[p * partSize + j] = child;
+      ++lowCounts[p][child & 0xFF];
+    }
+  }
+}
+
+// Turns each part's 256 digit counts into the positions where that part's run of each digit
+// starts: an exclusive prefix sum over digits, 16 at a time, with the earlier parts' counts added.
+inline void CountsToStarts(std::uint8_t (&counts)[sortParts][256]) {
   __m128i carry = _mm_setzero_si128();
   for (int at = 0; at < 256; at += 16) {
-    __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + at));
+    __m128i part[sortParts];
+    for (int p = 0; p < sortParts; ++p) {
+      part[p] = _mm_load_si128(reinterpret_cast<const __m128i*>(counts[p] + at));
+    }
+    __m128i sum = _mm_add_epi8(_mm_add_epi8(part[0], part[1]), _mm_add_epi8(part[2], part[3]));
     sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 1));
     sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 2));
     sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
     sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(counts + at),
-                     _mm_add_epi8(_mm_slli_si128(sum, 1), carry));
-    // The last byte, the block's total, spread over all 16.
+    __m128i start = _mm_add_epi8(_mm_slli_si128(sum, 1), carry);
+    for (int p = 0; p < sortParts; ++p) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(counts[p] + at), start);
+      start = _mm_add_epi8(start, part[p]);
+    }
+    // The last byte, the running total, spread over all 16.
     __m128i last = _mm_unpackhi_epi8(sum, sum);
     last = _mm_shuffle_epi32(_mm_unpackhi_epi16(last, last), 0xFF);
     carry = _mm_add_epi8(carry, last);
   }
 }
 
-// Ascending order of genome values in two byte-wide counting passes. Equal values are equal
-// genomes, so any order among them breeds the same children as the stable record sort.
-inline void SortGenomes(const std::uint16_t* genomes, std::uint16_t* sorted) {
-  std::uint8_t lowStart[256] = {};
-  std::uint8_t highStart[256] = {};
-  for (int i = 0; i < populationSize; ++i) {
-    ++lowStart[genomes[i] & 0xFF];
-    ++highStart[genomes[i] >> 8];
-  }
-  CountsToStarts(lowStart);
-  CountsToStarts(highStart);
+// Ascending order of genome values in two stable byte-wide counting passes, low byte first. Equal
+// values are equal genomes, so any order among them breeds the same children as the stable
+// record sort of SortByFitness.
+// `low` holds each part's counts of low bytes, made as the genomes were bred; the sort uses it up.
+inline void SortGenomes(const std::uint16_t* genomes, std::uint8_t (&low)[sortParts][256],
+                        std::uint16_t* sorted) {
+  alignas(16) std::uint8_t high[sortParts][256] = {};
+  CountsToStarts(low);
   std::uint16_t byLow[populationSize];
-  for (int i = 0; i < populationSize; ++i) {
-    byLow[lowStart[genomes[i] & 0xFF]++] = genomes[i];
+  for (int j = 0; j < partSize; ++j) {
+#pragma GCC unroll 4
+    for (int p = 0; p < sortParts; ++p) {
+      const std::uint16_t value = genomes[p * partSize + j];
+      byLow[low[p][value & 0xFF]++] = value;
+    }
   }
-  for (int i = 0; i < populationSize; ++i) {
-    sorted[highStart[byLow[i] >> 8]++] = byLow[i];
+  // The second pass's parts are parts of its own input.
+  for (int j = 0; j < partSize; ++j) {
+#pragma GCC unroll 4
+    for (int p = 0; p < sortParts; ++p) {
+      ++high[p][byLow[p * partSize + j] >> 8];
+    }
+  }
+  CountsToStarts(high);
+  for (int j = 0; j < partSize; ++j) {
+#pragma GCC unroll 4
+    for (int p = 0; p < sortParts; ++p) {
+      const std::uint16_t value = byLow[p * partSize + j];
+      sorted[high[p][value >> 8]++] = value;
+    }
   }
 }
 
 // The load of a generation whose weight sums add up to `sum`, rounded as MeanFitness and the run
 // round it: the product with the single-precision 0.01, then 1 minus it.
 inline float LoadOfSum(std::int32_t sum) {
-  const float mean = static_cast<float>(static_cast<double>(sum) / 65536.0 *
-                                        static_cast<double>(0.01f));
+  const float mean =
+      static_cast<float>(static_cast<double>(sum) / 65536.0 * static_cast<double>(0.01f));
   return static_cast<float>(1.0 - static_cast<double>(mean));
 }
 
@@ -212,16 +267,22 @@ void RunFast(MakeOutputsFunction make, LoadSeries& series, std::int16_t cullCoun
 
   std::uint16_t genomes[populationSize];
   std::uint16_t sorted[populationSize];
+  alignas(16) std::uint8_t lowCounts[sortParts][256] = {};
   std::fill(genomes, genomes + populationSize, intactGenome);
+  for (int p = 0; p < sortParts; ++p) {
+    lowCounts[p][intactGenome & 0xFF] = partSize;
+  }
   for (int g = 0; g < generationCount; ++g) {
     std::int32_t sum = 0;
     for (int i = 0; i < populationSize; ++i) {
       sum += genomes[i];
     }
     series[g] = LoadOfSum(sum);
-    SortGenomes(genomes, sorted);
-    for (int i = 0; i < populationSize; ++i) {
-      genomes[i] = Child(stream, breeding, sorted);
+    SortGenomes(genomes, lowCounts, sorted);
+    if (crossoverPercent >= 100) {
+      BreedChildren<true>(stream, breeding, sorted, genomes, lowCounts);
+    } else {
+      BreedChildren<false>(stream, breeding, sorted, genomes, lowCounts);
     }
   }
   StoreModuleState(genomes, sorted);

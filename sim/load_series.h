@@ -1,4 +1,5 @@
-// The genetic load of each generation of one simulation run: what the run fills and the graph draws.
+// The genetic load of each generation of one simulation run: what the run fills and the graph
+// draws.
 #pragma once
 
 #include <array>

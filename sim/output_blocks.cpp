@@ -33,9 +33,10 @@ inline __m128i MultiplyLow(__m128i x, __m128i factor) {
 }
 
 __attribute__((target("avx2"))) inline __m256i FlagWords256(__m256i r, __m256i mutation,
-                                                             __m256i suspectBelow) {
+                                                            __m256i suspectBelow) {
   const __m256i quotient = _mm256_srli_epi16(_mm256_mulhi_epu16(r, _mm256_set1_epi16(5243)), 3);
-  const __m256i remainder = _mm256_sub_epi16(r, _mm256_mullo_epi16(quotient, _mm256_set1_epi16(100)));
+  const __m256i remainder =
+      _mm256_sub_epi16(r, _mm256_mullo_epi16(quotient, _mm256_set1_epi16(100)));
   return _mm256_or_si256(
       _mm256_and_si256(_mm256_cmpgt_epi16(mutation, remainder), _mm256_set1_epi16(flipFlag)),
       _mm256_and_si256(_mm256_cmpgt_epi16(r, suspectBelow), _mm256_set1_epi16(suspectFlag)));

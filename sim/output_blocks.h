@@ -1,5 +1,6 @@
 // Generator outputs made 32 lanes at a time, each with a flag byte for the fast run: bit 7 when the
-// output mod 100 is below the mutation percentage, bit 6 when it reaches the lowest rejection limit.
+// output mod 100 is below the mutation percentage, bit 6 when it reaches the lowest rejection
+// limit.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The generator and the rejection draw; the state is per thread so that independent runs can share a
-// process. Block generation for the fast run lives in fast_run.cpp.
+// The generator and the rejection draw; the state is per thread so that independent runs can share
+// a process. Block generation for the fast run lives in output_blocks.cpp.
 #include "sim/random.h"
 
 #include "sim/random_state.h"

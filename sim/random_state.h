@@ -8,7 +8,9 @@ inline constexpr std::uint32_t lcgMultiplier = 214013;
 inline constexpr std::uint32_t lcgIncrement = 2531011;
 
 // One step of the generator; the arithmetic wraps modulo 2^32.
-constexpr std::uint32_t LcgStep(std::uint32_t state) { return state * lcgMultiplier + lcgIncrement; }
+constexpr std::uint32_t LcgStep(std::uint32_t state) {
+  return state * lcgMultiplier + lcgIncrement;
+}
 
 // The 15-bit output read from a state that has just been stepped to: bit 31 never reaches it.
 constexpr std::int16_t LcgOutput(std::uint32_t state) {

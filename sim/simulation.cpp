@@ -108,6 +108,7 @@ float MeanFitness() {
   for (const Individual& individual : simulation.Population) {
     sum += static_cast<double>(individual.fitness);
   }
-  // A product with the single-precision 0.01, not a quotient by 100: the two differ in the last bit.
+  // A product with the single-precision 0.01, not a quotient by 100: the two differ in the last
+  // bit.
   return static_cast<float>(sum * static_cast<double>(0.01f));
 }

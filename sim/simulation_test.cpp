@@ -24,7 +24,7 @@ std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
 
 LoadSeries SeededRun(RunFunction run, std::uint16_t seed, std::int16_t cull, std::int16_t mutation,
-               std::int16_t crossover) {
+                     std::int16_t crossover) {
   LoadSeries series{};
   SeedRandom(seed);
   run(series, cull, mutation, crossover);
@@ -74,15 +74,15 @@ TEST_P(SeriesFacts, MutationHundredAlternatesBetweenIntactAndDead) {
 
 TEST_P(SeriesFacts, EntryZeroIsTheIntactLoadForEveryPercentage) {
   for (std::int16_t mutation = 0; mutation <= 100; ++mutation) {
-    const LoadSeries series = SeededRun(GetParam().second, static_cast<std::uint16_t>(mutation * 97), 20,
-                                  mutation, 100);
+    const LoadSeries series =
+        SeededRun(GetParam().second, static_cast<std::uint16_t>(mutation * 97), 20, mutation, 100);
     ASSERT_EQ(Bits(series[0]), twoToMinus16Bits) << "mutation " << mutation;
   }
 }
 
 TEST_P(SeriesFacts, SeedOneExperimentEntries) {
   const LoadSeries series = SeededRun(GetParam().second, 1, 20, 10, 100);
-  EXPECT_EQ(Bits(series[1]), 0x3D603DD0u);  // 0.05474644899368286
+  EXPECT_EQ(Bits(series[1]), 0x3D603DD0u);   // 0.05474644899368286
   EXPECT_EQ(Bits(series[99]), 0x3E53422Cu);  // 0.20630711317062378
 }
 
@@ -134,7 +134,7 @@ TEST_P(SeriesFacts, DrawsFollowTheBreedingOrder) {
     std::int64_t calls;  // -1: depends on the crossover decisions
   };
   const Case cases[] = {
-      {1, 20, 10, 100, 180000}, {1, 20, 55, 100, 180000}, {999, 0, 10, 0, 180000},
+      {1, 20, 10, 100, 180000}, {1, 20, 55, 100, 180000},  {999, 0, 10, 0, 180000},
       {999, 50, 3, 37, -1},     {12, 99, 20, 100, 180000}, {12, 20, 10, -5, 180000},
   };
   for (const Case& c : cases) {
@@ -183,8 +183,8 @@ TEST(ComputeFitness, IsTheWeightSumOver65536) {
   Simulation().fitnessDivisor = 65536;
   InitPopulation();
   Simulation().Population[3].genes[15] = 0;
-  std::fill(std::begin(Simulation().Population[4].genes), std::end(Simulation().Population[4].genes),
-            std::int16_t{0});
+  std::fill(std::begin(Simulation().Population[4].genes),
+            std::end(Simulation().Population[4].genes), std::int16_t{0});
   ComputeFitness();
   EXPECT_EQ(Simulation().Population[0].fitness, 65535.0f / 65536.0f);
   EXPECT_EQ(Simulation().Population[3].fitness, 32767.0f / 65536.0f);

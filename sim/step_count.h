@@ -1,4 +1,5 @@
-// Test helper: how many generator steps lead from one state to another, found by walking the stream.
+// Test helper: how many generator steps lead from one state to another, found by walking the
+// stream.
 #pragma once
 
 #include <cstdint>

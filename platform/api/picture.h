@@ -64,7 +64,8 @@ std::int16_t GetStretchBltMode(HDC dc);
 // Uncompressed 1-, 4-, 8- and 24-bit pictures, rows bottom-up, padded to 4 bytes. ySrc counts from
 // the bottom row. The header and the bits must lie in memory blocks of ours (GlobalLock or
 // LocalLock); a header that asks for more bytes than the blocks hold, or is absurd, is refused
-// with 0. Return the number of scan lines drawn.
+// with 0. SetDIBitsToDevice returns the scan lines it was given (numScans, cut to the picture's
+// height), StretchDIBits the source height; 0 when refused. Only SRCCOPY is drawn.
 std::int16_t SetDIBitsToDevice(HDC dc, std::int16_t xDest, std::int16_t yDest, std::int16_t width,
                                std::int16_t height, std::int16_t xSrc, std::int16_t ySrc,
                                UINT startScan, UINT numScans, const void* bits,

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "platform/api/platform.h"
+#include "platform/controls/message_box.h"
 #include "platform/controls/startup.h"
 #include "platform/window/screenshot.h"
+#include "platform/window/window_system.h"
 
 namespace platform {
 namespace {
@@ -106,19 +108,34 @@ TEST(Dialog, BuiltDrivenPaintedAndClosed) {
   EXPECT_EQ(window.At(160, 10), kNavy);                   // caption bar
   EXPECT_EQ(window.At(cx + 250, cy + 60), kWhite);        // the white static
   EXPECT_EQ(window.At(cx + 205, cy + 60), kFacePixel);    // dialog background beside it
-  EXPECT_EQ(window.At(cx + 40, cy + 92), kFacePixel);     // Plot's face
+  EXPECT_EQ(window.At(cx + 22, cy + 102), kFacePixel);    // Plot's face
   EXPECT_GT(CountDark(window, {cx + 17, cy + 41, cx + 95, cy + 64}), 10);  // "0.25" in the edit
   EXPECT_GT(CountDark(window, {cx + 20, cy + 93, cx + 92, cy + 112}), 10); // "Plot"
   EXPECT_GT(CountDark(window, {cx + 16, cy + 12, cx + 200, cy + 36}), 20); // the prompt
   int white = 0;
-  for (int i = 0; i < window.width; ++i) white += window.At(i, 12) == kWhite;
-  EXPECT_GT(white, 10);  // the caption's title in white
+  for (int j = 4; j < 22; ++j) {
+    for (int i = 4; i < window.width - 4; ++i) white += window.At(i, j) == kWhite;
+  }
+  EXPECT_GT(white, 40);  // the caption's title in white
 
   EXPECT_TRUE(SaveWindowPng(dialog, Artefact("dialog.png").c_str()));
   EXPECT_TRUE(SaveScreenPng(Artefact("dialog-screen.png").c_str()));
   const Surface composed = CaptureScreen();
   EXPECT_EQ(composed.At(x + 160, y + 10), kNavy);
   EXPECT_EQ(composed.At(5, 5), Pixel(0, 128, 128));
+
+  // The range message over it, answered with Enter once it is up.
+  OnMessageBox([&](HWND box, HWND owner) {
+    EXPECT_EQ(owner, dialog);
+    EXPECT_TRUE(SaveScreenPng(Artefact("message-box-screen.png").c_str()));
+    const Surface shown = CaptureWindow(box);
+    EXPECT_EQ(shown.At(shown.width / 2, 6), kNavy);
+    EXPECT_GT(CountDark(shown, {4, 22, static_cast<std::int16_t>(shown.width - 4), 60}), 50);  // the text
+    screen.Key(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBox(dialog, "Please enter a value between 0.00 and 1.00", "Range Error", MB_OK), IDOK);
+  OnMessageBox(nullptr);
+  EXPECT_EQ(GetFocus(), edit);
 
   // Close: one command, the default handling destroys the dialog, the loop ends with 0.
   RECT close;

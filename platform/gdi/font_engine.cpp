@@ -121,20 +121,15 @@ void FillMetrics(RealFont& f, FT_Face face, int lfHeight, int weight) {
   m.tmWeight = static_cast<std::int16_t>(weight);
 }
 
-}  // namespace
-
-const Glyph& RealFont::GlyphFor(unsigned char c) const {
-  std::optional<Glyph>& slot = cache_[c];
-  if (slot) return *slot;
-  slot.emplace();
-  FT_Face ft = face->face;
+// Loads and renders one glyph with the face's current transform; an empty glyph on failure.
+Glyph Render(FT_Face ft, long em26, bool embolden, unsigned char c) {
+  Glyph g;
   // Several sizes share one face: set ours before every load.
-  if (FT_Set_Char_Size(ft, 0, em26, 72, 72) != 0) return *slot;
-  if (FT_Load_Char(ft, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return *slot;
+  if (FT_Set_Char_Size(ft, 0, em26, 72, 72) != 0) return g;
+  if (FT_Load_Char(ft, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
   if (embolden) FT_GlyphSlot_Embolden(ft->glyph);
-  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return *slot;
+  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
   const FT_Bitmap& bm = ft->glyph->bitmap;
-  Glyph& g = *slot;
   g.advance = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
   g.left = ft->glyph->bitmap_left;
   g.top = ft->glyph->bitmap_top;
@@ -145,6 +140,27 @@ const Glyph& RealFont::GlyphFor(unsigned char c) const {
     const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
     std::memcpy(&g.coverage[static_cast<std::size_t>(y) * g.width], row, static_cast<std::size_t>(g.width));
   }
+  return g;
+}
+
+}  // namespace
+
+const Glyph& RealFont::GlyphFor(unsigned char c) const {
+  std::optional<Glyph>& slot = cache_[c];
+  if (!slot) slot = Render(face->face, em26, embolden, c);
+  return *slot;
+}
+
+Glyph RealFont::TurnedGlyph(unsigned char c, double radians, double dx, double dy) const {
+  FT_Matrix turn;
+  turn.xx = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
+  turn.xy = static_cast<FT_Fixed>(std::lround(-std::sin(radians) * 0x10000));
+  turn.yx = -turn.xy;
+  turn.yy = turn.xx;
+  FT_Vector shift{std::lround(dx * 64), std::lround(dy * 64)};
+  FT_Set_Transform(face->face, &turn, &shift);
+  Glyph g = Render(face->face, em26, embolden, c);
+  FT_Set_Transform(face->face, nullptr, nullptr);  // the cached upright glyphs share the face
   return g;
 }
 

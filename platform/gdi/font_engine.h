@@ -36,6 +36,9 @@ struct RealFont {
   int CellHeight() const { return metrics.tmHeight; }
   // The glyph of a single-byte character, rendered on first use.
   const Glyph& GlyphFor(unsigned char c) const;
+  // The glyph turned by `radians` counterclockwise, its origin moved by (dx, dy) pixels (y up, each
+  // in [0, 1)); not cached: only escapements off the quarter turns need it.
+  Glyph TurnedGlyph(unsigned char c, double radians, double dx, double dy) const;
 
  private:
   mutable std::array<std::optional<Glyph>, 256> cache_;

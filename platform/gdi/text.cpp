@@ -32,8 +32,8 @@ BOOL TextOut(HDC dc, std::int16_t x, std::int16_t y, LPCSTR text, std::int16_t c
   const RealFont* font = SelectedFont(*d);
   if (!font) return FALSE;
   const Font* selected = State().fonts.Find(d->font);
-  const int quarter = QuarterTurns(selected ? selected->log.lfEscapement : 0);
-  DrawTextRun(*d, *font, x, y, quarter, text, count, JustificationOf(*d), d->bkMode == OPAQUE);
+  const int escapement = selected ? selected->log.lfEscapement : 0;
+  DrawTextRun(*d, *font, x, y, escapement, text, count, JustificationOf(*d), d->bkMode == OPAQUE);
   return TRUE;
 }
 

@@ -19,12 +19,10 @@ struct Justification {
 // Width in pixels: the glyph advances plus the justification.
 int MeasureText(const RealFont& font, const char* text, int count, Justification j);
 
-// `quarter` 0..3 turns the text by that many quarter turns counterclockwise about (x, y), the
-// top-left corner of its cell; `opaque` fills the cell with the background colour first.
-void DrawTextRun(DeviceContext& dc, const RealFont& font, int x, int y, int quarter, const char* text,
+// The text turned by `escapement` tenths of a degree counterclockwise about (x, y), the top-left
+// corner of its cell; `opaque` fills the cell with the background colour first. Quarter turns
+// are the upright pixels moved exactly; other angles are rendered turned by FreeType.
+void DrawTextRun(DeviceContext& dc, const RealFont& font, int x, int y, int escapement, const char* text,
                  int count, Justification j, bool opaque);
-
-// The nearest quarter turn for an escapement in tenths of a degree.
-int QuarterTurns(int escapement);
 
 }  // namespace platform::gdi

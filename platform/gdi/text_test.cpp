@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -169,6 +170,40 @@ TEST(Text, At2700TheCellRunsDownFromTheStartPointOnItsLeft) {
   const RECT l = BoundsOfInk(*t.surface);
   EXPECT_GE(l.top, 55);
   EXPECT_LE(l.bottom, 55 + width / 2) << "the first letter is at the top";
+}
+
+TEST(Text, OtherAnglesTurnTheCellAboutTheStartPoint) {
+  // 45 degrees: the text climbs to the upper right; every inked pixel lies in the turned cell.
+  SurfaceFixture f(80, 80);
+  WithFont w(f.dc, Arial(-12, 450));
+  SetBkMode(f.dc, TRANSPARENT);
+  const DWORD extent = GetTextExtent(f.dc, "Generation", 10);
+  const double width = LOWORD(extent), height = HIWORD(extent);
+  ASSERT_TRUE(TextOut(f.dc, 10, 60, "Generation", 10));
+  const double c = std::sqrt(0.5);
+  int inked = 0;
+  for (auto [x, y] : f.Inked()) {
+    const double cx = x + 0.5 - 10, cy = y + 0.5 - 60;
+    const double u = cx * c - cy * c, v = cx * c + cy * c;  // along the text, down the cell
+    EXPECT_GT(u, -1.5) << x << "," << y;
+    EXPECT_LT(u, width + 1.5) << x << "," << y;
+    EXPECT_GT(v, -1.5) << x << "," << y;
+    EXPECT_LT(v, height + 1.5) << x << "," << y;
+    ++inked;
+  }
+  EXPECT_GT(inked, 40);
+  const RECT ink = BoundsOfInk(*f.surface);
+  EXPECT_GT(ink.right - ink.left, width / 2) << "it runs right";
+  EXPECT_LT(ink.top, 60 - width / 2) << "and up";
+  SurfaceFixture o(80, 80);
+  WithFont wo(o.dc, Arial(-12, 450));
+  SetBkColor(o.dc, RGB(0, 0, 255));
+  TextOut(o.dc, 10, 60, "Generation", 10);
+  // One pixel along the text and just above the cell's bottom edge: below the baseline, no ink.
+  const int bx = 10 + static_cast<int>(std::floor(c + (height - 1.5) * c));
+  const int by = 60 + static_cast<int>(std::floor(-c + (height - 1.5) * c));
+  EXPECT_EQ(o.At(bx, by), 0x0000FFu) << "inside the turned cell, filled";
+  EXPECT_EQ(o.At(10 - 3, 60 - 3), kWhite) << "outside it";
 }
 
 TEST(Text, TransparentModeKeepsTheBackgroundBetweenLetters) {

@@ -16,8 +16,6 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/api/window.h"
-
 namespace platform {
 namespace {
 
@@ -232,6 +230,8 @@ void OnRaiseRequest(std::function<void()> handler) {
   Process().handler = std::move(handler);
 }
 
+HWND RunningInstanceWindow() { return OtherInstance() ? kRunningInstanceWindow : 0; }
+
 bool RaiseIfRunningInstance(HWND hwnd) {
   if (hwnd != kRunningInstanceWindow) return false;
   if (OtherInstance()) Process().channel->RequestRaise();
@@ -239,9 +239,3 @@ bool RaiseIfRunningInstance(HWND hwnd) {
 }
 
 }  // namespace platform
-
-// Windows of this process are not looked up by name here; the one window a later instance looks
-// for is the running instance's, which only the instance socket can reach.
-HWND FindWindow(LPCSTR /*className*/, LPCSTR /*windowName*/) {
-  return platform::OtherInstance() ? platform::kRunningInstanceWindow : 0;
-}

@@ -57,6 +57,9 @@ void OnRaiseRequest(std::function<void()> handler);
 // The handle FindWindow gives, in a later instance, for the running instance's main window. It is
 // never a window of this process: the window system's handles never reach it.
 inline constexpr HWND kRunningInstanceWindow = 0xFFFF;
+// FindWindow's answer when this process has no such window: kRunningInstanceWindow in a later
+// instance, else 0.
+HWND RunningInstanceWindow();
 // BringWindowToTop's hook: for kRunningInstanceWindow, sends the raise request and returns true.
 bool RaiseIfRunningInstance(HWND hwnd);
 

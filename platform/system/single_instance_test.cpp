@@ -15,7 +15,6 @@
 #include <mutex>
 #include <string>
 
-#include "platform/api/window.h"
 
 namespace {
 
@@ -160,10 +159,10 @@ TEST(ProcessInstance, LaterInstanceFindsAndRaisesTheRunningOne) {
   first.OnRaise(raises.Handler());
   ASSERT_FALSE(first.Claim());
 
-  EXPECT_EQ(FindWindow("TarnwickMain", "Tarnwick"), 0) << "nothing found before the start-up's claim";
+  EXPECT_EQ(platform::RunningInstanceWindow(), 0) << "nothing found before the start-up's claim";
   EXPECT_NE(platform::ClaimInstance(), 0);
   EXPECT_NE(platform::ClaimInstance(), 0) << "the same answer when asked again";
-  const HWND running = FindWindow("TarnwickMain", "Tarnwick");
+  const HWND running = platform::RunningInstanceWindow();
   EXPECT_EQ(running, platform::kRunningInstanceWindow);
   EXPECT_FALSE(platform::RaiseIfRunningInstance(0x0201)) << "a window of this process is left alone";
   EXPECT_EQ(raises.Now(), 0);

@@ -12,6 +12,22 @@ readonly E2E_HEIGHT=321
 E2E_PIDS=()
 E2E_SHOT=0
 
+# Runs an X client (xdotool, import, xmessage) again when the server turned its connection away, as
+# X servers do now and then to a connection that follows a closed one too closely.
+e2e_x() {
+  local attempt err status
+  for attempt in 1 2 3 4; do
+    err=$("$@" 2>&1 >/dev/fd/3) && return 0
+    status=$?
+    if [[ $err != *"open display"* && $err != *"unable to open X server"* ]]; then
+      [[ -z $err ]] || echo "$err" >&2
+      return "$status"
+    fi
+    sleep 0.05
+  done 3>&1
+  return "$status"
+}
+
 e2e_begin() {
   E2E_NAME=$1
   E2E_PROGRAM=$2
@@ -22,7 +38,7 @@ e2e_begin() {
   [[ -n ${DISPLAY:-} ]] || e2e_fail "no DISPLAY: run under tests/e2e/xvfb.sh"
   trap e2e_cleanup EXIT
   # A pointer left over a window would hover its controls.
-  xdotool mousemove 0 0
+  e2e_x xdotool mousemove 0 0
 }
 
 e2e_fail() {
@@ -70,19 +86,19 @@ e2e_wait_exit() {
 e2e_find_window() {
   local title=$1
   local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" 2>/dev/null | head -1) || true
+  id=$(e2e_x timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) || true
   [[ -n $id ]] || e2e_fail "no window titled \"$title\""
   echo "$id"
 }
 
 e2e_window_count() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l
+  { e2e_x xdotool search --onlyvisible --name "^$1\$" || true; } | wc -l
 }
 
 # Screenshot of a window (or "root") as raw 8-bit PPM in $E2E_DIR/NAME.ppm; true when taken.
 e2e_grab() {
   local id=$1 name=$2
-  import -window "$id" -depth 8 "ppm:$E2E_DIR/$name.ppm" 2>/dev/null
+  e2e_x import -window "$id" -depth 8 "ppm:$E2E_DIR/$name.ppm"
 }
 
 # Keeps a screenshot as PNG for people to look at.
@@ -91,7 +107,7 @@ e2e_keep() {
   E2E_SHOT=$((E2E_SHOT + 1))
   local png
   png=$(printf '%s/%02d-%s.png' "$E2E_DIR" "$E2E_SHOT" "$name")
-  import -window "$2" "$png" 2>/dev/null || true
+  e2e_x import -window "$2" "$png" || true
   e2e_note "screenshot $png"
 }
 
@@ -135,7 +151,10 @@ e2e_poll() {
   done
 }
 
-# Clicks at (x, y) of the window.
+# Clicks at (x, y) of the window; types text; presses keys.
 e2e_click() {
-  xdotool mousemove --window "$1" "$2" "$3" click 1
+  e2e_x xdotool mousemove --window "$1" "$2" "$3" click 1
 }
+
+e2e_type() { e2e_x xdotool type --delay 40 "$1"; }
+e2e_keys() { e2e_x xdotool key --delay 40 "$@"; }

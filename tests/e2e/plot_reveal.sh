@@ -15,7 +15,7 @@ check_placement "$wid"
 check_prompts "$E2E_DIR/poll.ppm"
 
 e2e_click "$wid" 151 182
-xdotool type --delay 40 "0.1"
+e2e_type "0.1"
 e2e_poll 10 "the typed rate in the entry" "$wid" entry_has_text
 e2e_keep typed "$wid"
 e2e_click "$wid" 101 250

@@ -12,7 +12,7 @@ wid=$(e2e_find_window Tarnwick)
 e2e_poll 10 "the first frame" "$wid" graph_is_white
 
 e2e_click "$wid" 151 182
-xdotool type --delay 40 "1.5"
+e2e_type "1.5"
 e2e_poll 10 "the typed rate in the entry" "$wid" entry_has_text
 e2e_click "$wid" 101 250
 box=$(e2e_find_window "Range Error")
@@ -22,7 +22,7 @@ box=$(e2e_find_window "Range Error")
 e2e_keep box-over-main root
 e2e_keep box "$box"
 
-xdotool key --delay 40 Return
+e2e_keys Return
 box_gone() { (($(e2e_window_count "Range Error") == 0)); }
 deadline=$((SECONDS + 10))
 until box_gone; do
@@ -37,8 +37,8 @@ e2e_keep dismissed "$wid"
 
 # The text is left as typed: three backspaces clear it, and a good rate plots.
 e2e_click "$wid" 185 182
-xdotool key --delay 40 End BackSpace BackSpace BackSpace
-xdotool type --delay 40 "0.5"
+e2e_keys End BackSpace BackSpace BackSpace
+e2e_type "0.5"
 e2e_click "$wid" 101 250
 e2e_poll 10 "the axes after the corrected rate" "$wid" axes_drawn
 e2e_keep corrected "$wid"

@@ -17,9 +17,14 @@ region() { e2e_pixels "$1" 202 228 532 393 | md5sum | cut -d' ' -f1; }
 e2e_grab root uncovered
 uncovered=$(region "$E2E_DIR/uncovered.ppm")
 
-# Another program's window over ours.
-xmessage -bg "#208020" -geometry 700x400+150+200 "a window over Tarnwick" >/dev/null 2>&1 &
-E2E_PIDS+=($!)
+# Another program's window over ours (started again if the server turned it away).
+for attempt in 1 2 3; do
+  xmessage -bg "#208020" -geometry 700x400+150+200 "a window over Tarnwick" >/dev/null 2>&1 &
+  cover=$!
+  E2E_PIDS+=("$cover")
+  e2e_x timeout 5 xdotool search --sync --onlyvisible --class xmessage >/dev/null && break
+  ! kill -0 "$cover" 2>/dev/null || e2e_fail "the other window does not show"
+done
 covered() { [[ $(region "$1") != "$uncovered" ]]; }
 e2e_poll 10 "the other window over ours" root covered
 e2e_keep covered root

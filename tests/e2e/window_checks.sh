@@ -11,12 +11,15 @@ graph_is_white() {
   ((white == (GRAPH_RIGHT - GRAPH_LEFT) * (GRAPH_BOTTOM - GRAPH_TOP)))
 }
 
-# Black pixels along both axes.
+# Both axes drawn: the x axis black along its row; the y axis black along its column except where
+# the curve, which starts on it, covers it in red.
 axes_drawn() {
-  local down across
-  down=$(e2e_count "$1" $AXIS_X $GRAPH_TOP $((AXIS_X + 1)) $GRAPH_BOTTOM 0 0 0)
+  local across down
   across=$(e2e_count "$1" $GRAPH_LEFT $AXIS_Y $GRAPH_RIGHT $((AXIS_Y + 1)) 0 0 0)
-  ((down >= 100 && across >= 150))
+  read -r down black < <(e2e_pixels "$1" $AXIS_X $GRAPH_TOP $((AXIS_X + 1)) $GRAPH_BOTTOM |
+    awk '$4 <= 60 && $5 <= 60 && ($3 <= 60 || $3 >= 200) { n++; if ($3 <= 60) b++ }
+         END { print n + 0, b + 0 }')
+  ((across >= 150 && down >= 150 && black >= 20))
 }
 
 # Red: the curve's pen; counted inside the graph only.
@@ -49,7 +52,7 @@ check_prompts() {
 # Centred on the 1024 x 768 screen, 622 x 321.
 check_placement() {
   local geometry
-  geometry=$(xdotool getwindowgeometry "$1")
+  geometry=$(e2e_x xdotool getwindowgeometry "$1")
   [[ $geometry == *"Position: 202,228"* && $geometry == *"Geometry: 622x321"* ]] ||
     e2e_fail "window not at (202,228) 622x321: $geometry"
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <vector>
@@ -356,15 +357,23 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The click that brings a window forward also counts as a click in it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+  // An X server turns away a connection that follows a closed one too closely (SDL opens two in a
+  // row); SDL then falls back to drawing into memory, which is no display. A short pause and a
+  // new try get through.
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) break;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    if (attempt == 2) return fail("no display found (no X server or Wayland compositor answered)");
+    SDL_Delay(25);
+  }
   auto quit = [&fail](std::string reason) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     return fail(std::move(reason));
   };
-  // When no real display answers SDL falls back to drawing into memory: that is no display.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "offscreen" || driver == "dummy") return quit("no display found (no X server or Wayland compositor)");
   SDL_Rect bounds{};
   const Uint32 raiseEvent = SDL_RegisterEvents(1);
   if (SDL_GetDisplayBounds(0, &bounds) != 0 || raiseEvent == static_cast<Uint32>(-1)) {

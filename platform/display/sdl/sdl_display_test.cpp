@@ -4,7 +4,11 @@
 #include "platform/display/sdl/sdl_display.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +53,18 @@ std::string Shell(const std::string& command) {
   while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
   ::pclose(pipe);
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+// xdotool, again when the X server turned the connection away (it does so now and then to a
+// connection that follows a closed one too closely).
+std::string Xdo(const std::string& arguments) {
+  std::string out;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    out = Shell("xdotool " + arguments + " 2>&1");
+    if (out.find("open display") == std::string::npos) break;
+    ::usleep(50000);
+  }
   return out;
 }
 
@@ -150,18 +166,18 @@ TEST_F(SdlDisplayTest, TitleIsTheWindowsTitle) {
   auto surface = std::make_shared<Surface>(120, 40, Pixel(200, 200, 200));
   const platform::NativeWindow w = Window({10, 10, 130, 50}, surface, "Range Error", false);
   ASSERT_TRUE(ShowsOnScreen(*surface, 10, 10));
-  const std::string id = Shell("xdotool search --name '^Range Error$' 2>/dev/null | head -1");
+  const std::string id = Xdo("search --name '^Range Error$' | head -1");
   ASSERT_FALSE(id.empty()) << "no window titled Range Error";
   display_->SetNativeWindowTitle(w, "Tarnwick \xE9t\xE9");  // Latin-1
-  ASSERT_TRUE(PumpUntil([&] { return Shell("xdotool getwindowname " + id) == "Tarnwick \xC3\xA9t\xC3\xA9"; }))
-      << Shell("xdotool getwindowname " + id);
+  ASSERT_TRUE(PumpUntil([&] { return Xdo("getwindowname " + id) == "Tarnwick \xC3\xA9t\xC3\xA9"; }))
+      << Xdo("getwindowname " + id);
 }
 
 TEST_F(SdlDisplayTest, MouseAndKeysBecomeInputEvents) {
   auto surface = std::make_shared<Surface>(100, 60, Pixel(255, 255, 255));
   Window({200, 150, 300, 210}, surface);
   ASSERT_TRUE(ShowsOnScreen(*surface, 200, 150));
-  Shell("xdotool mousemove 230 170 click 1");
+  Xdo("mousemove 230 170 click 1");
   auto has = [&](InputEvent::Kind kind) {
     for (const auto& e : inputs_) {
       if (e.kind == kind) return true;
@@ -182,7 +198,7 @@ TEST_F(SdlDisplayTest, MouseAndKeysBecomeInputEvents) {
   }
 
   inputs_.clear();
-  Shell("xdotool type --delay 20 '0.1A'");
+  Xdo("type --delay 20 '0.1A'");
   auto downs = [&] {
     std::vector<InputEvent> d;
     for (const auto& e : inputs_) {
@@ -210,10 +226,35 @@ TEST_F(SdlDisplayTest, RaiseRequestBringsOurWindowAboveAnother) {
   auto surface = std::make_shared<Surface>(200, 100, Pixel(220, 20, 20));
   Window({50, 50, 250, 150}, surface);
   ASSERT_TRUE(ShowsOnScreen(*surface, 50, 50));
-  // Another program's window over ours.
-  const std::string cover = Shell("xmessage -geometry 400x300+0+0 cover >/dev/null 2>&1 & echo $!");
-  ASSERT_FALSE(cover.empty());
-  const bool covered = PumpUntil([&] { return !OnScreen(Screenshot(*display_), *surface, 50, 50); });
+  // Another program's window over ours, started again if the server turned it away.
+  pid_t cover = -1;
+  bool covered = false;
+  for (int attempt = 0; attempt < 3 && !covered; ++attempt) {
+    char* argv[] = {const_cast<char*>("xmessage"), const_cast<char*>("-geometry"),
+                    const_cast<char*>("400x300+0+0"), const_cast<char*>("cover"), nullptr};
+    ASSERT_EQ(::posix_spawnp(&cover, "xmessage", nullptr, nullptr, argv, environ), 0);
+    bool ended = false;
+    PumpUntil([&] {
+      ended = ::waitpid(cover, nullptr, WNOHANG) == cover;
+      const Surface shot = Screenshot(*display_);
+      covered = !ended && !shot.pixels.empty() && !OnScreen(shot, *surface, 50, 50);
+      return ended || covered;
+    });
+    if (!ended && !covered) {
+      ::kill(cover, SIGTERM);
+      ::waitpid(cover, nullptr, 0);
+    }
+  }
+  // Ends the cover however the test ends.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{covered ? cover : -1};
   if (covered) {
     ASSERT_EQ(platform::ClaimInstance(), 0) << "this test process is the first instance";
     platform::InstanceChannel later(platform::InstanceSocketName());
@@ -221,7 +262,6 @@ TEST_F(SdlDisplayTest, RaiseRequestBringsOurWindowAboveAnother) {
     ASSERT_TRUE(later.RequestRaise());
     EXPECT_TRUE(ShowsOnScreen(*surface, 50, 50)) << "still covered after the raise request";
   }
-  Shell("kill " + cover);
   ASSERT_TRUE(covered) << "the cover window never appeared";
 }
 

@@ -1,0 +1,267 @@
+// The whole program on the headless display: where its window and controls sit, what the first
+// paint shows, and a user's road through Plot, the reveal, a refused rate, a second Plot, a
+// repaint and Close.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/main_window.h"
+#include "app/program_run.h"
+#include "experiment/experiment_state.h"
+#include "picture/dib.h"
+#include "platform/controls/message_box.h"
+#include "platform/gdi/surface_dc.h"
+
+namespace app::testing {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr RECT kGraphArea{336, 50, 592, 270};
+
+RECT ClientRectOf(HWND parent, HWND child) {
+  RECT outer{};
+  RECT inner{};
+  GetWindowRect(parent, &outer);
+  GetWindowRect(child, &inner);
+  return RECT{static_cast<std::int16_t>(inner.left - outer.left), static_cast<std::int16_t>(inner.top - outer.top),
+              static_cast<std::int16_t>(inner.right - outer.left),
+              static_cast<std::int16_t>(inner.bottom - outer.top)};
+}
+
+int Count(const platform::Surface& s, RECT area, bool (*pick)(std::uint32_t)) {
+  int n = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) n += pick(s.At(x, y));
+  return n;
+}
+bool IsRed(std::uint32_t p) { return p == kRed; }
+bool IsNotWhite(std::uint32_t p) { return p != kWhite; }
+bool IsDark(std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 150; }
+
+// The graph's own pixels, out of a capture of the main window.
+std::uint32_t GraphPixel(const platform::Surface& s, int x, int y) { return s.At(kGraphArea.left + x, kGraphArea.top + y); }
+
+std::string Text(HWND hwnd) {
+  char buffer[64] = {};
+  GetWindowText(hwnd, buffer, sizeof buffer);
+  return buffer;
+}
+
+struct Screen {
+  std::int16_t width;
+  std::int16_t height;
+  RECT window;
+};
+
+TEST(Program, WindowIsCentredAndControlsTakeTheirPlaces) {
+  const Screen screens[] = {
+      {640, 480, {10, 84, 632, 405}}, {800, 600, {90, 144, 712, 465}}, {1024, 768, {202, 228, 824, 549}}};
+  for (const Screen& screen : screens) {
+    ProgramRun run(screen.width, screen.height);
+    run.Then([&] {
+      RECT window{};
+      GetWindowRect(run.Main(), &window);
+      EXPECT_EQ(window, screen.window) << screen.width << " x " << screen.height;
+      RECT client{};
+      GetClientRect(run.Main(), &client);
+      EXPECT_EQ(client, (RECT{0, 0, 622, 321}));
+      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_RATE)), (RECT{111, 170, 191, 195}));
+      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_PLOT)), (RECT{61, 238, 141, 263}));
+      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_CLOSE)), (RECT{171, 238, 251, 263}));
+      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_GRAPH)), kGraphArea);
+      EXPECT_EQ(GetFocus(), run.Control(IDC_RATE));
+      run.ClickControl(IDC_CLOSE);
+    });
+    EXPECT_EQ(run.Run(), 0);
+  }
+}
+
+TEST(Program, FirstPaintShowsThePicturePromptsAndAWhiteGraph) {
+  ProgramRun run;
+  run.Then([&] {
+    const platform::Surface shown = run.Capture();
+    ASSERT_EQ(shown.width, 622);
+    EXPECT_EQ(Count(shown, kGraphArea, IsNotWhite), 0) << "no axes before the first Plot";
+    EXPECT_GT(Count(shown, RECT{50, 56, 250, 120}, IsDark), 100) << "the first prompt";
+    EXPECT_GT(Count(shown, RECT{50, 126, 250, 200}, IsDark), 60) << "the second prompt";
+
+    // Away from the prompts and controls the window is the picture itself.
+    auto picture = std::make_shared<platform::Surface>(622, 321);
+    const HDC dc = platform::CreateSurfaceDC(picture, POINT{0, 0}, RECT{0, 0, 622, 321});
+    backgroundDib.Paint(dc);
+    platform::DeleteSurfaceDC(dc);
+    int differing = 0;
+    for (int y = 0; y < 321; ++y)
+      for (int x = 260; x < 330; ++x) differing += shown.At(x, y) != picture->At(x, y);
+    EXPECT_EQ(differing, 0);
+    run.ClickControl(IDC_CLOSE);
+  });
+  EXPECT_EQ(run.Run(), 0);
+}
+
+TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
+  ProgramRun run;
+  ExperimentState& state = TheExperiment();
+  platform::Surface revealed;
+  run.Then([&] {
+    run.Type("0.1");
+    run.ClickControl(IDC_PLOT);
+  });
+  run.Then([&] {
+    EXPECT_FLOAT_EQ(state.rate, 0.1f);
+    EXPECT_EQ(state.shownCount, 1);
+    const platform::Surface shown = run.Capture();
+    EXPECT_EQ(GraphPixel(shown, 37, 100), kBlack) << "axes";
+    EXPECT_EQ(Count(shown, kGraphArea, IsRed), 0) << "no curve yet";
+    EXPECT_EQ(Text(run.Control(IDC_RATE)), "0.1");
+    run.Wait(60);
+  });
+  run.Then([&] {
+    EXPECT_EQ(state.shownCount, 2);
+    EXPECT_GT(Count(run.Capture(), kGraphArea, IsRed), 0);
+    run.Wait(60 * 98);
+  });
+  run.Then([&] {
+    EXPECT_EQ(state.shownCount, 100);
+    EXPECT_EQ(state.lastPoint.x, 226);
+    EXPECT_EQ(state.lastPoint.y, static_cast<std::int16_t>(185 - static_cast<int>(165.0L * state.loadSeries[99])));
+    revealed = run.Capture();
+    run.Wait(60);  // the hundredth tick
+  });
+  run.Then([&] {
+    EXPECT_FALSE(KillTimer(run.Main(), IDT_REVEAL)) << "the hundredth tick stopped the reveal timer";
+    // A repaint of the finished graph shows exactly what the reveal drew.
+    InvalidateRect(run.Main(), nullptr, TRUE);
+    run.Wait(600);
+  });
+  run.Then([&] {
+    EXPECT_EQ(state.shownCount, 100);
+    EXPECT_EQ(run.Capture().pixels, revealed.pixels);
+    run.ClickControl(IDC_CLOSE);
+  });
+  EXPECT_EQ(run.Run(), 0);
+}
+
+// Replaces the rate field's text the way a user does: select everything, type over it.
+void Retype(ProgramRun& run, const std::string& text) {
+  run.ClickControl(IDC_RATE);
+  run.screen().Key('A', false, true);
+  run.Type(text);
+}
+
+TEST(Program, RefusedRateShowsTheBoxAndLeavesTheRevealGoingOn) {
+  ProgramRun run;
+  ExperimentState& state = TheExperiment();
+  std::string caption;
+  HWND boxOwner = 0;
+  platform::OnMessageBox([&](HWND box, HWND owner) {
+    caption = Text(box);
+    boxOwner = owner;
+    run.screen().Key(VK_RETURN);
+  });
+  run.Then([&] {
+    run.Type("0.5");
+    run.ClickControl(IDC_PLOT);
+    run.Wait(60 * 10);
+  });
+  LoadSeries before{};
+  run.Then([&] {
+    EXPECT_EQ(state.shownCount, 11);
+    before = state.loadSeries;
+    Retype(run, "1.5");
+    run.ClickControl(IDC_PLOT);
+  });
+  run.Then([&] {
+    EXPECT_EQ(caption, "Range Error");
+    EXPECT_EQ(boxOwner, run.Main());
+    EXPECT_EQ(Text(run.Control(IDC_RATE)), "1.5") << "the field stays as typed";
+    EXPECT_FLOAT_EQ(state.rate, 0.5f);
+    EXPECT_EQ(state.loadSeries, before);
+    const int shown = state.shownCount;
+    EXPECT_GE(shown, 11);
+    run.Wait(60 * 5);
+    run.Then([&, shown] {
+      EXPECT_EQ(state.shownCount, shown + 5) << "the reveal goes on";
+      run.ClickControl(IDC_CLOSE);
+    });
+  });
+  EXPECT_EQ(run.Run(), 0);
+  platform::OnMessageBox(nullptr);
+}
+
+TEST(Program, SecondPlotRestartsTheRevealWithOneTimer) {
+  ProgramRun run;
+  ExperimentState& state = TheExperiment();
+  LoadSeries first{};
+  run.Then([&] {
+    run.Type("0.1");
+    run.ClickControl(IDC_PLOT);
+    run.Wait(60 * 30);
+  });
+  run.Then([&] {
+    EXPECT_EQ(state.shownCount, 31);
+    first = state.loadSeries;
+    Retype(run, "0.9");
+    run.ClickControl(IDC_PLOT);
+  });
+  run.Then([&] {
+    EXPECT_EQ(state.shownCount, 1);
+    EXPECT_NE(state.loadSeries, first);
+    EXPECT_EQ(Count(run.Capture(), kGraphArea, IsRed), 0) << "the old curve is gone";
+    run.Wait(60 * 3);
+  });
+  run.Then([&] {
+    EXPECT_EQ(state.shownCount, 4) << "one tick each 60 ms, not two";
+    run.ClickControl(IDC_CLOSE);
+  });
+  EXPECT_EQ(run.Run(), 0);
+}
+
+TEST(Program, RepaintMidRevealNeitherLosesNorRepeatsASegment) {
+  ProgramRun run;
+  ExperimentState& state = TheExperiment();
+  platform::Surface before;
+  run.Then([&] {
+    run.Type("0.3");
+    run.ClickControl(IDC_PLOT);
+    run.Wait(60 * 40);
+  });
+  run.Then([&] {
+    before = run.Capture();
+    InvalidateRect(run.Main(), nullptr, TRUE);
+    UpdateWindow(run.Main());
+    EXPECT_EQ(state.shownCount, 41);
+    EXPECT_EQ(run.Capture().pixels, before.pixels);
+    run.Wait(60 * 59);
+  });
+  run.Then([&] {
+    EXPECT_EQ(state.shownCount, 100);
+    const platform::Surface stepped = run.Capture();
+    InvalidateRect(run.Main(), nullptr, TRUE);
+    UpdateWindow(run.Main());
+    EXPECT_EQ(run.Capture().pixels, stepped.pixels);
+    run.ClickControl(IDC_CLOSE);
+  });
+  EXPECT_EQ(run.Run(), 0);
+}
+
+TEST(Program, EnterDoesNotPlotAndTabDoesNotMoveTheFocus) {
+  ProgramRun run;
+  run.Then([&] {
+    run.Type("0.5");
+    run.screen().Key(VK_RETURN);
+    run.screen().Key(VK_TAB);
+  });
+  run.Then([&] {
+    EXPECT_EQ(TheExperiment().shownCount, 0);
+    EXPECT_EQ(GetFocus(), run.Control(IDC_RATE));
+    EXPECT_EQ(Text(run.Control(IDC_RATE)), "0.5");
+    run.ClickControl(IDC_CLOSE);
+  });
+  EXPECT_EQ(run.Run(), 0);
+}
+
+}  // namespace
+}  // namespace app::testing

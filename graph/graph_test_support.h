@@ -1,0 +1,28 @@
+// What the graph tests share: the control's 256 x 220 picture, where ink fell, and a count of the
+// pens and fonts alive in the platform.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "graph/load_graph.h"
+#include "platform/gdi/surface.h"
+
+namespace graph::testing {
+
+inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+inline constexpr std::uint32_t kBlack = 0x000000;
+inline constexpr std::uint32_t kRed = 0xFF0000;
+// The program's graph control and its plot rectangle.
+inline constexpr int kGraphWidth = 256;
+inline constexpr int kGraphHeight = 220;
+inline constexpr Rect kPlotRect{37, 20, 228, 185};
+
+// The smallest rectangle holding every pixel of `surface` inside `area` that is not white; empty
+// (all zero) when there is none.
+Rect InkBounds(const platform::Surface& surface, Rect area);
+int CountPixels(const platform::Surface& surface, Rect area, std::uint32_t colour);
+// Pens and fonts that exist right now, stock objects included.
+int LivePensAndFonts();
+
+}  // namespace graph::testing
