@@ -59,7 +59,7 @@ idle=$(($(cpu_ms "$pid") - before))
 echo "idle for 10 s: ${idle} ms of processor time"
 
 e2e_click "$wid" 151 182
-xdotool type --delay 40 "0.1"
+e2e_type "0.1"
 e2e_poll 10 "the typed rate" "$wid" entry_has_text
 before=$(cpu_ms "$pid")
 began=$EPOCHREALTIME
