@@ -17,12 +17,10 @@ source "$here/../tests/e2e/lib.sh"
 source "$here/../tests/e2e/window_checks.sh"
 e2e_begin measure "$program" "$work"
 
-# Processor time of a process so far, in milliseconds.
+# Processor time of a process so far (all its threads), in milliseconds: the scheduler's own
+# nanosecond count, finer than the 10 ms clock ticks of /proc/PID/stat.
 cpu_ms() {
-  local fields
-  read -ra fields < <(sed 's/.*) //' "/proc/$1/stat")
-  # After the command name: field 14 (utime) and 15 (stime) of stat are 12 and 13 here.
-  echo $(((fields[11] + fields[12]) * 1000 / $(getconf CLK_TCK)))
+  cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.2f", ns / 1e6 }'
 }
 
 echo "== time from start to the first frame ($runs runs)"
@@ -55,7 +53,7 @@ pid=$(pgrep -P "$timer")
 e2e_poll 10 "the first frame" "$wid" graph_is_white
 before=$(cpu_ms "$pid")
 sleep 10
-idle=$(($(cpu_ms "$pid") - before))
+idle=$(awk -v a="$before" -v b="$(cpu_ms "$pid")" 'BEGIN { printf "%.2f", b - a }')
 echo "idle for 10 s: ${idle} ms of processor time"
 
 e2e_click "$wid" 151 182
@@ -67,7 +65,7 @@ e2e_click "$wid" 101 250
 wait_reveal_end "$wid" 20
 # wait_reveal_end returns a second after the last segment appeared.
 lasted=$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a - 1 }')
-spent=$(($(cpu_ms "$pid") - before))
+spent=$(awk -v a="$before" -v b="$(cpu_ms "$pid")" 'BEGIN { printf "%.2f", b - a }')
 echo "one reveal (Plot to the last segment, about ${lasted} s): ${spent} ms of processor time"
 e2e_keep measured "$wid"
 
