@@ -24,9 +24,10 @@ class GraphScene {
     wc.lpfnWndProc = HostProc;
     wc.lpszClassName = "BenchHost";
     RegisterClass(&wc);
-    host_ = CreateWindow("BenchHost", "Tarnwick", WS_POPUP | WS_VISIBLE, 202, 228, 622, 321, 0, 0, 1, nullptr);
-    graph_ = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 336, 50, 256, 220, host_, 1002, 1,
-                          nullptr);
+    host_ =
+        CreateWindow("BenchHost", "Tarnwick", WS_POPUP | WS_VISIBLE, 202, 228, 622, 321, 0, 0, 1, nullptr);
+    graph_ = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 336, 50, 256, 220, host_, 1002,
+                          1, nullptr);
     TheExperiment() = ExperimentState{};
     RunExperiment(0.1F);
   }

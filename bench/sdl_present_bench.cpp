@@ -17,7 +17,8 @@ void BM_PresentMainWindow(benchmark::State& state) {
     return;
   }
   auto surface = std::make_shared<platform::Surface>(622, 321, platform::Pixel(240, 240, 230));
-  const platform::NativeWindow w = display->CreateNativeWindow({202, 228, 824, 549}, surface, "Tarnwick", true);
+  const platform::NativeWindow w =
+      display->CreateNativeWindow({202, 228, 824, 549}, surface, "Tarnwick", true);
   display->ShowNativeWindow(w, platform::NativeShow::Shown);
   std::uint32_t shade = 0;
   for (auto _ : state) {

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -185,8 +185,8 @@ bool InstanceChannel::RequestRaise() {
   const int fd = ConnectToOwn(state_->name, &stranger);
   if (fd < 0) return false;
   const std::string request = std::string(kRaise) + "\n";
-  const bool sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-                    static_cast<ssize_t>(request.size());
+  const bool sent =
+      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
   ::close(fd);
   return sent;
 }

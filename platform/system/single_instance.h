@@ -1,5 +1,5 @@
-// One running instance a user (on each X display): an abstract-namespace Unix socket whose name carries the user id.
-// The first instance listens; a later one finds it and may ask it to raise its windows. No file is
+// One running instance a user (on each X display): an abstract-namespace Unix socket whose name carries the
+// user id. The first instance listens; a later one finds it and may ask it to raise its windows. No file is
 // written. Waking the display when a raise arrives is the display backend's part (OnRaiseRequest).
 #pragma once
 

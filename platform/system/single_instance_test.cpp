@@ -15,15 +15,12 @@
 #include <mutex>
 #include <string>
 
-
 namespace {
 
 using platform::InstanceChannel;
 
 // A name no other test process uses: ctest runs each case in a process of its own.
-std::string TestName(const char* tag) {
-  return "tarnwick-test-" + std::to_string(::getpid()) + "-" + tag;
-}
+std::string TestName(const char* tag) { return "tarnwick-test-" + std::to_string(::getpid()) + "-" + tag; }
 
 // Counts raise requests as the listening thread delivers them.
 struct RaiseCounter {
@@ -122,9 +119,9 @@ TEST(InstanceChannel, OnlyTheOneWordRequestRaises) {
     const char* request;
     bool raises;
   } cases[] = {
-      {"raise\n", true},      {"raise", true},         {"", false},
-      {"RAISE\n", false},     {"raise now\n", false},  {"quit\n", false},
-      {" raise\n", false},    {"rais", false},         {"raiseraiseraiseraiseraise\n", false},
+      {"raise\n", true},       {"raise", true},        {"", false},
+      {"RAISE\n", false},      {"raise now\n", false}, {"quit\n", false},
+      {" raise\n", false},     {"rais", false},        {"raiseraiseraiseraiseraise\n", false},
       {"raise\nquit\n", true},
   };
   int expected = 0;
@@ -187,8 +184,8 @@ TEST(PeerAllowed, OnlyOurOwnUser) {
     uid_t self;
     bool allowed;
   } cases[] = {
-      {1000, 1000, true}, {0, 0, true},        {1001, 1000, false},
-      {0, 1000, false},   {1000, 0, false},    {65534, 1000, false},
+      {1000, 1000, true}, {0, 0, true},     {1001, 1000, false},
+      {0, 1000, false},   {1000, 0, false}, {65534, 1000, false},
   };
   for (const auto& c : cases) {
     const ucred peer{static_cast<pid_t>(4242), c.peer, c.peer};

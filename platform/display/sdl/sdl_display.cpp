@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "platform/api/process.h"
@@ -22,6 +23,19 @@ namespace {
 bool& DisplayOpen() {
   static bool open = false;
   return open;
+}
+
+// SDL's drivers for the desktops this session names, X first as SDL itself prefers.
+std::string DesktopDrivers() {
+  std::string list;
+  for (const auto& [variable, driver] :
+       {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    if (!list.empty()) list += ',';
+    list += driver;
+  }
+  return list;
 }
 
 struct Native {
@@ -103,8 +117,8 @@ NativeWindow SdlDisplay::CreateNativeWindow(const RECT& screenRect, std::shared_
   const int w = std::max(1, screenRect.right - screenRect.left);
   const int h = std::max(1, screenRect.bottom - screenRect.top);
   const Uint32 flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : 0);
-  SDL_Window* window = SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), screenRect.left,
-                                        screenRect.top, w, h, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), screenRect.left, screenRect.top, w, h, flags);
   if (!window) return 0;
   Native n;
   n.id = nextId_++;
@@ -160,8 +174,8 @@ void SdlDisplay::ShowNativeWindow(NativeWindow window, NativeShow show) {
 }
 
 void SdlDisplay::RaiseNativeWindow(NativeWindow window) {
-  auto it = std::find_if(windows_.begin(), windows_.end(),
-                         [window](const Native& n) { return n.id == window; });
+  auto it =
+      std::find_if(windows_.begin(), windows_.end(), [window](const Native& n) { return n.id == window; });
   if (it == windows_.end()) return;
   std::rotate(it, it + 1, windows_.end());
   if (windows_.back().show == NativeShow::Shown) {
@@ -357,16 +371,20 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The click that brings a window forward also counts as a click in it.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // An X server turns away a connection that follows a closed one too closely (SDL opens two in a
-  // row); SDL then falls back to drawing into memory, which is no display. A short pause and a
-  // new try get through.
+  // Only drivers that show a window on a desktop: left to itself SDL would fall back to drawing
+  // into memory, and its Wayland driver complains on stderr where there is no compositor.
+  const std::string drivers = DesktopDrivers();
+  if (drivers.empty()) return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // An X server now and then turns away a connection that follows a closed one too closely (SDL
+  // opens two in a row); a short pause and a new try get through.
   for (int attempt = 0;; ++attempt) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) break;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
-    if (attempt == 2) return fail("no display found (no X server or Wayland compositor answered)");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) break;
+    if (attempt == 2) {
+      std::string reason = SDL_GetError();
+      SDL_Quit();
+      return fail("the desktop named by DISPLAY or WAYLAND_DISPLAY does not answer (SDL: " + reason + ")");
+    }
     SDL_Delay(25);
   }
   auto quit = [&fail](std::string reason) {

@@ -116,12 +116,18 @@ class SdlDisplayTest : public ::testing::Test {
   std::vector<InputEvent> inputs_;
 };
 
-TEST(SdlDisplayOpen, WithoutAnXServerSaysWhy) {
+TEST(SdlDisplayOpen, WithoutADesktopSaysWhy) {
   const char* saved = std::getenv("DISPLAY");
   ASSERT_NE(saved, nullptr) << "run under xvfb-run";
   const std::string keep = saved;
   ::unsetenv("DISPLAY");
   std::string error;
+  EXPECT_EQ(platform::OpenSdlDisplay(&error), nullptr) << "no display, yet one was opened";
+  EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
+
+  // A display named but not there.
+  ::setenv("DISPLAY", ":4321", 1);
+  error.clear();
   EXPECT_EQ(platform::OpenSdlDisplay(&error), nullptr);
   EXPECT_FALSE(error.empty());
   ::setenv("DISPLAY", keep.c_str(), 1);

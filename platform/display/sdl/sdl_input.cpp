@@ -29,50 +29,89 @@ WPARAM VirtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WPARAM>('0' + (key - SDLK_0));
   if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<WPARAM>(kVkF1 + (key - SDLK_F1));
   switch (key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+      return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_RCTRL:
+      return VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return kVkMenu;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return kVkPrior;
-    case SDLK_PAGEDOWN: return kVkNext;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return kVkInsert;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_KP_0: return kVkNumpad0;
-    case SDLK_KP_1: return kVkNumpad0 + 1;
-    case SDLK_KP_2: return kVkNumpad0 + 2;
-    case SDLK_KP_3: return kVkNumpad0 + 3;
-    case SDLK_KP_4: return kVkNumpad0 + 4;
-    case SDLK_KP_5: return kVkNumpad0 + 5;
-    case SDLK_KP_6: return kVkNumpad0 + 6;
-    case SDLK_KP_7: return kVkNumpad0 + 7;
-    case SDLK_KP_8: return kVkNumpad0 + 8;
-    case SDLK_KP_9: return kVkNumpad0 + 9;
-    case SDLK_KP_MULTIPLY: return kVkMultiply;
-    case SDLK_KP_PLUS: return kVkAdd;
-    case SDLK_KP_MINUS: return kVkSubtract;
-    case SDLK_KP_PERIOD: return kVkDecimal;
-    case SDLK_KP_DIVIDE: return kVkDivide;
+    case SDLK_RALT:
+      return kVkMenu;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_PAGEUP:
+      return kVkPrior;
+    case SDLK_PAGEDOWN:
+      return kVkNext;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_INSERT:
+      return kVkInsert;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_KP_0:
+      return kVkNumpad0;
+    case SDLK_KP_1:
+      return kVkNumpad0 + 1;
+    case SDLK_KP_2:
+      return kVkNumpad0 + 2;
+    case SDLK_KP_3:
+      return kVkNumpad0 + 3;
+    case SDLK_KP_4:
+      return kVkNumpad0 + 4;
+    case SDLK_KP_5:
+      return kVkNumpad0 + 5;
+    case SDLK_KP_6:
+      return kVkNumpad0 + 6;
+    case SDLK_KP_7:
+      return kVkNumpad0 + 7;
+    case SDLK_KP_8:
+      return kVkNumpad0 + 8;
+    case SDLK_KP_9:
+      return kVkNumpad0 + 9;
+    case SDLK_KP_MULTIPLY:
+      return kVkMultiply;
+    case SDLK_KP_PLUS:
+      return kVkAdd;
+    case SDLK_KP_MINUS:
+      return kVkSubtract;
+    case SDLK_KP_PERIOD:
+      return kVkDecimal;
+    case SDLK_KP_DIVIDE:
+      return kVkDivide;
     case SDLK_PLUS:
-    case SDLK_EQUALS: return kVkOemPlus;
-    case SDLK_COMMA: return kVkOemComma;
-    case SDLK_MINUS: return kVkOemMinus;
-    case SDLK_PERIOD: return kVkOemPeriod;
-    case SDLK_SLASH: return kVkOemSlash;
-    default: return 0;
+    case SDLK_EQUALS:
+      return kVkOemPlus;
+    case SDLK_COMMA:
+      return kVkOemComma;
+    case SDLK_MINUS:
+      return kVkOemMinus;
+    case SDLK_PERIOD:
+      return kVkOemPeriod;
+    case SDLK_SLASH:
+      return kVkOemSlash;
+    default:
+      return 0;
   }
 }
 
