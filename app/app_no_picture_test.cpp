@@ -2,8 +2,8 @@
 // having made no window.
 #include <gtest/gtest.h>
 
+#include "app/headless_run.h"
 #include "app/main_window.h"
-#include "app/program_run.h"
 
 namespace app::testing {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "app/headless_run.h"
 #include "app/main_window.h"
-#include "app/program_run.h"
 #include "experiment/experiment_state.h"
 #include "picture/dib.h"
 #include "platform/controls/message_box.h"
@@ -25,7 +25,8 @@ RECT ClientRectOf(HWND parent, HWND child) {
   RECT inner{};
   GetWindowRect(parent, &outer);
   GetWindowRect(child, &inner);
-  return RECT{static_cast<std::int16_t>(inner.left - outer.left), static_cast<std::int16_t>(inner.top - outer.top),
+  return RECT{static_cast<std::int16_t>(inner.left - outer.left),
+              static_cast<std::int16_t>(inner.top - outer.top),
               static_cast<std::int16_t>(inner.right - outer.left),
               static_cast<std::int16_t>(inner.bottom - outer.top)};
 }
@@ -41,7 +42,9 @@ bool IsNotWhite(std::uint32_t p) { return p != kWhite; }
 bool IsDark(std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 150; }
 
 // The graph's own pixels, out of a capture of the main window.
-std::uint32_t GraphPixel(const platform::Surface& s, int x, int y) { return s.At(kGraphArea.left + x, kGraphArea.top + y); }
+std::uint32_t GraphPixel(const platform::Surface& s, int x, int y) {
+  return s.At(kGraphArea.left + x, kGraphArea.top + y);
+}
 
 std::string Text(HWND hwnd) {
   char buffer[64] = {};
@@ -126,7 +129,8 @@ TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 100);
     EXPECT_EQ(state.lastPoint.x, 226);
-    EXPECT_EQ(state.lastPoint.y, static_cast<std::int16_t>(185 - static_cast<int>(165.0L * state.loadSeries[99])));
+    EXPECT_EQ(state.lastPoint.y,
+              static_cast<std::int16_t>(185 - static_cast<int>(165.0L * state.loadSeries[99])));
     revealed = run.Capture();
     run.Wait(60);  // the hundredth tick
   });

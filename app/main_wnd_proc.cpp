@@ -11,11 +11,12 @@ constexpr std::int16_t kControlHeight = 25;
 constexpr std::int16_t kGraphWidth = 256;
 constexpr std::int16_t kGraphHeight = 220;
 
-HWND CreateControl(HWND parent, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width, int height,
-                   std::int16_t id) {
+HWND CreateControl(HWND parent, LPCSTR className, LPCSTR text, DWORD style, int x, int y, int width,
+                   int height, std::int16_t id) {
   return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, static_cast<std::int16_t>(x),
                       static_cast<std::int16_t>(y), static_cast<std::int16_t>(width),
-                      static_cast<std::int16_t>(height), parent, static_cast<HMENU>(id), hInstanceMain, nullptr);
+                      static_cast<std::int16_t>(height), parent, static_cast<HMENU>(id), hInstanceMain,
+                      nullptr);
 }
 
 // The controls sit at fixed offsets from the middle of the client area. -1 tells CreateWindow
@@ -26,8 +27,8 @@ LRESULT CreateControls(HWND hwnd) {
   const int halfWidth = static_cast<std::int16_t>(client.right / 2);
   const int halfHeight = static_cast<std::int16_t>(client.bottom / 2);
 
-  const HWND rate = CreateControl(hwnd, "edit", "", WS_BORDER, halfWidth - 200, halfHeight + 10, kControlWidth,
-                                  kControlHeight, IDC_RATE);
+  const HWND rate = CreateControl(hwnd, "edit", "", WS_BORDER, halfWidth - 200, halfHeight + 10,
+                                  kControlWidth, kControlHeight, IDC_RATE);
   SetFocus(rate);
   const HWND plot = CreateControl(hwnd, "button", "Plot", BS_DEFPUSHBUTTON, halfWidth - 250, halfHeight + 78,
                                   kControlWidth, kControlHeight, IDC_PLOT);

@@ -22,7 +22,8 @@ constexpr std::int16_t kWindowHeight = 321;
 std::string PicturePath(HINSTANCE instance) {
   std::string path(256, '\0');
   for (;;) {
-    const std::int16_t length = GetModuleFileName(instance, path.data(), static_cast<std::int16_t>(path.size()));
+    const std::int16_t length =
+        GetModuleFileName(instance, path.data(), static_cast<std::int16_t>(path.size()));
     if (length <= 0) return "BKGND.BMP";
     if (static_cast<std::size_t>(length) + 1 < path.size() || path.size() >= 0x4000) {
       path.resize(static_cast<std::size_t>(length));
@@ -59,7 +60,8 @@ void ReleasePicture() {
 
 }  // namespace
 
-std::int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*commandLine*/, std::int16_t showState) {
+std::int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*commandLine*/,
+                     std::int16_t showState) {
   hInstanceMain = hInstance;
   if (hPrevInstance) {
     BringWindowToTop(FindWindow("TarnwickMain", "Tarnwick"));
@@ -68,6 +70,7 @@ std::int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*comma
 
   const std::string picturePath = PicturePath(hInstance);
   if (!backgroundDib.Load(picturePath.c_str())) {
+    backgroundDib.Free();  // a load that failed late may still hold its block
     return Fail("cannot load the background picture " + picturePath + ": " + PictureFailure(picturePath));
   }
   backgroundPalette = backgroundDib.CreatePalette();
@@ -85,8 +88,8 @@ std::int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*comma
 
   const std::int16_t x = static_cast<std::int16_t>(GetSystemMetrics(SM_CXSCREEN) / 2 - 310);
   const std::int16_t y = static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN) / 2 - 156);
-  hwndMain = CreateWindow("TarnwickMain", "Tarnwick", WS_POPUP | WS_VISIBLE, x, y, kWindowWidth, kWindowHeight, 0,
-                          0, hInstance, nullptr);
+  hwndMain = CreateWindow("TarnwickMain", "Tarnwick", WS_POPUP | WS_VISIBLE, x, y, kWindowWidth,
+                          kWindowHeight, 0, 0, hInstance, nullptr);
   if (!hwndMain) {
     ReleasePicture();
     return Fail("cannot create the main window");

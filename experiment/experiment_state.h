@@ -1,6 +1,5 @@
 // The state of the current experiment: the last accepted rate, its load series and how much of the
-// series the graph shows. Held here; written by the rate field, the run, the main window and the
-// graph.
+// series the graph shows. Held here; written by the rate field, the run, the main window and the graph.
 #pragma once
 
 #include <cstdint>

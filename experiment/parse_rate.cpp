@@ -1,5 +1,4 @@
-// The rate field read through the platform: its length, then its text. The box is in
-// range_error.cpp.
+// The rate field read through the platform: its length, then its text. The box is in range_error.cpp.
 #include "experiment/parse_rate.h"
 
 #include <algorithm>
@@ -17,8 +16,7 @@ std::int16_t ParseRate(HWND rateField, float* rateOut) {
   char buffer[kMaxRateTextLength + 1] = {};
   std::int16_t copied = GetWindowText(rateField, buffer, static_cast<std::int16_t>(sizeof buffer));
   copied = std::clamp<std::int16_t>(copied, 0, kMaxRateTextLength);
-  std::optional<float> rate =
-      ParseRateText(std::string_view(buffer, static_cast<std::size_t>(copied)));
+  std::optional<float> rate = ParseRateText(std::string_view(buffer, static_cast<std::size_t>(copied)));
   if (!rate) {
     return 0;
   }

@@ -15,14 +15,13 @@
 
 namespace {
 
-// The fixture's dialog stands for the main window; the rate field scrolls, so any text can be
-// typed.
+// The fixture's dialog stands for the main window; the rate field scrolls, so any text can be typed.
 class RateFieldTest : public platform::testing::ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    field = Child(dialog, 1001, {20, 130, 120, 155},
-                  WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, "edit", "");
+    field = Child(dialog, 1001, {20, 130, 120, 155}, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                  "edit", "");
     ASSERT_NE(field, 0);
   }
   void TearDown() override {
@@ -56,8 +55,7 @@ TEST_F(RateFieldTest, TypedTextsAcceptedOrRefusedAndLeftAsTyped) {
     TypeIntoField(row.text);
     float rate = 0.75F;
     EXPECT_EQ(ParseRate(field, &rate), row.stored ? 1 : 0);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(rate),
-              std::bit_cast<std::uint32_t>(row.stored.value_or(0.75F)));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(rate), std::bit_cast<std::uint32_t>(row.stored.value_or(0.75F)));
     EXPECT_EQ(Text(field), row.text);
   }
 }

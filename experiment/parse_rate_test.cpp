@@ -70,8 +70,7 @@ TEST_F(ParseRateTest, StoresOnlyAcceptedRatesAndLeavesTheTextAlone) {
     float rate = before;
     std::int16_t accepted = Parse(row.text, &rate);
     EXPECT_EQ(accepted, row.stored ? 1 : 0);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(rate),
-              std::bit_cast<std::uint32_t>(row.stored.value_or(before)));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(rate), std::bit_cast<std::uint32_t>(row.stored.value_or(before)));
     EXPECT_EQ(platform::WindowText(field_), row.text);
   }
 }

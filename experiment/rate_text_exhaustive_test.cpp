@@ -19,8 +19,8 @@ namespace {
 // front so that "", "." and ".5" are numbers to it as well.
 float Reference(std::string_view withZeroInFront) {
   float value = -1.0F;
-  auto [end, error] = std::from_chars(withZeroInFront.data(),
-                                      withZeroInFront.data() + withZeroInFront.size(), value);
+  auto [end, error] =
+      std::from_chars(withZeroInFront.data(), withZeroInFront.data() + withZeroInFront.size(), value);
   EXPECT_EQ(error, std::errc()) << withZeroInFront;
   EXPECT_EQ(end, withZeroInFront.data() + withZeroInFront.size()) << withZeroInFront;
   return value;
@@ -43,8 +43,7 @@ bool Check(std::string_view withZeroInFront) {
   return true;
 }
 
-// Runs every "0^zeros . d^digits" text, odometer style on one buffer; returns how many were
-// checked.
+// Runs every "0^zeros . d^digits" text, odometer style on one buffer; returns how many were checked.
 std::int64_t CheckFractions(int zeros, int digits) {
   std::array<char, 1 + kMaxRateTextLength> buffer{};
   std::size_t length = 1 + static_cast<std::size_t>(zeros) + 1 + static_cast<std::size_t>(digits);
@@ -78,8 +77,8 @@ std::int64_t CheckOnes(int zeros) {
   if (one.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength)) {
     checked += Check(one) ? 1 : 0;
   }
-  for (std::string text = one + ".";
-       text.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength); text += '0') {
+  for (std::string text = one + "."; text.size() - 1 <= static_cast<std::size_t>(kMaxRateTextLength);
+       text += '0') {
     checked += Check(text) ? 1 : 0;
   }
   return checked;

@@ -151,8 +151,7 @@ TEST(ParseRateText, AcceptsExactlyThePatternUpToOne) {
     }
     for (std::int32_t code = 0; code < combinations; ++code) {
       text.clear();
-      for (auto rest = static_cast<std::size_t>(code); text.size() < length;
-           rest /= alphabet.size()) {
+      for (auto rest = static_cast<std::size_t>(code); text.size() < length; rest /= alphabet.size()) {
         text += alphabet[rest % alphabet.size()];
       }
       bool expected = std::regex_match(text, shape);

@@ -47,41 +47,46 @@ void DrawAxes(HDC dc, std::int16_t margin, Rect plotRect, std::int16_t xDivision
 
   // Turned by the escapement, the title runs down from its start point with its cell to the left.
   SetTextJustification(dc, 0, 0);
-  const std::int16_t yTitleHeight = static_cast<std::int16_t>(HIWORD(GetTextExtent(dc, yTitle, Length(yTitle))));
-  TextOut(dc, static_cast<std::int16_t>(yTitleHeight + 2), static_cast<std::int16_t>(plotRect.top + margin), yTitle,
-          Length(yTitle));
+  const std::int16_t yTitleHeight =
+      static_cast<std::int16_t>(HIWORD(GetTextExtent(dc, yTitle, Length(yTitle))));
+  TextOut(dc, static_cast<std::int16_t>(yTitleHeight + 2), static_cast<std::int16_t>(plotRect.top + margin),
+          yTitle, Length(yTitle));
 
   logFont.lfEscapement = 0;
   DeleteObject(SelectObject(dc, CreateFontIndirect(&logFont)));
 
   SetTextJustification(dc, 0, 0);
-  const std::int16_t xTitleWidth = static_cast<std::int16_t>(LOWORD(GetTextExtent(dc, xTitle, Length(xTitle))));
+  const std::int16_t xTitleWidth =
+      static_cast<std::int16_t>(LOWORD(GetTextExtent(dc, xTitle, Length(xTitle))));
   TextOut(dc, static_cast<std::int16_t>(plotRect.right - xTitleWidth),
-          static_cast<std::int16_t>(plotRect.bottom + margin - fontHeight - halfFont), xTitle, Length(xTitle));
+          static_cast<std::int16_t>(plotRect.bottom + margin - fontHeight - halfFont), xTitle,
+          Length(xTitle));
 
   char label[kLabelCapacity];
   const float xStep = xMax / static_cast<float>(xDivisions);
   for (std::int16_t i = 0; i <= xDivisions; ++i) {
-    const std::int16_t x = static_cast<std::int16_t>(plotRect.left + MulDiv(plotRect.right - plotRect.left, i, xDivisions));
+    const std::int16_t x =
+        static_cast<std::int16_t>(plotRect.left + MulDiv(plotRect.right - plotRect.left, i, xDivisions));
     MoveTo(dc, x, plotRect.bottom);
     LineTo(dc, x, static_cast<std::int16_t>(plotRect.bottom + kTickLength));
     FormatLabel(label, xFormat, TickValue(xMax, xDivisions, i, xStep));
     // Not measured: each label starts half a font height left of its tick.
-    TextOut(dc, static_cast<std::int16_t>(x - halfFont), static_cast<std::int16_t>(plotRect.bottom + 6), label,
-            Length(label));
+    TextOut(dc, static_cast<std::int16_t>(x - halfFont), static_cast<std::int16_t>(plotRect.bottom + 6),
+            label, Length(label));
   }
 
   const float yStep = yMax / static_cast<float>(yDivisions);
   for (std::int16_t i = 0; i <= yDivisions; ++i) {
-    const std::int16_t y = static_cast<std::int16_t>(plotRect.bottom - MulDiv(plotRect.bottom - plotRect.top, i, yDivisions));
+    const std::int16_t y =
+        static_cast<std::int16_t>(plotRect.bottom - MulDiv(plotRect.bottom - plotRect.top, i, yDivisions));
     MoveTo(dc, plotRect.left, y);
     LineTo(dc, static_cast<std::int16_t>(plotRect.left - kTickLength), y);
     // The formula leaves a tiny negative remainder at the origin, which would print as "-0.0".
     FormatLabel(label, yFormat, i == 0 ? 0.0 : TickValue(yMax, yDivisions, i, yStep));
     SetTextJustification(dc, 0, 0);
     const std::int16_t width = static_cast<std::int16_t>(LOWORD(GetTextExtent(dc, label, Length(label))));
-    TextOut(dc, static_cast<std::int16_t>(plotRect.left - width - 7), static_cast<std::int16_t>(y - halfFont), label,
-            Length(label));
+    TextOut(dc, static_cast<std::int16_t>(plotRect.left - width - 7), static_cast<std::int16_t>(y - halfFont),
+            label, Length(label));
   }
 
   SelectObject(dc, oldPen);

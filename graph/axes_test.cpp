@@ -48,8 +48,8 @@ TEST_F(Axes, TicksStandFivePixelsOutside) {
 
 TEST_F(Axes, XLabelsStartHalfAFontLeftOfTheirTicks) {
   for (int x : kXTicks) {
-    const Rect ink = InkBounds(*canvas.surface, Rect{static_cast<std::int16_t>(x - 4), 191,
-                                                     static_cast<std::int16_t>(x + 14), 204});
+    const Rect ink = InkBounds(
+        *canvas.surface, Rect{static_cast<std::int16_t>(x - 4), 191, static_cast<std::int16_t>(x + 14), 204});
     ASSERT_GT(ink.right, 0) << "label under tick " << x;
     EXPECT_GE(ink.left, x - 4) << "label under tick " << x;
     EXPECT_LE(ink.left, x - 2) << "label under tick " << x;
@@ -65,8 +65,8 @@ TEST_F(Axes, YLabelsEndSevenPixelsLeftOfTheAxis) {
   int lefts[6];
   for (int i = 0; i < 6; ++i) {
     const int y = kYTicks[i];
-    const Rect ink = InkBounds(*canvas.surface, Rect{14, static_cast<std::int16_t>(y - 4), 32,
-                                                     static_cast<std::int16_t>(y + 8)});
+    const Rect ink = InkBounds(
+        *canvas.surface, Rect{14, static_cast<std::int16_t>(y - 4), 32, static_cast<std::int16_t>(y + 8)});
     ASSERT_GT(ink.right, 0) << "label at " << y;
     EXPECT_LE(ink.right, 30) << "label at " << y;
     EXPECT_GE(ink.right, 28) << "label at " << y;

@@ -25,5 +25,4 @@ void DrawAxes(HDC dc, std::int16_t margin, Rect plotRect, std::int16_t xDivision
 
 // Maps (xValue, yValue) into plotRect and draws the red segment from lastPoint to it; for
 // xValue 0 it only moves lastPoint there.
-void PlotPoint(HDC dc, Point& lastPoint, Rect plotRect, float xValue, float yValue, float xMax,
-               float yMax);
+void PlotPoint(HDC dc, Point& lastPoint, Rect plotRect, float xValue, float yValue, float xMax, float yMax);

@@ -23,7 +23,8 @@ LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // A series that climbs from 0 to about 0.6 and wobbles, so segments go up, down and level.
 LoadSeries WobblySeries() {
   LoadSeries series{};
-  for (int g = 0; g < 100; ++g) series[g] = static_cast<float>(0.6 * (1.0 - std::exp(-g / 15.0)) + 0.05 * std::sin(g));
+  for (int g = 0; g < 100; ++g)
+    series[g] = static_cast<float>(0.6 * (1.0 - std::exp(-g / 15.0)) + 0.05 * std::sin(g));
   series[0] = 1.52587890625e-05f;
   return series;
 }

@@ -18,9 +18,15 @@ struct Mapping {
 
 TEST(PlotPoint, MapsGenerationAndLoadIntoThePlotRectangle) {
   const Mapping cases[] = {
-      {0, 0.0f, {37, 185}},          {1, 0.0f, {38, 185}},  {2, 0.0f, {40, 185}},
-      {10, 0.0f, {56, 185}},         {50, 0.0f, {132, 185}}, {98, 0.0f, {224, 185}},
-      {99, 0.0f, {226, 185}},        {0, 1.0f, {37, 20}},    {0, 0.5f, {37, 103}},
+      {0, 0.0f, {37, 185}},
+      {1, 0.0f, {38, 185}},
+      {2, 0.0f, {40, 185}},
+      {10, 0.0f, {56, 185}},
+      {50, 0.0f, {132, 185}},
+      {98, 0.0f, {224, 185}},
+      {99, 0.0f, {226, 185}},
+      {0, 1.0f, {37, 20}},
+      {0, 0.5f, {37, 103}},
       {0, 1.52587890625e-05f, {37, 185}},  // 2^-16 is less than a pixel above the axis
       {0, 0.20630711317062378f, {37, 151}},
   };
@@ -61,7 +67,8 @@ TEST(PlotPoint, DrawsOneRedTwoPixelSegmentAndGivesThePenBack) {
             static_cast<int>(canvas.Inked().size()))
       << "every pixel drawn is pure red";
 
-  EXPECT_EQ(SelectObject(canvas.dc, originalPen), GetStockObject(BLACK_PEN)) << "the curve pen was deselected";
+  EXPECT_EQ(SelectObject(canvas.dc, originalPen), GetStockObject(BLACK_PEN))
+      << "the curve pen was deselected";
   EXPECT_EQ(LivePensAndFonts(), before) << "the curve pen was deleted";
 }
 

@@ -1,11 +1,13 @@
 // libFuzzer target: arbitrary bytes as the picture file, loaded by the Dib and, when it accepts
-// them, turned into a palette and painted one-to-one, stretched and from a part of the picture.
+// them, turned into a palette and painted one-to-one, stretched, from a part of the picture and
+// with rectangles taken from the input itself.
 // The checks themselves are tested in dib_header_test.cpp; this hunts for reads past the block.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -71,6 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           static_cast<std::int16_t>(top + 1 + (a % (height - top))));
   dib.Paint(dc, &src, &src);
   dib.Paint(dc, &dst, &src);
+
+  // Rectangles straight from the input's last 16 bytes, inside or outside the picture and the
+  // surface, empty or reversed: the drawing calls must clip them, never read or write past.
+  if (size >= 54 + 16) {
+    std::int16_t v[8];
+    std::memcpy(v, data + size - 16, sizeof v);
+    Rect wildDst, wildSrc;
+    SetRect(&wildDst, v[0], v[1], v[2], v[3]);
+    SetRect(&wildSrc, v[4], v[5], v[6], v[7]);
+    dib.Paint(dc, &wildDst, &wildSrc, palette);
+    dib.Paint(dc, &wildSrc, &wildSrc);
+  }
 
   platform::DeleteSurfaceDC(dc);
   if (palette != 0) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "sim/fast_division.h"
+#include "sim/genome_sort.h"
 #include "sim/lcg_jump.h"
 #include "sim/output_blocks.h"
 #include "sim/random_state.h"
@@ -19,8 +20,8 @@ namespace {
 
 constexpr int chunk = 2048;  // outputs made per refill, a multiple of outputLanes
 constexpr int slack = 64;    // room for the outputs not yet consumed at a refill
-// A child reads its draws from a window of 19 outputs (decision, two parents, 16 mutations) when
-// none is redrawn; the cursor is kept at least this far from the end of the block.
+// A child reads its draws from a window of at most 19 outputs (decision, two parents, 16
+// mutations) when none is redrawn; the cursor is kept at least this far from the end of the block.
 constexpr int childWindow = 19;
 constexpr int refillBelow = 40;
 static_assert(chunk % outputLanes == 0 && childWindow <= refillBelow && refillBelow <= slack);
@@ -150,84 +151,12 @@ inline std::uint16_t Child(OutputStream& s, const Breeding& b, const std::uint16
   return static_cast<std::uint16_t>(Cross(sorted, p1, p2) ^ _mm_movemask_epi8(mutations));
 }
 
-// The population is counted and placed in four parts of 25, interleaved, so that runs of equal
-// digits (frequent: fit genomes share their high byte) make four short chains of memory updates
-// instead of one long one. Parts are contiguous, so each pass stays stable.
-constexpr int sortParts = 4;
-constexpr int partSize = populationSize / sortParts;
-static_assert(partSize * sortParts == populationSize);
-
-// One generation's children, with each part's counts of low bytes for the next sort; counting
-// them here, between draws, costs next to nothing.
+// One generation's children.
 template <bool alwaysCrossed>
 void BreedChildren(OutputStream& s, const Breeding& b, const std::uint16_t* sorted,
-                   std::uint16_t* genomes, std::uint8_t (&lowCounts)[sortParts][256]) {
-  std::memset(lowCounts, 0, sizeof lowCounts);
-  for (int p = 0; p < sortParts; ++p) {
-    for (int j = 0; j < partSize; ++j) {
-      const std::uint16_t child = Child<alwaysCrossed>(s, b, sorted);
-      genomes[p * partSize + j] = child;
-      ++lowCounts[p][child & 0xFF];
-    }
-  }
-}
-
-// Turns each part's 256 digit counts into the positions where that part's run of each digit
-// starts: an exclusive prefix sum over digits, 16 at a time, with the earlier parts' counts added.
-inline void CountsToStarts(std::uint8_t (&counts)[sortParts][256]) {
-  __m128i carry = _mm_setzero_si128();
-  for (int at = 0; at < 256; at += 16) {
-    __m128i part[sortParts];
-    for (int p = 0; p < sortParts; ++p) {
-      part[p] = _mm_load_si128(reinterpret_cast<const __m128i*>(counts[p] + at));
-    }
-    __m128i sum = _mm_add_epi8(_mm_add_epi8(part[0], part[1]), _mm_add_epi8(part[2], part[3]));
-    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 1));
-    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 2));
-    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
-    sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
-    __m128i start = _mm_add_epi8(_mm_slli_si128(sum, 1), carry);
-    for (int p = 0; p < sortParts; ++p) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(counts[p] + at), start);
-      start = _mm_add_epi8(start, part[p]);
-    }
-    // The last byte, the running total, spread over all 16.
-    __m128i last = _mm_unpackhi_epi8(sum, sum);
-    last = _mm_shuffle_epi32(_mm_unpackhi_epi16(last, last), 0xFF);
-    carry = _mm_add_epi8(carry, last);
-  }
-}
-
-// Ascending order of genome values in two stable byte-wide counting passes, low byte first. Equal
-// values are equal genomes, so any order among them breeds the same children as the stable
-// record sort of SortByFitness.
-// `low` holds each part's counts of low bytes, made as the genomes were bred; the sort uses it up.
-inline void SortGenomes(const std::uint16_t* genomes, std::uint8_t (&low)[sortParts][256],
-                        std::uint16_t* sorted) {
-  alignas(16) std::uint8_t high[sortParts][256] = {};
-  CountsToStarts(low);
-  std::uint16_t byLow[populationSize];
-  for (int j = 0; j < partSize; ++j) {
-#pragma GCC unroll 4
-    for (int p = 0; p < sortParts; ++p) {
-      const std::uint16_t value = genomes[p * partSize + j];
-      byLow[low[p][value & 0xFF]++] = value;
-    }
-  }
-  // The second pass's parts are parts of its own input.
-  for (int j = 0; j < partSize; ++j) {
-#pragma GCC unroll 4
-    for (int p = 0; p < sortParts; ++p) {
-      ++high[p][byLow[p * partSize + j] >> 8];
-    }
-  }
-  CountsToStarts(high);
-  for (int j = 0; j < partSize; ++j) {
-#pragma GCC unroll 4
-    for (int p = 0; p < sortParts; ++p) {
-      const std::uint16_t value = byLow[p * partSize + j];
-      sorted[high[p][value >> 8]++] = value;
-    }
+                   std::uint16_t* genomes) {
+  for (int i = 0; i < populationSize; ++i) {
+    genomes[i] = Child<alwaysCrossed>(s, b, sorted);
   }
 }
 
@@ -255,8 +184,8 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
   state.generation = generationCount;
 }
 
-void RunFast(MakeOutputsFunction make, LoadSeries& series, std::int16_t cullCount,
-             std::int16_t mutationPercent, std::int16_t crossoverPercent) {
+void RunFast(MakeOutputsFunction make, SortGenomesFunction sort, LoadSeries& series,
+             std::int16_t cullCount, std::int16_t mutationPercent, std::int16_t crossoverPercent) {
   const Breeding breeding{SmallDivisor(static_cast<std::uint32_t>(populationSize - cullCount)),
                           SmallDivisor(100), cullCount, mutationPercent, crossoverPercent};
   const auto parentLimit = static_cast<std::int32_t>(breeding.parents.limit);
@@ -267,22 +196,18 @@ void RunFast(MakeOutputsFunction make, LoadSeries& series, std::int16_t cullCoun
 
   std::uint16_t genomes[populationSize];
   std::uint16_t sorted[populationSize];
-  alignas(16) std::uint8_t lowCounts[sortParts][256] = {};
   std::fill(genomes, genomes + populationSize, intactGenome);
-  for (int p = 0; p < sortParts; ++p) {
-    lowCounts[p][intactGenome & 0xFF] = partSize;
-  }
   for (int g = 0; g < generationCount; ++g) {
     std::int32_t sum = 0;
     for (int i = 0; i < populationSize; ++i) {
       sum += genomes[i];
     }
     series[g] = LoadOfSum(sum);
-    SortGenomes(genomes, lowCounts, sorted);
+    sort(genomes, sorted);
     if (crossoverPercent >= 100) {
-      BreedChildren<true>(stream, breeding, sorted, genomes, lowCounts);
+      BreedChildren<true>(stream, breeding, sorted, genomes);
     } else {
-      BreedChildren<false>(stream, breeding, sorted, genomes, lowCounts);
+      BreedChildren<false>(stream, breeding, sorted, genomes);
     }
   }
   StoreModuleState(genomes, sorted);
@@ -299,6 +224,11 @@ bool Avx2Available() {
 
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount,
                        std::int16_t mutationPercent, std::int16_t crossoverPercent) {
-  RunFast(path == RunPath::avx2 ? &MakeOutputsAvx2 : &MakeOutputsSse2, series, cullCount,
-          mutationPercent, crossoverPercent);
+  if (path == RunPath::avx2) {
+    RunFast(&MakeOutputsAvx2, &SortGenomesAvx2, series, cullCount, mutationPercent,
+            crossoverPercent);
+  } else {
+    RunFast(&MakeOutputsSse2, &SortGenomesSse2, series, cullCount, mutationPercent,
+            crossoverPercent);
+  }
 }

@@ -25,13 +25,6 @@ inline __m128i FlagWords(__m128i r, __m128i hundred, __m128i mutation, __m128i s
                       _mm_and_si128(_mm_cmpgt_epi16(r, suspectBelow), suspect));
 }
 
-// The low 32 bits of each lane's product; SSE2 has only the even-lane 64-bit product.
-inline __m128i MultiplyLow(__m128i x, __m128i factor) {
-  const __m128i even = _mm_mul_epu32(x, factor);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), factor);
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
-}
-
 __attribute__((target("avx2"))) inline __m256i FlagWords256(__m256i r, __m256i mutation,
                                                             __m256i suspectBelow) {
   const __m256i quotient = _mm256_srli_epi16(_mm256_mulhi_epu16(r, _mm256_set1_epi16(5243)), 3);
@@ -55,41 +48,63 @@ void MakeOutputsPlain(std::uint32_t* lanes, std::uint16_t* values, std::uint8_t*
   }
 }
 
+// SSE2 has no 32-bit low multiply, so each state is kept as two 16-bit halves in separate vectors
+// and stepped with 16-bit multiplies: (h 2^16 + l) a = l a_lo + 2^16 (hi(l a_lo) + h a_lo + l a_hi)
+// mod 2^32. The output is then the high half less its top bit, with no unpacking.
 void MakeOutputsSse2(std::uint32_t* lanes, std::uint16_t* values, std::uint8_t* flags, int count,
                      std::int16_t mutationPercent, std::int16_t suspectLimit) {
-  __m128i state[8];
-  for (int v = 0; v < 8; ++v) {
-    state[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + 4 * v));
+  constexpr int vectors = outputLanes / 8;
+  std::uint16_t lowHalves[outputLanes];
+  std::uint16_t highHalves[outputLanes];
+  for (int l = 0; l < outputLanes; ++l) {
+    lowHalves[l] = static_cast<std::uint16_t>(lanes[l]);
+    highHalves[l] = static_cast<std::uint16_t>(lanes[l] >> 16);
   }
-  const __m128i a = _mm_set1_epi32(static_cast<int>(ahead.a));
-  const __m128i c = _mm_set1_epi32(static_cast<int>(ahead.c));
-  const __m128i low15 = _mm_set1_epi32(0x7FFF);
+  __m128i low[vectors];
+  __m128i high[vectors];
+  for (int v = 0; v < vectors; ++v) {
+    low[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lowHalves + 8 * v));
+    high[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(highHalves + 8 * v));
+  }
+  const __m128i aLow = _mm_set1_epi16(static_cast<std::int16_t>(ahead.a & 0xFFFF));
+  const __m128i aHigh = _mm_set1_epi16(static_cast<std::int16_t>(ahead.a >> 16));
+  const __m128i cLow = _mm_set1_epi16(static_cast<std::int16_t>(ahead.c & 0xFFFF));
+  const __m128i cHigh = _mm_set1_epi16(static_cast<std::int16_t>(ahead.c >> 16));
+  // Unsigned comparison through the signed one: both sides shifted by 2^15.
+  const __m128i signBit = _mm_set1_epi16(static_cast<std::int16_t>(0x8000));
+  const __m128i cLowBiased = _mm_xor_si128(cLow, signBit);
+  const __m128i low15 = _mm_set1_epi16(0x7FFF);
   const __m128i hundred = _mm_set1_epi16(100);
   const __m128i mutation = _mm_set1_epi16(mutationPercent);
   const __m128i suspectBelow = _mm_set1_epi16(static_cast<std::int16_t>(suspectLimit - 1));
   const __m128i flip = _mm_set1_epi16(flipFlag);
   const __m128i suspect = _mm_set1_epi16(suspectFlag);
   for (int at = 0; at < count; at += outputLanes) {
-    for (int half = 0; half < 2; ++half) {
-      __m128i words[2];
-      __m128i flagWords[2];
-      for (int w = 0; w < 2; ++w) {
-        __m128i& s0 = state[4 * half + 2 * w];
-        __m128i& s1 = state[4 * half + 2 * w + 1];
-        // Outputs are below 2^15, so the signed pack never saturates.
-        words[w] = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(s0, 16), low15),
-                                   _mm_and_si128(_mm_srli_epi32(s1, 16), low15));
-        s0 = _mm_add_epi32(MultiplyLow(s0, a), c);
-        s1 = _mm_add_epi32(MultiplyLow(s1, a), c);
-        flagWords[w] = FlagWords(words[w], hundred, mutation, suspectBelow, flip, suspect);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + at + 16 * half + 8 * w), words[w]);
-      }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + at + 16 * half),
-                       _mm_packus_epi16(flagWords[0], flagWords[1]));
+    __m128i flagWords[vectors];
+    for (int v = 0; v < vectors; ++v) {
+      const __m128i words = _mm_and_si128(high[v], low15);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(values + at + 8 * v), words);
+      flagWords[v] = FlagWords(words, hundred, mutation, suspectBelow, flip, suspect);
+      const __m128i productLow = _mm_mullo_epi16(low[v], aLow);
+      const __m128i productHigh = _mm_add_epi16(
+          _mm_mulhi_epu16(low[v], aLow),
+          _mm_add_epi16(_mm_mullo_epi16(high[v], aLow), _mm_mullo_epi16(low[v], aHigh)));
+      low[v] = _mm_add_epi16(productLow, cLow);
+      // The carry out of the low half: the sum wrapped below the increment. -1 where it did.
+      const __m128i carry = _mm_cmpgt_epi16(cLowBiased, _mm_xor_si128(low[v], signBit));
+      high[v] = _mm_sub_epi16(_mm_add_epi16(productHigh, cHigh), carry);
+    }
+    for (int v = 0; v < vectors; v += 2) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + at + 8 * v),
+                       _mm_packus_epi16(flagWords[v], flagWords[v + 1]));
     }
   }
-  for (int v = 0; v < 8; ++v) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes + 4 * v), state[v]);
+  for (int v = 0; v < vectors; ++v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lowHalves + 8 * v), low[v]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(highHalves + 8 * v), high[v]);
+  }
+  for (int l = 0; l < outputLanes; ++l) {
+    lanes[l] = (static_cast<std::uint32_t>(highHalves[l]) << 16) | lowHalves[l];
   }
 }
 

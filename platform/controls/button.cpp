@@ -92,7 +92,8 @@ void Paint(HWND hwnd, const Button& b) {
     const int h = HIWORD(extent);
     const int cx = (label.left + label.right) / 2;
     const int cy = (label.top + label.bottom) / 2;
-    RECT focus{px(cx - w / 2 - 3), px(cy - h / 2 - 1), px(cx - w / 2 + w + 3), px(cy - h / 2 + h + 1)};
+    RECT focus{px(cx - w / 2 - 3), px(cy - h / 2 - 1), px(cx - w / 2 + w + 3),
+               px(cy - h / 2 + h + 1)};
     IntersectRect(&focus, &focus, &r);
     DrawFocusRect(dc, &focus);
   }
@@ -109,8 +110,12 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Button* b = Find(hwnd);
   if (!b) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
-    case WM_DESTROY: Buttons().erase(hwnd); return 0;
-    case WM_PAINT: Paint(hwnd, *b); return 0;
+    case WM_DESTROY:
+      Buttons().erase(hwnd);
+      return 0;
+    case WM_PAINT:
+      Paint(hwnd, *b);
+      return 0;
     case WM_SETFOCUS:
       b->focused = true;
       InvalidateRect(hwnd, nullptr, FALSE);
@@ -121,7 +126,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!b->tracking) b->pressed = false;
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
     case WM_LBUTTONDOWN:
       if (GetFocus() != hwnd) SetFocus(hwnd);
       if (!(b = Find(hwnd))) return 0;
@@ -161,13 +168,15 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         Click(hwnd);
       }
       return 0;
-    case WM_CHAR: return 0;
+    case WM_CHAR:
+      return 0;
     case WM_SETTEXT: {
       const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, FALSE);
       return r;
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -34,8 +34,8 @@ TEST_F(ControlTest, TextWiderThanTheBoxIsRefusedAtTheFirstCharacterThatDoesNotFi
 }
 
 TEST_F(ControlTest, AutoScrollEditTakesLongText) {
-  const HWND wide = Child(dialog, 7, {20, 110, 60, 130}, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                          "edit", "");
+  const HWND wide = Child(dialog, 7, {20, 110, 60, 130},
+                          WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, "edit", "");
   SetFocus(wide);
   const std::string attempt = "a long text for a narrow box";
   screen().Type(attempt);
@@ -61,32 +61,76 @@ TEST_P(EditKeys, LeaveTheExpectedText) {
   EXPECT_EQ(screen().ClipboardText(), GetParam().clipboard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EditKeys,
-    ::testing::Values(
-        EditCase{"EndBackspace", [](HeadlessDisplay& s) { s.Key(VK_END); s.Key(VK_BACK); }, "abcde", ""},
-        EditCase{"HomeDelete", [](HeadlessDisplay& s) { s.Key(VK_HOME); s.Key(VK_DELETE); }, "bcdef", ""},
-        EditCase{"BackspaceAtStart", [](HeadlessDisplay& s) { s.Key(VK_BACK); }, "abcdef", ""},
-        EditCase{"DeleteAtEnd", [](HeadlessDisplay& s) { s.Key(VK_END); s.Key(VK_RIGHT); s.Key(VK_DELETE); },
-                 "abcdef", ""},
-        EditCase{"ShiftSelectionReplaced",
-                 [](HeadlessDisplay& s) {
-                   s.Key(VK_RIGHT); s.Key(VK_RIGHT); s.Key(VK_RIGHT, true); s.Key(VK_RIGHT, true); s.Type("X");
-                 },
-                 "abXef", ""},
-        EditCase{"LeftCollapsesSelection",
-                 [](HeadlessDisplay& s) { s.Key(VK_END); s.Key(VK_LEFT, true); s.Key(VK_LEFT, true); s.Key(VK_LEFT); s.Type("-"); },
-                 "abcd-ef", ""},
-        EditCase{"SelectAllAndType", [](HeadlessDisplay& s) { s.Key('A', false, true); s.Type("q"); }, "q", ""},
-        EditCase{"CopyPaste",
-                 [](HeadlessDisplay& s) {
-                   s.Key(VK_RIGHT, true); s.Key(VK_RIGHT, true); s.Key('C', false, true); s.Key(VK_END); s.Key('V', false, true);
-                 },
-                 "abcdefab", "ab"},
-        EditCase{"Cut", [](HeadlessDisplay& s) { s.Key('A', false, true); s.Key('X', false, true); }, "", "abcdef"},
-        EditCase{"EnterTabEscapeIgnored",
-                 [](HeadlessDisplay& s) { s.Key(VK_RETURN); s.Key(VK_TAB); s.Key(VK_ESCAPE); }, "abcdef", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, EditKeys,
+                         ::testing::Values(EditCase{"EndBackspace",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key(VK_END);
+                                                      s.Key(VK_BACK);
+                                                    },
+                                                    "abcde", ""},
+                                           EditCase{"HomeDelete",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key(VK_HOME);
+                                                      s.Key(VK_DELETE);
+                                                    },
+                                                    "bcdef", ""},
+                                           EditCase{"BackspaceAtStart",
+                                                    [](HeadlessDisplay& s) { s.Key(VK_BACK); },
+                                                    "abcdef", ""},
+                                           EditCase{"DeleteAtEnd",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key(VK_END);
+                                                      s.Key(VK_RIGHT);
+                                                      s.Key(VK_DELETE);
+                                                    },
+                                                    "abcdef", ""},
+                                           EditCase{"ShiftSelectionReplaced",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key(VK_RIGHT);
+                                                      s.Key(VK_RIGHT);
+                                                      s.Key(VK_RIGHT, true);
+                                                      s.Key(VK_RIGHT, true);
+                                                      s.Type("X");
+                                                    },
+                                                    "abXef", ""},
+                                           EditCase{"LeftCollapsesSelection",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key(VK_END);
+                                                      s.Key(VK_LEFT, true);
+                                                      s.Key(VK_LEFT, true);
+                                                      s.Key(VK_LEFT);
+                                                      s.Type("-");
+                                                    },
+                                                    "abcd-ef", ""},
+                                           EditCase{"SelectAllAndType",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key('A', false, true);
+                                                      s.Type("q");
+                                                    },
+                                                    "q", ""},
+                                           EditCase{"CopyPaste",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key(VK_RIGHT, true);
+                                                      s.Key(VK_RIGHT, true);
+                                                      s.Key('C', false, true);
+                                                      s.Key(VK_END);
+                                                      s.Key('V', false, true);
+                                                    },
+                                                    "abcdefab", "ab"},
+                                           EditCase{"Cut",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key('A', false, true);
+                                                      s.Key('X', false, true);
+                                                    },
+                                                    "", "abcdef"},
+                                           EditCase{"EnterTabEscapeIgnored",
+                                                    [](HeadlessDisplay& s) {
+                                                      s.Key(VK_RETURN);
+                                                      s.Key(VK_TAB);
+                                                      s.Key(VK_ESCAPE);
+                                                    },
+                                                    "abcdef", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControlTest, EnterAndTabInTheEditNeitherPressAButtonNorMoveTheFocus) {
   screen().Type("0.5");
@@ -164,7 +208,8 @@ TEST_F(ControlTest, WhiteStaticIsWhiteAfterInvalidateAndUpdate) {
 
 TEST_F(ControlTest, ButtonsShowDefaultFramePressedLookAndRelease) {
   const auto surface = WindowSurface(dialog);
-  // Default button: a second black frame inside the outer one; the plain one has its highlight there.
+  // Default button: a second black frame inside the outer one; the plain one has its highlight
+  // there.
   EXPECT_EQ(surface->At(21, 80), kBlackPixel);
   EXPECT_EQ(surface->At(121, 80), kWhite);
   screen().MouseDown(At(160), At(80));

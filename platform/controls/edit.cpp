@@ -27,7 +27,7 @@ constexpr std::size_t kMaxText = 30000;
 struct Edit {
   std::string text;
   std::size_t caret = 0;
-  std::size_t anchor = 0;  // the other end of the selection
+  std::size_t anchor = 0;   // the other end of the selection
   std::int16_t scroll = 0;  // pixels of text scrolled off to the left
   bool focused = false;
   bool caretOn = false;
@@ -117,7 +117,8 @@ std::size_t IndexAt(HWND hwnd, const Edit& e, std::int16_t x) {
 
 void Copy(const Edit& e) {
   if (!HasSelection(e)) return;
-  if (Display* d = CurrentDisplay()) d->SetClipboardText(e.text.substr(SelStart(e), SelEnd(e) - SelStart(e)));
+  if (Display* d = CurrentDisplay())
+    d->SetClipboardText(e.text.substr(SelStart(e), SelEnd(e) - SelStart(e)));
 }
 
 void OnChar(HWND hwnd, Edit& e, char ch) {
@@ -165,14 +166,19 @@ void OnKeyDown(HWND hwnd, Edit& e, WPARAM key) {
         ++e.caret;
       }
       break;
-    case VK_HOME: e.caret = 0; break;
-    case VK_END: e.caret = e.text.size(); break;
+    case VK_HOME:
+      e.caret = 0;
+      break;
+    case VK_END:
+      e.caret = e.text.size();
+      break;
     case VK_DELETE:
       if (!HasSelection(e) && e.caret < e.text.size()) e.anchor = e.caret + 1;
       DeleteSelection(e);
       Changed(hwnd, e);
       return;
-    default: return;
+    default:
+      return;
   }
   if (!shift) e.anchor = e.caret;
   Changed(hwnd, e);
@@ -197,12 +203,14 @@ void Paint(HWND hwnd, Edit& e) {
   const std::size_t a = e.focused ? SelStart(e) : 0;
   const std::size_t b = e.focused ? SelEnd(e) : 0;
   DrawRun(dc, x0, y, e.text.substr(0, a), false);
-  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, e.text, a)), y, e.text.substr(a, b - a), true);
+  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, e.text, a)), y, e.text.substr(a, b - a),
+          true);
   DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, e.text, b)), y, e.text.substr(b), false);
   if (e.focused && e.caretOn) {
     const std::int16_t x = CaretX(hwnd, e);
-    FillColour(dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight())},
-               kBlack);
+    FillColour(
+        dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight())},
+        kBlack);
   }
   EndPaint(hwnd, &ps);
 }
@@ -247,7 +255,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       KillTimer(hwnd, kBlinkTimer);
       Edits().erase(hwnd);
       return 0;
-    case WM_PAINT: Paint(hwnd, *e); return 0;
+    case WM_PAINT:
+      Paint(hwnd, *e);
+      return 0;
     case WM_SETFOCUS:
       e->focused = e->caretOn = true;
       SetTimer(hwnd, kBlinkTimer, kBlinkMs, nullptr);
@@ -264,7 +274,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       e->caretOn = !e->caretOn;
       Blink(hwnd, *e, false);
       return 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       e = Find(hwnd);
@@ -286,12 +298,18 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (e->dragging) ReleaseCapture();
       e->dragging = false;
       return 0;
-    case WM_KEYDOWN: OnKeyDown(hwnd, *e, wParam); return 0;
-    case WM_CHAR: OnChar(hwnd, *e, static_cast<char>(wParam)); return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(hwnd, *e, wParam);
+      return 0;
+    case WM_CHAR:
+      OnChar(hwnd, *e, static_cast<char>(wParam));
+      return 0;
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
-    case WM_SETTEXT: return OnText(hwnd, *e, message, wParam, lParam);
-    default: break;
+    case WM_SETTEXT:
+      return OnText(hwnd, *e, message, wParam, lParam);
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -39,7 +39,8 @@ TEST_F(MessageBoxTest, OwnerGetsNoCommandWhileOpenAndOkReturns) {
     screen().Pause(10);
     RECT r;
     GetWindowRect(GetDlgItem(b, IDOK), &r);
-    screen().Click(static_cast<std::int16_t>((r.left + r.right) / 2), static_cast<std::int16_t>((r.top + r.bottom) / 2));
+    screen().Click(static_cast<std::int16_t>((r.left + r.right) / 2),
+                   static_cast<std::int16_t>((r.top + r.bottom) / 2));
   });
   Rec().react = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (h == owner && m == WM_COMMAND && IsWindow(box)) ++commandsWhileOpen;
@@ -77,11 +78,12 @@ TEST_P(MessageBoxKeys, DismissWithIdOk) {
   EXPECT_EQ(OwnerCommands(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MessageBoxKeys,
-                         ::testing::Values(Dismissal{"Enter", [](HeadlessDisplay& s) { s.Key(VK_RETURN); }},
-                                           Dismissal{"Escape", [](HeadlessDisplay& s) { s.Key(VK_ESCAPE); }},
-                                           Dismissal{"Space", [](HeadlessDisplay& s) { s.Key(VK_SPACE); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageBoxKeys,
+    ::testing::Values(Dismissal{"Enter", [](HeadlessDisplay& s) { s.Key(VK_RETURN); }},
+                      Dismissal{"Escape", [](HeadlessDisplay& s) { s.Key(VK_ESCAPE); }},
+                      Dismissal{"Space", [](HeadlessDisplay& s) { s.Key(VK_SPACE); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageBoxTest, BoxIsCentredOnItsOwnerWithItsCaptionAndTakesTheFocus) {
   OnMessageBox([&](HWND box, HWND) {
@@ -97,7 +99,27 @@ TEST_F(MessageBoxTest, BoxIsCentredOnItsOwnerWithItsCaptionAndTakesTheFocus) {
     EXPECT_EQ(screen().ZOrder().back(), NativeWindowOf(box));
     screen().Key(VK_RETURN);
   });
-  EXPECT_EQ(MessageBox(owner, "Please enter a value between 0.00 and 1.00", "Range Error", MB_OK), IDOK);
+  EXPECT_EQ(MessageBox(owner, "Please enter a value between 0.00 and 1.00", "Range Error", MB_OK),
+            IDOK);
+}
+
+TEST_F(MessageBoxTest, LongTextWrapsIntoATallerBoxOfBoundedWidth) {
+  RECT shortBox{}, longBox{};
+  OnMessageBox([&](HWND box, HWND) {
+    GetWindowRect(box, &shortBox);
+    screen().Key(VK_RETURN);
+  });
+  MessageBox(owner, "Short", "Caption", MB_OK);
+  OnMessageBox([&](HWND box, HWND) {
+    GetWindowRect(box, &longBox);
+    screen().Key(VK_RETURN);
+  });
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "several words of text ";
+  MessageBox(owner, text.c_str(), "Caption", MB_OK);
+  EXPECT_LE(longBox.right - longBox.left, 360 + 2 * 16 + 8);
+  EXPECT_GT(longBox.right - longBox.left, shortBox.right - shortBox.left);
+  EXPECT_GE(longBox.bottom - longBox.top, shortBox.bottom - shortBox.top + 3 * 14);
 }
 
 TEST_F(MessageBoxTest, OwnerTimersTickWhileTheBoxIsOpen) {

@@ -22,11 +22,15 @@ LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const char* const kClasses[] = {"Host", "edit", "button", "static"};
-const DWORD kStyles[] = {WS_POPUP | WS_VISIBLE, WS_CHILD | WS_VISIBLE | WS_BORDER,
-                         WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, WS_CHILD | WS_VISIBLE | SS_WHITERECT,
-                         WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_CHILD};
-const UINT kMessages[] = {WM_CLOSE, WM_PAINT, WM_SETTEXT, WM_GETTEXT, WM_LBUTTONDOWN, WM_LBUTTONUP,
-                          WM_KEYDOWN, WM_CHAR, WM_TIMER, WM_USER + 1, WM_SETFOCUS, WM_ENABLE};
+const DWORD kStyles[] = {WS_POPUP | WS_VISIBLE,
+                         WS_CHILD | WS_VISIBLE | WS_BORDER,
+                         WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
+                         WS_CHILD | WS_VISIBLE | SS_WHITERECT,
+                         WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                         WS_CHILD};
+const UINT kMessages[] = {WM_CLOSE,       WM_PAINT,     WM_SETTEXT,  WM_GETTEXT,
+                          WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN,  WM_CHAR,
+                          WM_TIMER,       WM_USER + 1,  WM_SETFOCUS, WM_ENABLE};
 
 }  // namespace
 
@@ -47,32 +51,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (op) {
       case 0: {
         const DWORD style = kStyles[arg % 6];
-        const HWND made = CreateWindow(kClasses[(arg >> 3) % 4], "x", style, coord, static_cast<std::int16_t>(arg % 50),
-                                       static_cast<std::int16_t>(arg % 90), 30, pick(arg >> 2),
-                                       static_cast<HMENU>(arg % 3), 0, nullptr);
+        const HWND made =
+            CreateWindow(kClasses[(arg >> 3) % 4], "x", style, coord,
+                         static_cast<std::int16_t>(arg % 50), static_cast<std::int16_t>(arg % 90),
+                         30, pick(arg >> 2), static_cast<HMENU>(arg % 3), 0, nullptr);
         if (made) handles.push_back(made);
         break;
       }
-      case 1: DestroyWindow(h); break;
+      case 1:
+        DestroyWindow(h);
+        break;
       case 2: {
         const UINT m = kMessages[arg % 12];
         // Only the text messages carry a pointer; give them a real one.
-        const LPARAM l = (m == WM_SETTEXT || m == WM_GETTEXT) ? reinterpret_cast<LPARAM>(buffer) : arg;
+        const LPARAM l =
+            (m == WM_SETTEXT || m == WM_GETTEXT) ? reinterpret_cast<LPARAM>(buffer) : arg;
         buffer[0] = 'a';
         buffer[1] = '\0';
         SendMessage(h, m, m == WM_GETTEXT ? sizeof buffer : arg, l);
         break;
       }
-      case 3: PostMessage(h, kMessages[arg % 12] == WM_SETTEXT ? WM_USER : kMessages[arg % 12], arg, 0); break;
-      case 4: SetTimer(h, arg % 3, arg % 40 + 1, nullptr); break;
-      case 5: KillTimer(h, arg % 3); break;
-      case 6: InvalidateRect(h, nullptr, arg & 1); break;
-      case 7: UpdateWindow(h); break;
-      case 8: SetFocus(h); break;
-      case 9: screen.Click(coord, static_cast<std::int16_t>(arg % 250)); break;
-      case 10: screen.Key(static_cast<WPARAM>(arg % 64 + 8), arg & 1, arg & 2); break;
-      case 11: screen.Type(std::string(1, static_cast<char>(arg % 95 + 32))); break;
-      case 12: screen.Pause(arg); break;
+      case 3:
+        PostMessage(h, kMessages[arg % 12] == WM_SETTEXT ? WM_USER : kMessages[arg % 12], arg, 0);
+        break;
+      case 4:
+        SetTimer(h, arg % 3, arg % 40 + 1, nullptr);
+        break;
+      case 5:
+        KillTimer(h, arg % 3);
+        break;
+      case 6:
+        InvalidateRect(h, nullptr, arg & 1);
+        break;
+      case 7:
+        UpdateWindow(h);
+        break;
+      case 8:
+        SetFocus(h);
+        break;
+      case 9:
+        screen.Click(coord, static_cast<std::int16_t>(arg % 250));
+        break;
+      case 10:
+        screen.Key(static_cast<WPARAM>(arg % 64 + 8), arg & 1, arg & 2);
+        break;
+      case 11:
+        screen.Type(std::string(1, static_cast<char>(arg % 95 + 32)));
+        break;
+      case 12:
+        screen.Pause(arg);
+        break;
       case 13: {
         MSG msg;
         for (int n = 0; n < arg % 8 && PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++n) {

@@ -34,12 +34,18 @@ std::pair<WPARAM, bool> KeyFor(char c) {
   if (c >= 'A' && c <= 'Z') return {static_cast<WPARAM>(c), true};
   if (c >= '0' && c <= '9') return {static_cast<WPARAM>(c), false};
   switch (c) {
-    case ' ': return {VK_SPACE, false};
-    case '.': return {0xBE, false};
-    case ',': return {0xBC, false};
-    case '-': return {0xBD, false};
-    case '+': return {0xBB, true};
-    default: return {0, false};
+    case ' ':
+      return {VK_SPACE, false};
+    case '.':
+      return {0xBE, false};
+    case ',':
+      return {0xBC, false};
+    case '-':
+      return {0xBD, false};
+    case '+':
+      return {0xBB, true};
+    default:
+      return {0, false};
   }
 }
 

@@ -24,9 +24,11 @@ struct Memory {
   platform::HandleTable<Block, platform::HandleKind::Local> local;
 };
 
+// Lives to the end of the process: a global object may free its block from its destructor, after
+// function-local statics made later than it are gone.
 Memory& State() {
-  static Memory memory;
-  return memory;
+  static Memory* memory = new Memory;
+  return *memory;
 }
 
 template <typename Table>

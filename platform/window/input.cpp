@@ -17,7 +17,8 @@ namespace {
 POINT ScreenOrigin(const Window& w) {
   const Window* top = platform::win::TopOf(const_cast<Window*>(&w));
   const POINT o = platform::win::ClientOriginOnSurface(w);
-  return {static_cast<std::int16_t>(top->rect.left + o.x), static_cast<std::int16_t>(top->rect.top + o.y)};
+  return {static_cast<std::int16_t>(top->rect.left + o.x),
+          static_cast<std::int16_t>(top->rect.top + o.y)};
 }
 
 // The deepest shown child of `w` holding `p` (client coordinates of w), or w itself.
@@ -38,7 +39,8 @@ HWND WindowAt(POINT screen) {
     const Window* t = Find(*it);
     if (!t || !platform::win::IsShowing(*t) || !PtInRect(&t->rect, screen)) continue;
     const POINT o = ScreenOrigin(*t);
-    return ChildAt(*t, {static_cast<std::int16_t>(screen.x - o.x), static_cast<std::int16_t>(screen.y - o.y)});
+    return ChildAt(
+        *t, {static_cast<std::int16_t>(screen.x - o.x), static_cast<std::int16_t>(screen.y - o.y)});
   }
   return 0;
 }
@@ -98,14 +100,21 @@ bool RouteMouse(const InputEvent& e, MSG* msg) {
 
 bool RouteKey(const InputEvent& e, MSG* msg) {
   auto& s = Sys();
-  if (e.kind != InputEvent::Kind::Char) s.keyDown[e.key & 0xFF] = e.kind == InputEvent::Kind::KeyDown;
+  if (e.kind != InputEvent::Kind::Char)
+    s.keyDown[e.key & 0xFF] = e.kind == InputEvent::Kind::KeyDown;
   const Window* w = Find(s.focus);
   if (!w || !platform::win::AcceptsInput(*w)) return false;
   const LPARAM extra = 1 | (static_cast<LPARAM>(static_cast<BYTE>(e.ch)) << 16);
   switch (e.kind) {
-    case InputEvent::Kind::KeyDown: Fill(msg, s.focus, WM_KEYDOWN, e.key, extra); break;
-    case InputEvent::Kind::KeyUp: Fill(msg, s.focus, WM_KEYUP, e.key, 1); break;
-    default: Fill(msg, s.focus, WM_CHAR, static_cast<BYTE>(e.ch), 1); break;
+    case InputEvent::Kind::KeyDown:
+      Fill(msg, s.focus, WM_KEYDOWN, e.key, extra);
+      break;
+    case InputEvent::Kind::KeyUp:
+      Fill(msg, s.focus, WM_KEYUP, e.key, 1);
+      break;
+    default:
+      Fill(msg, s.focus, WM_CHAR, static_cast<BYTE>(e.ch), 1);
+      break;
   }
   return true;
 }
@@ -130,11 +139,14 @@ bool RouteInput(const InputEvent& event, MSG* msg) {
   switch (event.kind) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::MouseDown:
-    case InputEvent::Kind::MouseUp: return RouteMouse(event, msg);
+    case InputEvent::Kind::MouseUp:
+      return RouteMouse(event, msg);
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
-    case InputEvent::Kind::Char: return RouteKey(event, msg);
-    case InputEvent::Kind::Close: return RouteClose(event, msg);
+    case InputEvent::Kind::Char:
+      return RouteKey(event, msg);
+    case InputEvent::Kind::Close:
+      return RouteClose(event, msg);
   }
   return false;
 }

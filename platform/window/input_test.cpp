@@ -80,7 +80,8 @@ TEST_F(WindowTest, CaptureGetsTheMouseWhereverItIs) {
   std::vector<std::pair<HWND, UINT>> mouse;
   LPARAM upAt = 0;
   for (const Logged& l : Rec().log) {
-    if (l.message >= WM_MOUSEMOVE && l.message <= WM_LBUTTONUP) mouse.emplace_back(l.hwnd, l.message);
+    if (l.message >= WM_MOUSEMOVE && l.message <= WM_LBUTTONUP)
+      mouse.emplace_back(l.hwnd, l.message);
     if (l.message == WM_LBUTTONUP && l.hwnd == child) upAt = l.lParam;
   }
   EXPECT_EQ(mouse, (std::vector<std::pair<HWND, UINT>>{{child, WM_LBUTTONDOWN},
@@ -113,7 +114,8 @@ TEST_F(WindowTest, DisabledWindowsAndTheirChildrenGetNoInput) {
 TEST_F(WindowTest, SystemModalWindowShutsOutOthersButNotWhatItOwns) {
   const HWND modal = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   const HWND other = Top(WS_POPUP | WS_VISIBLE, {200, 0, 300, 100});
-  const HWND owned = CreateWindow("Recorder", "box", WS_POPUP | WS_VISIBLE, 400, 0, 50, 50, modal, 0, 0, nullptr);
+  const HWND owned =
+      CreateWindow("Recorder", "box", WS_POPUP | WS_VISIBLE, 400, 0, 50, 50, modal, 0, 0, nullptr);
   EXPECT_EQ(SetSysModalWindow(modal), 0);
   screen().Click(250, 50);
   screen().Click(410, 10);

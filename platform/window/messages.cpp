@@ -137,17 +137,28 @@ BOOL TranslateMessage(const MSG* msg) {
     ch = static_cast<char>(key - 'A' + 1);
   } else if (ch == 0) {
     switch (key) {
-      case VK_BACK: ch = '\b'; break;
-      case VK_TAB: ch = '\t'; break;
-      case VK_RETURN: ch = '\r'; break;
-      case VK_ESCAPE: ch = 27; break;
-      case VK_SPACE: ch = ' '; break;
-      default: return FALSE;
+      case VK_BACK:
+        ch = '\b';
+        break;
+      case VK_TAB:
+        ch = '\t';
+        break;
+      case VK_RETURN:
+        ch = '\r';
+        break;
+      case VK_ESCAPE:
+        ch = 27;
+        break;
+      case VK_SPACE:
+        ch = ' ';
+        break;
+      default:
+        return FALSE;
     }
   }
   // Ahead of everything else, so characters keep their order with the keys that follow.
-  Sys().posted.push_front(Make(msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<BYTE>(ch)),
-                               msg->lParam));
+  Sys().posted.push_front(
+      Make(msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<BYTE>(ch)), msg->lParam));
   return TRUE;
 }
 

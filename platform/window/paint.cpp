@@ -1,10 +1,11 @@
 // Invalidation and painting: each window keeps one update rectangle; WM_PAINT goes to the first
 // shown window that has one, parents before children. Device contexts are surface contexts of the
 // drawing room, placed on the window's client area and clipped to it and to its ancestors.
+#include "platform/api/paint.h"
+
 #include <algorithm>
 
 #include "platform/api/message.h"
-#include "platform/api/paint.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/window/window_state.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 RECT ClientRect(const Window& w) {
   const RECT c = platform::win::ClientInWindow(w);
-  return {0, 0, static_cast<std::int16_t>(c.right - c.left), static_cast<std::int16_t>(c.bottom - c.top)};
+  return {0, 0, static_cast<std::int16_t>(c.right - c.left),
+          static_cast<std::int16_t>(c.bottom - c.top)};
 }
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }

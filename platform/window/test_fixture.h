@@ -52,7 +52,8 @@ class WindowTest : public ::testing::Test {
   HWND Top(DWORD style = WS_POPUP | WS_VISIBLE, RECT r = {100, 50, 300, 200});
   HWND Child(HWND parent, std::int16_t id, RECT r, DWORD style = WS_CHILD | WS_VISIBLE,
              LPCSTR cls = "Recorder", LPCSTR text = "");
-  // Runs the loop (GetMessage, TranslateMessage, DispatchMessage) until it returns 0; the exit code.
+  // Runs the loop (GetMessage, TranslateMessage, DispatchMessage) until it returns 0; the exit
+  // code.
   WPARAM RunLoop();
   HeadlessDisplay& screen() { return *Headless(); }
   HBRUSH green_ = 0;

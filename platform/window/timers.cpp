@@ -34,8 +34,8 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-  const std::size_t removed = std::erase_if(
-      Sys().timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  const std::size_t removed =
+      std::erase_if(Sys().timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   return removed ? TRUE : FALSE;
 }
 

@@ -37,9 +37,7 @@ HWND AllocateSlot() {
   return handle;
 }
 
-void FreeSlot(HWND hwnd) {
-  Sys().slots[hwnd & platform::win::kMaxWindows].window.reset();
-}
+void FreeSlot(HWND hwnd) { Sys().slots[hwnd & platform::win::kMaxWindows].window.reset(); }
 
 std::vector<HWND>& SiblingsOf(const Window& w) {
   if (w.style & WS_CHILD) {
@@ -186,16 +184,16 @@ BOOL ShowWindow(HWND hwnd, std::int16_t showState) {
     return wasVisible;
   }
   w->visible = true;
-  w->minimized = showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE ||
-                 showState == SW_SHOWMINNOACTIVE;
+  w->minimized =
+      showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE;
   ShowNative(*w);
   if (!wasShowing && platform::win::IsShowing(*w)) {
     w->frameDirty = true;
     InvalidateRect(hwnd, nullptr, TRUE);
   }
   // A top-level window shown while nothing holds the focus takes it, unless asked not to.
-  const bool activate = showState != SW_SHOWNA && showState != SW_SHOWNOACTIVATE &&
-                        showState != SW_SHOWMINNOACTIVE;
+  const bool activate =
+      showState != SW_SHOWNA && showState != SW_SHOWNOACTIVATE && showState != SW_SHOWMINNOACTIVE;
   if (activate && !(w->style & WS_CHILD) && Sys().focus == 0) SetFocus(hwnd);
   return wasVisible;
 }

@@ -2,8 +2,9 @@
 // origins on the surface, visibility and whether input may reach a window.
 #include "platform/window/window_state.h"
 
-#include <algorithm>
 #include <strings.h>
+
+#include <algorithm>
 
 #include "platform/window/frame.h"
 
@@ -55,7 +56,8 @@ POINT WindowOriginOnSurface(const Window& w) {
   const Window* parent = Find(w.parent);
   if (!parent) return {0, 0};
   const POINT p = ClientOriginOnSurface(*parent);
-  return {static_cast<std::int16_t>(p.x + w.rect.left), static_cast<std::int16_t>(p.y + w.rect.top)};
+  return {static_cast<std::int16_t>(p.x + w.rect.left),
+          static_cast<std::int16_t>(p.y + w.rect.top)};
 }
 }  // namespace
 
@@ -70,14 +72,13 @@ RECT VisibleClientOnSurface(const Window& w) {
   const RECT c = ClientInWindow(w);
   RECT r{o.x, o.y, static_cast<std::int16_t>(o.x + c.right - c.left),
          static_cast<std::int16_t>(o.y + c.bottom - c.top)};
-  for (const Window* p = (w.style & WS_CHILD) ? Find(w.parent) : nullptr; p;
-       p = (p->style & WS_CHILD) ? Find(p->parent) : nullptr) {
+  // The parent's visible rectangle is already clipped by its own ancestors.
+  if (const Window* p = (w.style & WS_CHILD) ? Find(w.parent) : nullptr) {
     const RECT pr = VisibleClientOnSurface(*p);
     r.left = std::max(r.left, pr.left);
     r.top = std::max(r.top, pr.top);
     r.right = std::min(r.right, pr.right);
     r.bottom = std::min(r.bottom, pr.bottom);
-    break;  // the parent's own rectangle is already clipped by its ancestors
   }
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;

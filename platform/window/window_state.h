@@ -31,7 +31,7 @@ struct Window {
   WNDPROC proc = nullptr;
   std::string text;
   DWORD style = 0;
-  RECT rect{};  // in the parent's client coordinates; screen coordinates for a top-level window
+  RECT rect{};      // in the parent's client coordinates; screen coordinates for a top-level window
   HWND parent = 0;  // for WS_CHILD windows
   HWND owner = 0;   // for top-level windows created with a parent
   std::int16_t id = 0;

@@ -7,8 +7,8 @@
 namespace {
 
 const FlagSpec* Find(std::span<const FlagSpec> known, std::string_view name) {
-  auto it = std::find_if(known.begin(), known.end(),
-                         [name](const FlagSpec& spec) { return spec.name == name; });
+  auto it =
+      std::find_if(known.begin(), known.end(), [name](const FlagSpec& spec) { return spec.name == name; });
   return it == known.end() ? nullptr : &*it;
 }
 
@@ -16,8 +16,8 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec> known,
-                FlagValues& values, std::string& error) {
+bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec> known, FlagValues& values,
+                std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (!arg.starts_with("--")) {
@@ -60,9 +60,8 @@ bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec
   return true;
 }
 
-bool TakeWholeNumber(const FlagValues& values, std::string_view flag, std::int32_t low,
-                     std::int32_t high, std::optional<std::int32_t> fallback, std::int32_t& out,
-                     std::string& error) {
+bool TakeWholeNumber(const FlagValues& values, std::string_view flag, std::int32_t low, std::int32_t high,
+                     std::optional<std::int32_t> fallback, std::int32_t& out, std::string& error) {
   auto it = values.find(flag);
   if (it == values.end()) {
     if (!fallback) {
@@ -73,8 +72,8 @@ bool TakeWholeNumber(const FlagValues& values, std::string_view flag, std::int32
     return true;
   }
   const std::string& text = it->second;
-  bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                 [](char c) { return c >= '0' && c <= '9'; });
+  bool digitsOnly =
+      !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   std::int64_t number = -1;
   if (digitsOnly) {
     auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -89,8 +88,8 @@ bool TakeWholeNumber(const FlagValues& values, std::string_view flag, std::int32
   return true;
 }
 
-bool TakeChoice(const FlagValues& values, std::string_view flag,
-                std::span<const std::string_view> choices, std::string& out, std::string& error) {
+bool TakeChoice(const FlagValues& values, std::string_view flag, std::span<const std::string_view> choices,
+                std::string& out, std::string& error) {
   auto it = values.find(flag);
   if (it == values.end()) {
     out = std::string(choices.front());

@@ -19,15 +19,14 @@ using FlagValues = std::map<std::string, std::string, std::less<>>;
 
 // Fills `values` from `args`; on an unknown flag, a stray word, a missing value or a flag given
 // twice returns false with `error` naming the argument.
-bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec> known,
-                FlagValues& values, std::string& error);
+bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec> known, FlagValues& values,
+                std::string& error);
 
 // A whole number in decimal digits only (no sign, blank or exponent) from low to high; a message
 // naming the flag otherwise. Absent flags give `fallback`, or an error when there is none.
-bool TakeWholeNumber(const FlagValues& values, std::string_view flag, std::int32_t low,
-                     std::int32_t high, std::optional<std::int32_t> fallback, std::int32_t& out,
-                     std::string& error);
+bool TakeWholeNumber(const FlagValues& values, std::string_view flag, std::int32_t low, std::int32_t high,
+                     std::optional<std::int32_t> fallback, std::int32_t& out, std::string& error);
 
 // One of the listed words, `choices[0]` when the flag is absent.
-bool TakeChoice(const FlagValues& values, std::string_view flag,
-                std::span<const std::string_view> choices, std::string& out, std::string& error);
+bool TakeChoice(const FlagValues& values, std::string_view flag, std::span<const std::string_view> choices,
+                std::string& out, std::string& error);

@@ -79,8 +79,7 @@ TEST(TakeWholeNumber, DecimalDigitsWithinTheRangeOnly) {
     if (row.ok) {
       EXPECT_EQ(out, row.value);
     } else {
-      EXPECT_EQ(error, "--cull must be a whole number from 0 to 99, not \"" +
-                           std::string(row.text) + "\"");
+      EXPECT_EQ(error, "--cull must be a whole number from 0 to 99, not \"" + std::string(row.text) + "\"");
       EXPECT_EQ(out, -123);
     }
   }

@@ -26,8 +26,7 @@ void Usage(std::ostream& stream) {
             "\n"
             "Commands:\n";
   for (const Command& command : kCommands) {
-    stream << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary
-           << "\n";
+    stream << "  " << command.name << std::string(10 - command.name.size(), ' ') << command.summary << "\n";
   }
   stream << "\n'tarnwick-sim COMMAND --help' explains a command's options.\n";
 }

@@ -1,7 +1,9 @@
 // The built tarnwick-sim as a process: exit status, stdout and stderr kept apart.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -27,13 +29,17 @@ std::string Slurp(const std::string& path) {
 
 // The arguments are plain words here, so single quotes are enough for the shell.
 Outcome Spawn(const std::string& arguments) {
-  std::string base = ::testing::TempDir() + "tarnwick_sim_process_" +
+  // The process id keeps two builds' test runs side by side apart.
+  std::string base = ::testing::TempDir() + "tarnwick_sim_process_" + std::to_string(getpid()) + "_" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::string command = std::string("'") + TARNWICK_SIM_PATH + "' " + arguments + " >'" + base +
-                        ".out' 2>'" + base + ".err'";
+  std::string command =
+      std::string("'") + TARNWICK_SIM_PATH + "' " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
   int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw)) << command;
-  return {WEXITSTATUS(raw), Slurp(base + ".out"), Slurp(base + ".err")};
+  Outcome outcome{WEXITSTATUS(raw), Slurp(base + ".out"), Slurp(base + ".err")};
+  std::remove((base + ".out").c_str());
+  std::remove((base + ".err").c_str());
+  return outcome;
 }
 
 std::string InProcess(std::vector<std::string_view> args) {
@@ -65,8 +71,7 @@ TEST(TarnwickSimProcess, BadArgumentsExitTwoWithStdoutEmpty) {
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err, "");
   }
-  EXPECT_EQ(Spawn("series --rate 1.5 --seed 1").err,
-            "Please enter a value between 0.00 and 1.00\n");
+  EXPECT_EQ(Spawn("series --rate 1.5 --seed 1").err, "Please enter a value between 0.00 and 1.00\n");
 }
 
 TEST(TarnwickSimProcess, HelpGoesToStdout) {

@@ -75,8 +75,7 @@ int RunSeriesCommand(std::span<const std::string_view> args, std::ostream& out, 
   std::string format;
   if (!TakeWholeNumber(values, "--seed", 0, 65535, std::nullopt, seed, error) ||
       !TakeWholeNumber(values, "--cull", 0, 99, kExperimentCullCount, cull, error) ||
-      !TakeWholeNumber(values, "--crossover", 0, 100, kExperimentCrossoverPercent, crossover,
-                       error) ||
+      !TakeWholeNumber(values, "--crossover", 0, 100, kExperimentCrossoverPercent, crossover, error) ||
       !TakeChoice(values, "--format", kFormats, format, error)) {
     return Refuse(err, error);
   }

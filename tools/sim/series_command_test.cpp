@@ -53,8 +53,8 @@ LoadSeries Expected(const Case& c) {
 
 std::vector<std::string_view> Args(const Case& c, std::string_view format,
                                    std::vector<std::string>& storage) {
-  storage = {std::string(c.rate), std::to_string(c.seed), std::to_string(c.cull),
-             std::to_string(c.crossover), std::string(format)};
+  storage = {std::string(c.rate), std::to_string(c.seed), std::to_string(c.cull), std::to_string(c.crossover),
+             std::string(format)};
   return {"series",   "--rate",      storage[0], "--seed",   storage[1], "--cull",
           storage[2], "--crossover", storage[3], "--format", storage[4]};
 }
@@ -94,8 +94,7 @@ std::vector<std::uint32_t> JsonBits(const nlohmann::json& doc) {
   std::vector<std::uint32_t> bits;
   for (const nlohmann::json& entry : doc.at("series")) {
     EXPECT_EQ(entry.at("generation"), bits.size());
-    auto pattern =
-        static_cast<std::uint32_t>(std::stoul(entry.at("bits").get<std::string>(), nullptr, 16));
+    auto pattern = static_cast<std::uint32_t>(std::stoul(entry.at("bits").get<std::string>(), nullptr, 16));
     EXPECT_EQ(Bits(static_cast<float>(entry.at("load").get<double>())), pattern);
     bits.push_back(pattern);
   }
@@ -172,8 +171,8 @@ TEST(SeriesCommand, CsvLinesOfAKnownRun) {
 
 TEST(SeriesCommand, DefaultsAreTheProgramsCullAndCrossover) {
   Result defaults = Sim({"series", "--rate", "0.29", "--seed", "500"});
-  Result stated = Sim({"series", "--seed=500", "--crossover", "100", "--rate", "0.29", "--cull",
-                       "20", "--format", "csv"});
+  Result stated = Sim(
+      {"series", "--seed=500", "--crossover", "100", "--rate", "0.29", "--cull", "20", "--format", "csv"});
   ASSERT_EQ(defaults.status, 0);
   EXPECT_EQ(defaults.out, stated.out);
   EXPECT_NE(defaults.out, Sim({"series", "--rate", "0.29", "--seed", "500", "--cull", "21"}).out);
@@ -234,8 +233,7 @@ TEST(SeriesCommand, BadArgumentsExitTwoAndPrintNothing) {
       {{"series", "--rate", "0.5", "--seed"}, "tarnwick-sim series: --seed needs a value"},
       {{"series", "--rate", "0.5", "--seed", "1", "--seed", "2"},
        "tarnwick-sim series: --seed is given twice"},
-      {{"series", "--rate", "0.5", "--seed", "1", "csv"},
-       "tarnwick-sim series: unexpected argument \"csv\""},
+      {{"series", "--rate", "0.5", "--seed", "1", "csv"}, "tarnwick-sim series: unexpected argument \"csv\""},
       {{}, "Usage: tarnwick-sim COMMAND [OPTIONS]"},
       {{"serie"}, "tarnwick-sim: unknown command \"serie\""},
   };
@@ -263,8 +261,8 @@ TEST(SeriesCommand, HelpNamesEveryArgument) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   for (std::string_view flag :
-       {"--rate TEXT", "--seed N", "--cull C", "--crossover X", "--format F", "0 to 65535",
-        "0 to 99", "0 to 100", "default 20", "default 100", "generation,load,bits"}) {
+       {"--rate TEXT", "--seed N", "--cull C", "--crossover X", "--format F", "0 to 65535", "0 to 99",
+        "0 to 100", "default 20", "default 100", "generation,load,bits"}) {
     EXPECT_NE(result.out.find(flag), std::string::npos) << flag;
   }
   // --help wins over the other arguments, even bad ones, but not over a malformed line.

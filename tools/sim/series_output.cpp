@@ -12,16 +12,14 @@ std::string FormatReal(float value) {
 
 std::string FormatBits(float value) {
   char text[16];
-  std::snprintf(text, sizeof text, "0x%08X",
-                static_cast<unsigned>(std::bit_cast<std::uint32_t>(value)));
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(std::bit_cast<std::uint32_t>(value)));
   return text;
 }
 
 std::string SeriesCsv(const SeriesRun& run) {
   std::string out = "generation,load,bits\n";
   for (std::size_t g = 0; g < run.series.size(); ++g) {
-    out += std::to_string(g) + "," + FormatReal(run.series[g]) + "," + FormatBits(run.series[g]) +
-           "\n";
+    out += std::to_string(g) + "," + FormatReal(run.series[g]) + "," + FormatBits(run.series[g]) + "\n";
   }
   return out;
 }
@@ -38,9 +36,8 @@ std::string SeriesJson(const SeriesRun& run) {
   out += "  \"crossover\": " + std::to_string(run.crossover) + ",\n";
   out += "  \"series\": [\n";
   for (std::size_t g = 0; g < run.series.size(); ++g) {
-    out += "    {\"generation\": " + std::to_string(g) +
-           ", \"load\": " + FormatReal(run.series[g]) + ", \"bits\": \"" +
-           FormatBits(run.series[g]) + "\"}";
+    out += "    {\"generation\": " + std::to_string(g) + ", \"load\": " + FormatReal(run.series[g]) +
+           ", \"bits\": \"" + FormatBits(run.series[g]) + "\"}";
     out += g + 1 < run.series.size() ? ",\n" : "\n";
   }
   out += "  ]\n}\n";

@@ -9,7 +9,7 @@
 #include "platform/api/platform.h"
 #include "platform/display/headless.h"
 
-namespace app::testing {
+namespace app {
 
 class ProgramRun {
  public:
@@ -20,8 +20,8 @@ class ProgramRun {
 
   // Each step runs once the program has handled everything before it and waits for input.
   void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  // Starts the program; returns its exit status once the main window is gone (or the steps have
-  // run out, which fails the test).
+  // Starts the program; returns its exit status once the main window is gone. When the steps run
+  // out while the program still waits, the loop ends with the platform's starvation code instead.
   int Run();
 
   platform::HeadlessDisplay& screen() { return screen_; }
@@ -39,4 +39,4 @@ class ProgramRun {
   std::deque<std::function<void()>> steps_;
 };
 
-}  // namespace app::testing
+}  // namespace app

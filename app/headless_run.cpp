@@ -1,7 +1,5 @@
-// The headless harness for whole-program tests.
-#include "app/program_run.h"
-
-#include <gtest/gtest.h>
+// Runs the program on the headless display for tests and for the README's screenshot.
+#include "app/headless_run.h"
 
 #include "app/main_window.h"
 #include "experiment/experiment_state.h"
@@ -9,7 +7,7 @@
 #include "platform/window/screenshot.h"
 #include "platform/window/window_system.h"
 
-namespace app::testing {
+namespace app {
 
 ProgramRun::ProgramRun(std::int16_t screenWidth, std::int16_t screenHeight)
     : screen_(platform::StartHeadless(screenWidth, screenHeight)) {
@@ -29,9 +27,7 @@ ProgramRun::~ProgramRun() { platform::StopPlatform(); }
 
 int ProgramRun::Run() {
   char commandLine[] = "";
-  const int status = WinMain(1, 0, commandLine, SW_SHOWNORMAL);
-  EXPECT_FALSE(screen_.Starved()) << "the program was still waiting when the steps ran out";
-  return status;
+  return WinMain(1, 0, commandLine, SW_SHOWNORMAL);
 }
 
 HWND ProgramRun::Main() const { return FindWindow("TarnwickMain", "Tarnwick"); }
@@ -39,9 +35,10 @@ HWND ProgramRun::Main() const { return FindWindow("TarnwickMain", "Tarnwick"); }
 void ProgramRun::ClickControl(std::int16_t id) {
   RECT r{};
   GetWindowRect(Control(id), &r);
-  screen_.Click(static_cast<std::int16_t>((r.left + r.right) / 2), static_cast<std::int16_t>((r.top + r.bottom) / 2));
+  screen_.Click(static_cast<std::int16_t>((r.left + r.right) / 2),
+                static_cast<std::int16_t>((r.top + r.bottom) / 2));
 }
 
 platform::Surface ProgramRun::Capture() const { return platform::CaptureWindow(Main()); }
 
-}  // namespace app::testing
+}  // namespace app
