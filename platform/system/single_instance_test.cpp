@@ -69,13 +69,20 @@ bool SendAndWaitForClose(const std::string& name, const std::string& request) {
   return true;
 }
 
-TEST(InstanceChannel, FirstListensSecondFindsItAndItsRaiseArrives) {
-  const std::string name = TestName("pair");
+// A first instance listening under a name of this test's own, counting the raises it obeys.
+class FirstInstance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    first.OnRaise(raises.Handler());
+    ASSERT_FALSE(first.Claim()) << "nobody ran before";
+    ASSERT_TRUE(first.Listening());
+  }
+  const std::string name = TestName(::testing::UnitTest::GetInstance()->current_test_info()->name());
   RaiseCounter raises;
-  InstanceChannel first(name);
-  first.OnRaise(raises.Handler());
-  EXPECT_FALSE(first.Claim()) << "nobody ran before";
-  EXPECT_TRUE(first.Listening());
+  InstanceChannel first{name};
+};
+
+TEST_F(FirstInstance, SecondFindsItAndItsRaiseArrives) {
   EXPECT_FALSE(first.RequestRaise()) << "the first instance has nobody to raise";
 
   InstanceChannel second(name);
@@ -109,12 +116,7 @@ TEST(InstanceChannel, DifferentNamesDoNotMeet) {
   EXPECT_TRUE(b.Listening());
 }
 
-TEST(InstanceChannel, OnlyTheOneWordRequestRaises) {
-  const std::string name = TestName("words");
-  RaiseCounter raises;
-  InstanceChannel first(name);
-  first.OnRaise(raises.Handler());
-  ASSERT_FALSE(first.Claim());
+TEST_F(FirstInstance, OnlyTheOneWordRequestRaises) {
   const struct {
     const char* request;
     bool raises;
@@ -132,12 +134,7 @@ TEST(InstanceChannel, OnlyTheOneWordRequestRaises) {
   }
 }
 
-TEST(InstanceChannel, SilentPeerDoesNotStopALaterRaise) {
-  const std::string name = TestName("silent");
-  RaiseCounter raises;
-  InstanceChannel first(name);
-  first.OnRaise(raises.Handler());
-  ASSERT_FALSE(first.Claim());
+TEST_F(FirstInstance, SilentPeerDoesNotStopALaterRaise) {
   const int silent = RawConnect(name);
   ASSERT_GE(silent, 0);
   InstanceChannel second(name);
@@ -210,13 +207,8 @@ int AsNobody(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(InstanceChannel, RaiseFromAnotherUserIsIgnored) {
+TEST_F(FirstInstance, RaiseFromAnotherUserIsIgnored) {
   if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  const std::string name = TestName("stranger-peer");
-  RaiseCounter raises;
-  InstanceChannel first(name);
-  first.OnRaise(raises.Handler());
-  ASSERT_FALSE(first.Claim());
   EXPECT_EQ(AsNobody([&] { return SendAndWaitForClose(name, "raise\n") ? 0 : 1; }), 0);
   EXPECT_EQ(raises.Now(), 0) << "another user's raise was obeyed";
   ASSERT_TRUE(SendAndWaitForClose(name, "raise\n"));

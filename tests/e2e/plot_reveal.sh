@@ -6,10 +6,8 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/window_checks.sh"
 e2e_begin plot_reveal "$1" "$2"
 
-e2e_start main
-pid=$E2E_LAST_PID
-wid=$(e2e_find_window Tarnwick)
-e2e_poll 10 "the first frame" "$wid" graph_is_white
+start_main main
+wid=$MAIN_WINDOW
 e2e_keep start "$wid"
 check_placement "$wid"
 check_prompts "$E2E_DIR/poll.ppm"
@@ -34,8 +32,5 @@ right=$(rightmost_red "$file")
 check_prompts "$file"
 e2e_note "reveal complete: $red red pixels, curve up to x=$right"
 
-e2e_click "$wid" 211 250
-e2e_wait_exit "$pid" 10
-((E2E_STATUS == 0)) || e2e_fail "Close ended the program with status $E2E_STATUS"
+close_main
 [[ ! -s $E2E_DIR/main.stderr ]] || e2e_fail "the program wrote to stderr: $(cat "$E2E_DIR/main.stderr")"
-e2e_note "closed with status 0"

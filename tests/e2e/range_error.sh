@@ -6,10 +6,8 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/window_checks.sh"
 e2e_begin range_error "$1" "$2"
 
-e2e_start main
-pid=$E2E_LAST_PID
-wid=$(e2e_find_window Tarnwick)
-e2e_poll 10 "the first frame" "$wid" graph_is_white
+start_main main
+wid=$MAIN_WINDOW
 
 e2e_click "$wid" 151 182
 e2e_type "1.5"
@@ -29,7 +27,7 @@ until box_gone; do
   ((SECONDS < deadline)) || e2e_fail "Return did not dismiss the box"
   sleep 0.1
 done
-kill -0 "$pid" || e2e_fail "the program ended with the box"
+kill -0 "$MAIN_PID" || e2e_fail "the program ended with the box"
 e2e_grab "$wid" after || e2e_fail "no screenshot after the box"
 graph_is_white "$E2E_DIR/after.ppm" || e2e_fail "the graph changed after the box"
 entry_has_text "$E2E_DIR/after.ppm" || e2e_fail "the entry lost its text"
@@ -43,7 +41,4 @@ e2e_click "$wid" 101 250
 e2e_poll 10 "the axes after the corrected rate" "$wid" axes_drawn
 e2e_keep corrected "$wid"
 
-e2e_click "$wid" 211 250
-e2e_wait_exit "$pid" 10
-((E2E_STATUS == 0)) || e2e_fail "Close ended the program with status $E2E_STATUS"
-e2e_note "closed with status 0"
+close_main

@@ -6,10 +6,8 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/window_checks.sh"
 e2e_begin second_instance "$1" "$2"
 
-e2e_start first
-first=$E2E_LAST_PID
-wid=$(e2e_find_window Tarnwick)
-e2e_poll 10 "the first frame" "$wid" graph_is_white
+start_main first
+wid=$MAIN_WINDOW
 
 # The picture and the prompts on the screen (they never change, unlike the entry with its caret),
 # as they look uncovered.
@@ -37,10 +35,8 @@ e2e_wait_exit "$second" 10
 raised() { [[ $(region "$1") == "$uncovered" ]]; }
 e2e_poll 10 "our window raised above the other" root raised
 e2e_keep raised root
-kill -0 "$first" || e2e_fail "the first copy ended"
+kill -0 "$MAIN_PID" || e2e_fail "the first copy ended"
 (($(e2e_window_count Tarnwick) == 1)) || e2e_fail "more than one Tarnwick window"
 
-e2e_click "$wid" 211 250
-e2e_wait_exit "$first" 10
-((E2E_STATUS == 0)) || e2e_fail "Close ended the first copy with status $E2E_STATUS"
+close_main
 e2e_note "second copy ended with 0, first raised, then closed with 0"

@@ -76,3 +76,20 @@ wait_reveal_end() {
     sleep 0.1
   done
 }
+
+# Starts the program (its output as TAG.stdout and TAG.stderr) and waits for its first frame: its
+# pid in MAIN_PID, its window in MAIN_WINDOW.
+start_main() {
+  e2e_start "$1"
+  MAIN_PID=$E2E_LAST_PID
+  MAIN_WINDOW=$(e2e_find_window Tarnwick)
+  e2e_poll 10 "the first frame" "$MAIN_WINDOW" graph_is_white
+}
+
+# Clicks Close and expects the program to end with status 0.
+close_main() {
+  e2e_click "$MAIN_WINDOW" 211 250
+  e2e_wait_exit "$MAIN_PID" 10
+  ((E2E_STATUS == 0)) || e2e_fail "Close ended the program with status $E2E_STATUS"
+  e2e_note "closed with status 0"
+}
