@@ -271,6 +271,13 @@ TEST_F(SdlDisplayTest, RaiseRequestBringsOurWindowAboveAnother) {
   ASSERT_TRUE(covered) << "the cover window never appeared";
 }
 
+TEST_F(SdlDisplayTest, ClipboardKeepsLatin1Text) {
+  auto surface = std::make_shared<Surface>(20, 20);
+  Window({0, 0, 20, 20}, surface);
+  display_->SetClipboardText("0.25 \xE9t\xE9");
+  EXPECT_EQ(display_->ClipboardText(), "0.25 \xE9t\xE9");
+}
+
 TEST_F(SdlDisplayTest, WaitingIdleUsesNoProcessor) {
   auto surface = std::make_shared<Surface>(50, 50, Pixel(0, 0, 255));
   Window({0, 0, 50, 50}, surface);
