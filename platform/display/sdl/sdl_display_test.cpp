@@ -10,10 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/api/message.h"
@@ -265,8 +267,24 @@ TEST_F(SdlDisplayTest, RaiseRequestBringsOurWindowAboveAnother) {
     ASSERT_EQ(platform::ClaimInstance(), 0) << "this test process is the first instance";
     platform::InstanceChannel later(platform::InstanceSocketName());
     ASSERT_TRUE(later.Claim());
-    ASSERT_TRUE(later.RequestRaise());
-    EXPECT_TRUE(ShowsOnScreen(*surface, 50, 50)) << "still covered after the raise request";
+    // The program sleeps in WaitInput while the request comes in on the socket's thread: the
+    // window must come up before the wait's deadline, not when the wait ends.
+    while (display_->WaitInput(GetTickCount()) == platform::WaitResult::Input) display_->NextInput();
+    std::atomic<bool> raised = false;
+    std::thread watcher([&] {
+      ASSERT_TRUE(later.RequestRaise());
+      const DWORD end = GetTickCount() + 1000;
+      while (!raised && static_cast<std::int32_t>(GetTickCount() - end) < 0) {
+        raised = OnScreen(Screenshot(*display_), *surface, 50, 50);
+      }
+    });
+    const DWORD deadline = GetTickCount() + 1500;
+    while (static_cast<std::int32_t>(GetTickCount() - deadline) < 0 && !raised) {
+      display_->WaitInput(deadline);
+      display_->NextInput();
+    }
+    watcher.join();
+    EXPECT_TRUE(raised) << "still covered 1 s after the raise request";
   }
   ASSERT_TRUE(covered) << "the cover window never appeared";
 }
