@@ -12,8 +12,8 @@ readonly E2E_HEIGHT=321
 E2E_PIDS=()
 E2E_SHOT=0
 
-# Runs an X client (xdotool, import, xmessage) again when the server turned its connection away, as
-# X servers do now and then to a connection that follows a closed one too closely.
+# Runs an X client (xdotool, import) again when the server turned its connection away, as a server
+# resetting after its last client left does (xvfb.sh asks Xvfb not to reset; this is the backstop).
 e2e_x() {
   local attempt err status
   for attempt in 1 2 3 4; do

@@ -87,7 +87,9 @@ class SdlDisplay final : public Display {
   std::vector<Native> windows_;  // bottom to top, as we last raised them
   std::deque<InputEvent> ready_;
   NativeWindow nextId_ = 1;
+#ifdef TARNWICK_FIRST_FRAME_LOG
   bool presentedOnce_ = false;
+#endif
 };
 
 SdlDisplay::~SdlDisplay() {
@@ -206,7 +208,20 @@ void SdlDisplay::SetNativeWindowTitle(NativeWindow window, const std::string& ti
 }
 
 void SdlDisplay::Present(NativeWindow window) {
-  if (Native* n = Find(window); n && n->show == NativeShow::Shown) Blit(*n);
+  Native* n = Find(window);
+  if (!n || n->show != NativeShow::Shown) return;
+  Blit(*n);
+#ifdef TARNWICK_FIRST_FRAME_LOG
+  // The first of the program's own drawing to reach the screen (showing a window puts up its
+  // surface before anything is painted on it).
+  if (!presentedOnce_) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "tarnwick: first frame at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec);
+  }
+  presentedOnce_ = true;
+#endif
 }
 
 void SdlDisplay::Blit(const Native& n) {
@@ -220,15 +235,6 @@ void SdlDisplay::Blit(const Native& n) {
                     target->format->format, target->pixels, target->pitch);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   SDL_UpdateWindowSurface(n.window);
-#ifdef TARNWICK_FIRST_FRAME_LOG
-  if (!presentedOnce_) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "tarnwick: first frame at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
-                 now.tv_nsec);
-  }
-#endif
-  presentedOnce_ = true;
 }
 
 void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y) {
@@ -376,8 +382,10 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   const std::string drivers = DesktopDrivers();
   if (drivers.empty()) return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  // An X server now and then turns away a connection that follows a closed one too closely (SDL
-  // opens two in a row); a short pause and a new try get through.
+  // An X server resets when its last client leaves and turns away whoever connects meanwhile. SDL
+  // connects twice in a row (a probe, then the real one), so when the program is the server's
+  // only client (xvfb-run tarnwick) the second try can land in that reset; a moment later it
+  // gets through.
   for (int attempt = 0;; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) break;
     if (attempt == 2) {

@@ -58,8 +58,7 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
-// xdotool, again when the X server turned the connection away (it does so now and then to a
-// connection that follows a closed one too closely).
+// xdotool, again when the X server turned the connection away (as it does while it resets).
 std::string Xdo(const std::string& arguments) {
   std::string out;
   for (int attempt = 0; attempt < 4; ++attempt) {
