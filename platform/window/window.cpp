@@ -106,8 +106,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
     Sys().topLevels.push_back(hwnd);
     w.surface = std::make_shared<platform::Surface>(width, height);
     if (Screen()) {
-      w.native = Screen()->CreateNativeWindow(w.rect, w.surface, w.text,
-                                              (style & WS_CAPTION) != WS_CAPTION);
+      // Every frame, caption included, is drawn into the surface: the desktop adds none of its own.
+      w.native = Screen()->CreateNativeWindow(w.rect, w.surface, w.text, true);
     }
   }
 
@@ -218,6 +218,11 @@ HWND SetSysModalWindow(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return previous;
   Window* top = platform::win::TopOf(w);
+  if (Screen()) {
+    if (const Window* before = Find(previous); before && before->native && before != top)
+      Screen()->KeepNativeWindowAbove(before->native, false);
+    if (top->native) Screen()->KeepNativeWindowAbove(top->native, true);
+  }
   Sys().sysModal = top->handle;
   BringWindowToTop(top->handle);
   return previous;

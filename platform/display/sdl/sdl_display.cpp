@@ -62,6 +62,7 @@ class SdlDisplay final : public Display {
                         std::shared_ptr<Surface> surface) override;
   void ShowNativeWindow(NativeWindow window, NativeShow show) override;
   void RaiseNativeWindow(NativeWindow window) override;
+  void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
@@ -173,6 +174,12 @@ void SdlDisplay::ShowNativeWindow(NativeWindow window, NativeShow show) {
       Blit(*n);
       return;
   }
+}
+
+void SdlDisplay::KeepNativeWindowAbove(NativeWindow window, bool above) {
+  auto it =
+      std::find_if(windows_.begin(), windows_.end(), [window](const Native& n) { return n.id == window; });
+  if (it != windows_.end()) SDL_SetWindowAlwaysOnTop(it->window, above ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlDisplay::RaiseNativeWindow(NativeWindow window) {
