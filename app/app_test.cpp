@@ -11,6 +11,7 @@
 #include "picture/dib.h"
 #include "platform/controls/message_box.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/window/window_system.h"
 
 namespace app::testing {
 namespace {
@@ -75,6 +76,10 @@ TEST(Program, WindowIsCentredAndControlsTakeTheirPlaces) {
       EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_CLOSE)), (RECT{171, 238, 251, 263}));
       EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_GRAPH)), kGraphArea);
       EXPECT_EQ(GetFocus(), run.Control(IDC_RATE));
+      const auto* native = run.screen().Find(platform::NativeWindowOf(run.Main()));
+      ASSERT_NE(native, nullptr);
+      EXPECT_TRUE(native->keptAbove) << "system-modal: above every other window";
+      EXPECT_TRUE(native->popup) << "no frame of the desktop's own";
       run.ClickControl(IDC_CLOSE);
     });
     EXPECT_EQ(run.Run(), 0);

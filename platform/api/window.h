@@ -100,7 +100,9 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetParent(HWND hwnd);
 HWND GetDlgItem(HWND parent, std::int16_t id);
-// A top-level window by class name and title (either null for any); 0 when there is none.
+// A top-level window by class name and title (either null for any); 0 when there is none. In a
+// later instance, which has no window of its own, a handle for the running instance's main window
+// instead: BringWindowToTop on it raises that window.
 HWND FindWindow(LPCSTR className, LPCSTR windowName);
 std::int16_t GetDlgCtrlID(HWND hwnd);
 void GetClientRect(HWND hwnd, RECT* rect);

@@ -56,6 +56,8 @@ class Display {
                                 std::shared_ptr<Surface> surface) = 0;
   virtual void ShowNativeWindow(NativeWindow window, NativeShow show) = 0;
   virtual void RaiseNativeWindow(NativeWindow window) = 0;
+  // Keeps the window above every other window of the desktop (the system-modal window), or stops.
+  virtual void KeepNativeWindowAbove(NativeWindow window, bool above) = 0;
   virtual void SetNativeWindowTitle(NativeWindow window, const std::string& title) = 0;
   // The surface has new pixels: show them.
   virtual void Present(NativeWindow window) = 0;

@@ -209,6 +209,10 @@ void HeadlessDisplay::RaiseNativeWindow(NativeWindow window) {
   if (it != windows_.end()) std::rotate(it, it + 1, windows_.end());
 }
 
+void HeadlessDisplay::KeepNativeWindowAbove(NativeWindow window, bool above) {
+  if (Native* n = FindMutable(window)) n->keptAbove = above;
+}
+
 void HeadlessDisplay::SetNativeWindowTitle(NativeWindow window, const std::string& title) {
   if (Native* n = FindMutable(window)) n->title = title;
 }

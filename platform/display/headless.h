@@ -25,6 +25,7 @@ class HeadlessDisplay final : public Display {
     bool popup = false;
     NativeShow show = NativeShow::Hidden;
     int presents = 0;
+    bool keptAbove = false;
   };
 
   HeadlessDisplay(std::int16_t width, std::int16_t height);
@@ -66,6 +67,7 @@ class HeadlessDisplay final : public Display {
                         std::shared_ptr<Surface> surface) override;
   void ShowNativeWindow(NativeWindow window, NativeShow show) override;
   void RaiseNativeWindow(NativeWindow window) override;
+  void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;

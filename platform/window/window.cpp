@@ -4,6 +4,7 @@
 
 #include "platform/api/message.h"
 #include "platform/api/paint.h"
+#include "platform/system/single_instance.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_system.h"
 
@@ -105,8 +106,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
     Sys().topLevels.push_back(hwnd);
     w.surface = std::make_shared<platform::Surface>(width, height);
     if (Screen()) {
-      w.native = Screen()->CreateNativeWindow(w.rect, w.surface, w.text,
-                                              (style & WS_CAPTION) != WS_CAPTION);
+      // Every frame, caption included, is drawn into the surface: the desktop adds none of its own.
+      w.native = Screen()->CreateNativeWindow(w.rect, w.surface, w.text, true);
     }
   }
 
@@ -203,6 +204,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 void BringWindowToTop(HWND hwnd) {
+  if (platform::RaiseIfRunningInstance(hwnd)) return;  // the running instance's window, by socket
   Window* w = Find(hwnd);
   if (!w) return;
   auto& siblings = SiblingsOf(*w);
@@ -216,6 +218,11 @@ HWND SetSysModalWindow(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return previous;
   Window* top = platform::win::TopOf(w);
+  if (Screen()) {
+    if (const Window* before = Find(previous); before && before->native && before != top)
+      Screen()->KeepNativeWindowAbove(before->native, false);
+    if (top->native) Screen()->KeepNativeWindowAbove(top->native, true);
+  }
   Sys().sysModal = top->handle;
   BringWindowToTop(top->handle);
   return previous;

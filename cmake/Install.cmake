@@ -1,0 +1,15 @@
+# Installing what app/ does not install itself: the batch command beside the program in bin/
+# (where the picture room puts BKGND.BMP, which the program reads beside its own executable),
+# and a desktop entry so the program shows in a desktop's menu. Included once from
+# app/CMakeLists.txt; the rules are made at the end of the configuration, when every program's
+# target is known.
+function(tarnwick_install_rules)
+  include(GNUInstallDirs)
+  if(TARGET tarnwick-sim)
+    install(TARGETS tarnwick-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/app/tarnwick.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endfunction()
+
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tarnwick_install_rules)

@@ -1,0 +1,428 @@
+// The SDL2 backend: native windows over SDL's window surfaces (no OpenGL), SDL's events turned
+// into our input events, and the wait for input that lets an idle program sleep.
+#include "platform/display/sdl/sdl_display.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "platform/api/process.h"
+#include "platform/display/sdl/sdl_input.h"
+#include "platform/system/single_instance.h"
+
+namespace platform {
+namespace {
+
+// SDL's video state is the process's: one display at a time.
+bool& DisplayOpen() {
+  static bool open = false;
+  return open;
+}
+
+// SDL's drivers for the desktops this session names, X first as SDL itself prefers.
+std::string DesktopDrivers() {
+  std::string list;
+  for (const auto& [variable, driver] :
+       {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    if (!list.empty()) list += ',';
+    list += driver;
+  }
+  return list;
+}
+
+struct Native {
+  NativeWindow id = 0;
+  SDL_Window* window = nullptr;
+  Uint32 sdlId = 0;
+  RECT rect{};
+  std::shared_ptr<Surface> surface;
+  NativeShow show = NativeShow::Hidden;
+};
+
+class SdlDisplay final : public Display {
+ public:
+  SdlDisplay(std::int16_t width, std::int16_t height, Uint32 raiseEvent)
+      : width_(width), height_(height), raiseEvent_(raiseEvent) {}
+  ~SdlDisplay() override;
+
+  std::int16_t ScreenWidth() const override { return width_; }
+  std::int16_t ScreenHeight() const override { return height_; }
+  NativeWindow CreateNativeWindow(const RECT& screenRect, std::shared_ptr<Surface> surface,
+                                  const std::string& title, bool popup) override;
+  void DestroyNativeWindow(NativeWindow window) override;
+  void MoveNativeWindow(NativeWindow window, const RECT& screenRect,
+                        std::shared_ptr<Surface> surface) override;
+  void ShowNativeWindow(NativeWindow window, NativeShow show) override;
+  void RaiseNativeWindow(NativeWindow window) override;
+  void KeepNativeWindowAbove(NativeWindow window, bool above) override;
+  void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
+  void Present(NativeWindow window) override;
+  WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
+  std::optional<InputEvent> NextInput() override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
+
+ private:
+  Native* Find(NativeWindow window);
+  Native* FindSdl(Uint32 sdlId);
+  void Blit(const Native& n);
+  void Translate(const SDL_Event& e);
+  void TranslateKey(const SDL_KeyboardEvent& key);
+  void TranslateText(const char* utf8);
+  void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y);
+  // Keyboard input goes to whichever of our windows the desktop focuses; keep it on the top one.
+  void FocusTop();
+  void RaiseAll();
+
+  std::int16_t width_;
+  std::int16_t height_;
+  Uint32 raiseEvent_;
+  std::vector<Native> windows_;  // bottom to top, as we last raised them
+  std::deque<InputEvent> ready_;
+  NativeWindow nextId_ = 1;
+#ifdef TARNWICK_FIRST_FRAME_LOG
+  bool presentedOnce_ = false;
+#endif
+};
+
+SdlDisplay::~SdlDisplay() {
+  OnRaiseRequest({});
+  for (const Native& n : windows_) SDL_DestroyWindow(n.window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+  DisplayOpen() = false;
+}
+
+Native* SdlDisplay::Find(NativeWindow window) {
+  for (Native& n : windows_) {
+    if (n.id == window) return &n;
+  }
+  return nullptr;
+}
+
+Native* SdlDisplay::FindSdl(Uint32 sdlId) {
+  for (Native& n : windows_) {
+    if (n.sdlId == sdlId) return &n;
+  }
+  return nullptr;
+}
+
+NativeWindow SdlDisplay::CreateNativeWindow(const RECT& screenRect, std::shared_ptr<Surface> surface,
+                                            const std::string& title, bool popup) {
+  const int w = std::max(1, screenRect.right - screenRect.left);
+  const int h = std::max(1, screenRect.bottom - screenRect.top);
+  const Uint32 flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : 0);
+  SDL_Window* window =
+      SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), screenRect.left, screenRect.top, w, h, flags);
+  if (!window) return 0;
+  Native n;
+  n.id = nextId_++;
+  n.window = window;
+  n.sdlId = SDL_GetWindowID(window);
+  n.rect = screenRect;
+  n.surface = std::move(surface);
+  windows_.push_back(std::move(n));
+  return windows_.back().id;
+}
+
+void SdlDisplay::DestroyNativeWindow(NativeWindow window) {
+  Native* n = Find(window);
+  if (!n) return;
+  SDL_DestroyWindow(n->window);
+  std::erase_if(windows_, [window](const Native& m) { return m.id == window; });
+  FocusTop();
+}
+
+void SdlDisplay::MoveNativeWindow(NativeWindow window, const RECT& screenRect,
+                                  std::shared_ptr<Surface> surface) {
+  Native* n = Find(window);
+  if (!n) return;
+  n->rect = screenRect;
+  n->surface = std::move(surface);
+  SDL_SetWindowPosition(n->window, screenRect.left, screenRect.top);
+  SDL_SetWindowSize(n->window, std::max(1, screenRect.right - screenRect.left),
+                    std::max(1, screenRect.bottom - screenRect.top));
+  if (n->show == NativeShow::Shown) Blit(*n);
+}
+
+void SdlDisplay::ShowNativeWindow(NativeWindow window, NativeShow show) {
+  Native* n = Find(window);
+  if (!n || n->show == show) return;
+  const NativeShow before = n->show;
+  n->show = show;
+  switch (show) {
+    case NativeShow::Hidden:
+      SDL_HideWindow(n->window);
+      FocusTop();
+      return;
+    case NativeShow::Minimized:
+      // A window is iconified from the desktop, so it must be mapped first.
+      if (before == NativeShow::Hidden) SDL_ShowWindow(n->window);
+      SDL_MinimizeWindow(n->window);
+      return;
+    case NativeShow::Shown:
+      if (before == NativeShow::Minimized) SDL_RestoreWindow(n->window);
+      SDL_ShowWindow(n->window);
+      Blit(*n);
+      return;
+  }
+}
+
+void SdlDisplay::KeepNativeWindowAbove(NativeWindow window, bool above) {
+  auto it =
+      std::find_if(windows_.begin(), windows_.end(), [window](const Native& n) { return n.id == window; });
+  if (it != windows_.end()) SDL_SetWindowAlwaysOnTop(it->window, above ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlDisplay::RaiseNativeWindow(NativeWindow window) {
+  auto it =
+      std::find_if(windows_.begin(), windows_.end(), [window](const Native& n) { return n.id == window; });
+  if (it == windows_.end()) return;
+  std::rotate(it, it + 1, windows_.end());
+  if (windows_.back().show == NativeShow::Shown) {
+    SDL_RaiseWindow(windows_.back().window);
+    SDL_SetWindowInputFocus(windows_.back().window);
+  }
+}
+
+void SdlDisplay::RaiseAll() {
+  for (const Native& n : windows_) {
+    if (n.show == NativeShow::Minimized) SDL_RestoreWindow(n.window);
+    if (n.show != NativeShow::Hidden) SDL_RaiseWindow(n.window);
+  }
+  FocusTop();
+}
+
+void SdlDisplay::FocusTop() {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+    if (it->show == NativeShow::Shown) {
+      SDL_SetWindowInputFocus(it->window);
+      return;
+    }
+  }
+}
+
+void SdlDisplay::SetNativeWindowTitle(NativeWindow window, const std::string& title) {
+  if (Native* n = Find(window)) SDL_SetWindowTitle(n->window, sdl::Latin1ToUtf8(title).c_str());
+}
+
+void SdlDisplay::Present(NativeWindow window) {
+  Native* n = Find(window);
+  if (!n || n->show != NativeShow::Shown) return;
+  Blit(*n);
+#ifdef TARNWICK_FIRST_FRAME_LOG
+  // The first of the program's own drawing to reach the screen (showing a window puts up its
+  // surface before anything is painted on it).
+  if (!presentedOnce_) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "tarnwick: first frame at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec);
+  }
+  presentedOnce_ = true;
+#endif
+}
+
+void SdlDisplay::Blit(const Native& n) {
+  SDL_Surface* target = SDL_GetWindowSurface(n.window);
+  if (!target || !n.surface || n.surface->pixels.empty()) return;
+  const int w = std::min(target->w, n.surface->width);
+  const int h = std::min(target->h, n.surface->height);
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  // Our pixels are 0x00RRGGBB words, which SDL calls RGB888.
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, n.surface->pixels.data(), n.surface->width * 4,
+                    target->format->format, target->pixels, target->pitch);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  SDL_UpdateWindowSurface(n.window);
+}
+
+void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y) {
+  const Native* n = FindSdl(sdlId);
+  if (!n) return;
+  // Screen positions by the rectangle the window system gave, which is where its pixels are.
+  InputEvent e{kind};
+  e.x = static_cast<std::int16_t>(n->rect.left + x);
+  e.y = static_cast<std::int16_t>(n->rect.top + y);
+  ready_.push_back(e);
+}
+
+void SdlDisplay::TranslateText(const char* utf8) {
+  for (const char c : sdl::Utf8ToLatin1(utf8)) {
+    InputEvent e{InputEvent::Kind::Char};
+    e.ch = c;
+    ready_.push_back(e);
+  }
+}
+
+void SdlDisplay::TranslateKey(const SDL_KeyboardEvent& key) {
+  const WPARAM vk = sdl::VirtualKeyOf(key.keysym.sym);
+  if (vk == 0) return;  // its text, if any, still arrives as characters
+  InputEvent e{key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp};
+  e.key = vk;
+  if (key.type == SDL_KEYDOWN) {
+    // SDL sends the text a key types right after the key; one Latin-1 character belongs to it.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+      const std::string text = sdl::Utf8ToLatin1(next.text.text);
+      if (text.size() == 1) {
+        e.ch = text[0];
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+      }
+    }
+  }
+  ready_.push_back(e);
+}
+
+void SdlDisplay::Translate(const SDL_Event& e) {
+  if (e.type == raiseEvent_) {
+    RaiseAll();
+    return;
+  }
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      Mouse(InputEvent::Kind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT) return;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        // Without a window manager nobody else gives a clicked window the keyboard.
+        if (const Native* n = FindSdl(e.button.windowID)) SDL_SetWindowInputFocus(n->window);
+      }
+      Mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
+            e.button.windowID, e.button.x, e.button.y);
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      TranslateKey(e.key);
+      return;
+    case SDL_TEXTINPUT:
+      TranslateText(e.text.text);
+      return;
+    case SDL_WINDOWEVENT: {
+      Native* n = FindSdl(e.window.windowID);
+      if (!n) return;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: {
+          InputEvent close{InputEvent::Kind::Close};
+          close.window = n->id;
+          ready_.push_back(close);
+          return;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (n->show == NativeShow::Shown) Blit(*n);
+          return;
+        default:
+          return;
+      }
+    }
+    default:
+      return;
+  }
+}
+
+WaitResult SdlDisplay::WaitInput(std::optional<DWORD> deadlineMs) {
+  SDL_Event e;
+  for (;;) {
+    while (ready_.empty() && SDL_PollEvent(&e)) Translate(e);
+    if (!ready_.empty()) return WaitResult::Input;
+    if (!deadlineMs) {
+      // SDL sleeps on the X connection here; a raise request wakes it through SDL_PushEvent.
+      if (!SDL_WaitEvent(&e)) return WaitResult::Starved;
+      Translate(e);
+      continue;
+    }
+    const std::int32_t left = static_cast<std::int32_t>(*deadlineMs - GetTickCount());
+    if (left <= 0) return WaitResult::Timeout;
+    if (SDL_WaitEventTimeout(&e, left)) Translate(e);
+  }
+}
+
+std::optional<InputEvent> SdlDisplay::NextInput() {
+  if (ready_.empty()) return std::nullopt;
+  InputEvent e = ready_.front();
+  ready_.pop_front();
+  return e;
+}
+
+std::string SdlDisplay::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string latin1 = sdl::Utf8ToLatin1(text);
+  SDL_free(text);
+  return latin1;
+}
+
+void SdlDisplay::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(sdl::Latin1ToUtf8(text).c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
+  auto fail = [error](std::string reason) -> std::unique_ptr<Display> {
+    if (error) *error = std::move(reason);
+    return nullptr;
+  };
+  if (DisplayOpen()) return fail("the display is already open");
+  // Without this SDL backs the window surface with a software OpenGL stack: ~100 MB, ~140 ms.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SIGINT and SIGTERM keep their usual effect instead of becoming a quit event nobody reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that brings a window forward also counts as a click in it.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Only drivers that show a window on a desktop: left to itself SDL would fall back to drawing
+  // into memory, and its Wayland driver complains on stderr where there is no compositor.
+  const std::string drivers = DesktopDrivers();
+  if (drivers.empty()) return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // An X server resets when its last client leaves and turns away whoever connects meanwhile. SDL
+  // connects twice in a row (a probe, then the real one), so when the program is the server's
+  // only client (xvfb-run tarnwick) the second try can land in that reset; a moment later it
+  // gets through.
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) break;
+    if (attempt == 2) {
+      std::string reason = SDL_GetError();
+      SDL_Quit();
+      return fail("the desktop named by DISPLAY or WAYLAND_DISPLAY does not answer (SDL: " + reason + ")");
+    }
+    SDL_Delay(25);
+  }
+  auto quit = [&fail](std::string reason) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    return fail(std::move(reason));
+  };
+  SDL_Rect bounds{};
+  const Uint32 raiseEvent = SDL_RegisterEvents(1);
+  if (SDL_GetDisplayBounds(0, &bounds) != 0 || raiseEvent == static_cast<Uint32>(-1)) {
+    return quit(SDL_GetError());
+  }
+  SDL_StartTextInput();
+  auto display = std::make_unique<SdlDisplay>(static_cast<std::int16_t>(bounds.w),
+                                              static_cast<std::int16_t>(bounds.h), raiseEvent);
+  // Runs on the instance socket's thread: SDL_PushEvent is the one call safe from there.
+  OnRaiseRequest([raiseEvent] {
+    SDL_Event e{};
+    e.type = raiseEvent;
+    SDL_PushEvent(&e);
+  });
+  DisplayOpen() = true;
+  return display;
+}
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+# Shared by the end-to-end tests of the real program (sourced, not run). Each test runs inside its
+# own Xvfb (tests/e2e/xvfb.sh), starts the program itself and ends only what it started. Waits poll
+# screenshots of the window for the state they expect, with a deadline, never a fixed sleep.
+#
+# A test calls e2e_begin NAME PROGRAM ARTEFACTS first; the screenshots it takes stay in
+# ARTEFACTS/NAME as PNG files for a person to look at.
+
+set -euo pipefail
+
+readonly E2E_WIDTH=622
+readonly E2E_HEIGHT=321
+E2E_PIDS=()
+E2E_SHOT=0
+
+# Runs an X client (xdotool, import) again when the server turned its connection away, as a server
+# resetting after its last client left does (xvfb.sh asks Xvfb not to reset; this is the backstop).
+e2e_x() {
+  local attempt err status
+  for attempt in 1 2 3 4; do
+    err=$("$@" 2>&1 >/dev/fd/3) && return 0
+    status=$?
+    if [[ $err != *"open display"* && $err != *"unable to open X server"* ]]; then
+      [[ -z $err ]] || echo "$err" >&2
+      return "$status"
+    fi
+    sleep 0.05
+  done 3>&1
+  return "$status"
+}
+
+e2e_begin() {
+  E2E_NAME=$1
+  E2E_PROGRAM=$2
+  E2E_DIR=$3/$1
+  rm -rf "$E2E_DIR"
+  mkdir -p "$E2E_DIR"
+  [[ -x $E2E_PROGRAM ]] || e2e_fail "no program at $E2E_PROGRAM"
+  [[ -n ${DISPLAY:-} ]] || e2e_fail "no DISPLAY: run under tests/e2e/xvfb.sh"
+  trap e2e_cleanup EXIT
+  # A pointer left over a window would hover its controls.
+  e2e_x xdotool mousemove 0 0
+}
+
+e2e_fail() {
+  echo "FAIL ($E2E_NAME): $*" >&2
+  exit 1
+}
+
+e2e_note() { echo "-- $*"; }
+
+# Ends the processes this test started that are still running, and nothing else.
+e2e_cleanup() {
+  local status=$?
+  local p
+  for p in "${E2E_PIDS[@]}"; do
+    if kill -0 "$p" 2>/dev/null; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
+  exit "$status"
+}
+
+# Starts the program in the background; its pid in E2E_LAST_PID. In this shell, not a subshell,
+# so that `wait` can reap it and tell its status.
+e2e_start() {
+  local tag=$1
+  "$E2E_PROGRAM" >"$E2E_DIR/$tag.stdout" 2>"$E2E_DIR/$tag.stderr" &
+  E2E_LAST_PID=$!
+  E2E_PIDS+=("$E2E_LAST_PID")
+}
+
+# Waits for `pid` to end within `seconds`; its exit status in E2E_STATUS.
+e2e_wait_exit() {
+  local pid=$1 seconds=$2
+  local deadline=$((SECONDS + seconds))
+  while kill -0 "$pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || e2e_fail "process $pid still runs after ${seconds}s"
+    sleep 0.05
+  done
+  E2E_STATUS=0
+  wait "$pid" || E2E_STATUS=$?
+}
+
+# The id of a visible window with exactly this title, waiting up to 10 s for it.
+e2e_find_window() {
+  local title=$1
+  local id
+  id=$(e2e_x timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) || true
+  [[ -n $id ]] || e2e_fail "no window titled \"$title\""
+  echo "$id"
+}
+
+e2e_window_count() {
+  { e2e_x xdotool search --onlyvisible --name "^$1\$" || true; } | wc -l
+}
+
+# Screenshot of a window (or "root") as raw 8-bit PPM in $E2E_DIR/NAME.ppm; true when taken.
+e2e_grab() {
+  local id=$1 name=$2
+  e2e_x import -window "$id" -depth 8 "ppm:$E2E_DIR/$name.ppm"
+}
+
+# Keeps a screenshot as PNG for people to look at.
+e2e_keep() {
+  local name=$1
+  E2E_SHOT=$((E2E_SHOT + 1))
+  local png
+  png=$(printf '%s/%02d-%s.png' "$E2E_DIR" "$E2E_SHOT" "$name")
+  e2e_x import -window "$2" "$png" || true
+  e2e_note "screenshot $png"
+}
+
+# Prints one line per pixel of rectangle [x0,x1) x [y0,y1) of a PPM: "x y r g b".
+e2e_pixels() {
+  local file=$1 x0=$2 y0=$3 x1=$4 y1=$5
+  local width height header
+  read -r width height < <(head -c 64 "$file" | tr -s ' \n' ' ' | cut -d' ' -f2,3)
+  header=$(($(stat -c %s "$file") - width * height * 3))
+  tail -c +$((header + 1)) "$file" | od -An -v -tu1 -w3 |
+    awk -v W="$width" -v x0="$x0" -v y0="$y0" -v x1="$x1" -v y1="$y1" \
+      '{ i = NR - 1; x = i % W; y = int(i / W);
+         if (x >= x0 && x < x1 && y >= y0 && y < y1) print x, y, $1, $2, $3 }'
+}
+
+# How many pixels of the rectangle have exactly colour r g b.
+e2e_count() {
+  local file=$1 x0=$2 y0=$3 x1=$4 y1=$5 r=$6 g=$7 b=$8
+  e2e_pixels "$file" "$x0" "$y0" "$x1" "$y1" |
+    awk -v r="$r" -v g="$g" -v b="$b" '$3 == r && $4 == g && $5 == b { n++ } END { print n + 0 }'
+}
+
+# "r g b" of one pixel.
+e2e_pixel() {
+  e2e_pixels "$1" "$2" "$3" $(($2 + 1)) $(($3 + 1)) | awk '{ print $3, $4, $5 }'
+}
+
+# Polls until the shell condition (a function name plus arguments, given the grabbed file as its
+# last argument) holds for a fresh screenshot of window `id`, or fails after `seconds`.
+e2e_poll() {
+  local seconds=$1 what=$2 id=$3
+  shift 3
+  local deadline=$((SECONDS + seconds))
+  local file="$E2E_DIR/poll.ppm"
+  while :; do
+    if e2e_grab "$id" poll && "$@" "$file"; then
+      return 0
+    fi
+    ((SECONDS < deadline)) || e2e_fail "timed out after ${seconds}s waiting for $what"
+    sleep 0.1
+  done
+}
+
+# Clicks at (x, y) of the window; types text; presses keys.
+e2e_click() {
+  e2e_x xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+e2e_type() { e2e_x xdotool type --delay 40 "$1"; }
+e2e_keys() { e2e_x xdotool key --delay 40 "$@"; }

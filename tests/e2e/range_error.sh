@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A refused rate: the "Range Error" box in a window of its own, dismissed with Return, the graph
+# untouched and the entry left as typed; corrected, the rate plots. Close ends with status 0.
+# Usage: range_error.sh PROGRAM ARTEFACT_DIR (inside tests/e2e/xvfb.sh)
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/window_checks.sh"
+e2e_begin range_error "$1" "$2"
+
+start_main main
+wid=$MAIN_WINDOW
+
+e2e_click "$wid" 151 182
+e2e_type "1.5"
+e2e_poll 10 "the typed rate in the entry" "$wid" entry_has_text
+e2e_click "$wid" 101 250
+box=$(e2e_find_window "Range Error")
+((box != wid)) || e2e_fail "the box is the main window"
+# The screen, for the box over the main window (a window's own screenshot would show the part
+# under the box as black), and the box alone.
+e2e_keep box-over-main root
+e2e_keep box "$box"
+
+e2e_keys Return
+box_gone() { (($(e2e_window_count "Range Error") == 0)); }
+deadline=$((SECONDS + 10))
+until box_gone; do
+  ((SECONDS < deadline)) || e2e_fail "Return did not dismiss the box"
+  sleep 0.1
+done
+kill -0 "$MAIN_PID" || e2e_fail "the program ended with the box"
+e2e_grab "$wid" after || e2e_fail "no screenshot after the box"
+graph_is_white "$E2E_DIR/after.ppm" || e2e_fail "the graph changed after the box"
+entry_has_text "$E2E_DIR/after.ppm" || e2e_fail "the entry lost its text"
+e2e_keep dismissed "$wid"
+
+# The text is left as typed: three backspaces clear it, and a good rate plots.
+e2e_click "$wid" 185 182
+e2e_keys End BackSpace BackSpace BackSpace
+e2e_type "0.5"
+e2e_click "$wid" 101 250
+e2e_poll 10 "the axes after the corrected rate" "$wid" axes_drawn
+e2e_keep corrected "$wid"
+
+close_main
