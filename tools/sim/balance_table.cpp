@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "tools/sim/batch_output.h"
@@ -20,17 +21,43 @@ namespace {
 constexpr std::int32_t kPartsPerPercentage = 4;
 constexpr std::int32_t kProgressEvery = 128;
 
+// Pools handed back are handed out again, so that memory stays at the few pools in use at once
+// however the allocator treats blocks freed on other threads.
+class Pools {
+ public:
+  std::vector<float> Take(std::size_t size) {
+    std::vector<float> pool;
+    {
+      std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        pool = std::move(free_.back());
+        free_.pop_back();
+      }
+    }
+    pool.resize(size);
+    return pool;
+  }
+  void Give(std::vector<float>&& pool) {
+    std::lock_guard lock(mutex_);
+    free_.push_back(std::move(pool));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::vector<float>> free_;
+};
+
 class Percentage {
  public:
-  Percentage(std::int16_t percent, const BatchArguments& batch, std::int16_t from)
-      : percent_(percent), batch_(batch), from_(from) {}
+  Percentage(std::int16_t percent, const BatchArguments& batch, std::int16_t from, Pools& pools)
+      : percent_(percent), batch_(batch), from_(from), pools_(pools) {}
 
   // Runs the seeds of one part; the call that completes the pool summarises it into `row`.
   void RunPart(std::int32_t part, BalanceRow& row, ProgressBar* progress) {
     const std::size_t kept = Kept();
-    // Allocated by the first part to start and freed by the last: only the percentages in hand
-    // hold memory.
-    std::call_once(allocated_, [&] { pool_.resize(static_cast<std::size_t>(batch_.seeds.count) * kept); });
+    // Taken by the first part to start and given back by the last: only the percentages in hand
+    // hold a pool.
+    std::call_once(taken_, [&] { pool_ = pools_.Take(static_cast<std::size_t>(batch_.seeds.count) * kept); });
     const std::int32_t begin = batch_.seeds.count * part / kPartsPerPercentage;
     const std::int32_t end = batch_.seeds.count * (part + 1) / kPartsPerPercentage;
     LoadSeries series{};
@@ -48,7 +75,7 @@ class Percentage {
       row = BalanceRow{percent_, Mean(pool_), 0.0, 0.0};
       row.p5 = SelectPercentile(pool_, 0.05);
       row.p95 = SelectPercentile(pool_, 0.95);
-      std::vector<float>().swap(pool_);
+      pools_.Give(std::move(pool_));
     }
   }
 
@@ -58,7 +85,8 @@ class Percentage {
   std::int16_t percent_;
   const BatchArguments& batch_;
   std::int16_t from_;
-  std::once_flag allocated_;
+  Pools& pools_;
+  std::once_flag taken_;
   std::vector<float> pool_;
   std::atomic<std::int32_t> partsLeft_{kPartsPerPercentage};
 };
@@ -67,9 +95,11 @@ class Percentage {
 
 BalanceTable ComputeBalance(const BatchArguments& batch, std::int16_t fromGeneration, ProgressBar* progress) {
   BalanceTable table{};
+  Pools pools;
   std::vector<std::unique_ptr<Percentage>> percentages;
   for (std::size_t p = 0; p < table.size(); ++p) {
-    percentages.push_back(std::make_unique<Percentage>(static_cast<std::int16_t>(p), batch, fromGeneration));
+    percentages.push_back(
+        std::make_unique<Percentage>(static_cast<std::int16_t>(p), batch, fromGeneration, pools));
   }
   // Parts are claimed in order, percentage after percentage.
   ParallelFor(
