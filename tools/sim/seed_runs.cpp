@@ -8,9 +8,9 @@
 
 namespace {
 
-// Large enough that claiming a chunk costs nothing beside its runs, small enough that the last
-// chunks even out the threads.
-constexpr std::int32_t kSeedsPerChunk = 128;
+// A few milliseconds of runs: claiming a chunk costs nothing beside them, and the threads finish
+// within one chunk of each other.
+constexpr std::int32_t kSeedsPerChunk = 32;
 
 }  // namespace
 
