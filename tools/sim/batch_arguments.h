@@ -1,5 +1,6 @@
-// The flags that the many-run commands share beyond arguments.h: a range of seeds, a thread count,
-// and the model's cull and crossover. What each command does with them is its own.
+// The flags that the many-run commands share beyond arguments.h: their common flag list, a range of
+// seeds, a thread count, the model's cull and crossover, and the rate. What each command does with
+// them is its own.
 #pragma once
 
 #include <array>
