@@ -8,7 +8,7 @@ namespace {
 
 const FlagSpec* Find(std::span<const FlagSpec> known, std::string_view name) {
   auto it =
-      std::find_if(known.begin(), known.end(), [name](const FlagSpec& spec) { return spec.name == name; });
+      std::find_if(known.begin(), known.end(), [name](const FlagSpec& flag) { return flag.name == name; });
   return it == known.end() ? nullptr : &*it;
 }
 
@@ -30,8 +30,8 @@ bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    const FlagSpec* spec = Find(known, name);
-    if (spec == nullptr) {
+    const FlagSpec* flag = Find(known, name);
+    if (flag == nullptr) {
       error = "unknown option " + Quoted(name);
       return false;
     }
@@ -39,7 +39,7 @@ bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec
       error = std::string(name) + " is given twice";
       return false;
     }
-    if (!spec->takesValue) {
+    if (!flag->takesValue) {
       if (value) {
         error = std::string(name) + " takes no value";
         return false;
