@@ -11,21 +11,12 @@
 #include <vector>
 
 #include "tools/sim/commands.h"
+#include "tools/sim/process_test_support.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using tarnwick_sim_testing::Outcome;
+using tarnwick_sim_testing::Slurp;
 
 // The arguments are plain words here, so single quotes are enough for the shell.
 Outcome Spawn(const std::string& arguments) {

@@ -17,20 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "tools/sim/process_test_support.h"
+
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using tarnwick_sim_testing::Outcome;
+using tarnwick_sim_testing::Slurp;
 
 std::string Base() {
   return ::testing::TempDir() + "tarnwick_progress_" +
