@@ -11,6 +11,7 @@
 #include "platform/api/platform.h"
 #include "platform/display/headless.h"
 #include "platform/gdi/png_writer.h"
+#include "platform/window/screenshot.h"
 #include "platform/window/window_system.h"
 
 namespace graph::testing {
@@ -57,14 +58,8 @@ class GraphControl : public ::testing::Test {
   }
 
   // The graph control's pixels.
-  platform::Surface Picture() const {
-    const auto surface = platform::WindowSurface(graph);
-    const RECT at = platform::WindowRectOnSurface(graph);
-    platform::Surface out(kGraphWidth, kGraphHeight);
-    for (int y = 0; y < kGraphHeight; ++y)
-      for (int x = 0; x < kGraphWidth; ++x) out.At(x, y) = surface->At(at.left + x, at.top + y);
-    return out;
-  }
+  // The control has no frame: its window is its client area.
+  platform::Surface Picture() const { return platform::CaptureWindow(graph); }
   int RedPixels() const { return CountPixels(Picture(), Rect{0, 0, kGraphWidth, kGraphHeight}, kRed); }
   // Red pixels right of column x.
   int RedPixelsFrom(int x) const {

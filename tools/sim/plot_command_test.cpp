@@ -11,7 +11,7 @@
 #include "graph/load_graph.h"
 #include "platform/api/platform.h"
 #include "platform/controls/startup.h"
-#include "platform/window/window_system.h"
+#include "platform/window/screenshot.h"
 #include "tools/sim/batch_test_support.h"
 
 namespace batch_testing {
@@ -55,14 +55,8 @@ class ProgramGraph : public ::testing::Test {
     while (TheExperiment().shownCount < 100) DrawGraph(graph, 0);
   }
 
-  platform::Surface Control() const {
-    const auto surface = platform::WindowSurface(graph);
-    const RECT at = platform::WindowRectOnSurface(graph);
-    platform::Surface out(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) out.At(x, y) = surface->At(at.left + x, at.top + y);
-    return out;
-  }
+  // The control has no frame: its window is its client area.
+  platform::Surface Control() const { return platform::CaptureWindow(graph); }
 
   HWND host = 0;
   HWND graph = 0;
