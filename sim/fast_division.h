@@ -17,3 +17,32 @@ struct SmallDivisor {
   }
   constexpr std::uint32_t Remainder(std::uint32_t r) const { return r - Quotient(r) * n; }
 };
+
+// The same division in 16-bit vector lanes, which multiply only by a 16-bit magic and keep the
+// high half: q = ((r * magic) >> 16) >> shift. magic = ceil(2^(16 + shift) / n) is exact for every
+// r below 2^15 when (magic * n - 2^(16 + shift)) * 32767 < 2^(16 + shift). A bound of 1 has no
+// such magic; its remainders are all 0, which keep = 0 gives.
+struct WordDivisor {
+  std::uint16_t n = 1;
+  std::uint16_t magic = 0;
+  std::uint16_t shift = 0;
+  std::uint16_t keep = 0;  // the remainder is ANDed with this
+
+  explicit constexpr WordDivisor(std::uint32_t bound) : n(static_cast<std::uint16_t>(bound)) {
+    for (int s = 15; s >= 0 && bound > 1; --s) {
+      const std::uint64_t power = std::uint64_t{1} << (16 + s);
+      const std::uint64_t m = (power + bound - 1) / bound;
+      if (m < 65536 && (m * bound - power) * 32767 < power) {
+        magic = static_cast<std::uint16_t>(m);
+        shift = static_cast<std::uint16_t>(s);
+        keep = 0xFFFF;
+        return;
+      }
+    }
+  }
+
+  constexpr std::uint32_t Remainder(std::uint32_t r) const {
+    const std::uint32_t quotient = ((r * magic) >> 16) >> shift;
+    return (r - quotient * n) & keep;
+  }
+};

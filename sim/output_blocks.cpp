@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include "sim/lcg_halves.h"
 #include "sim/lcg_jump.h"
 #include "sim/random_state.h"
 
@@ -48,9 +49,7 @@ void MakeOutputsPlain(std::uint32_t* lanes, std::uint16_t* values, std::uint8_t*
   }
 }
 
-// SSE2 has no 32-bit low multiply, so each state is kept as two 16-bit halves in separate vectors
-// and stepped with 16-bit multiplies: (h 2^16 + l) a = l a_lo + 2^16 (hi(l a_lo) + h a_lo + l a_hi)
-// mod 2^32. The output is then the high half less its top bit, with no unpacking.
+// SSE2 has no 32-bit low multiply: the states are stepped as 16-bit halves (lcg_halves.h).
 void MakeOutputsSse2(std::uint32_t* lanes, std::uint16_t* values, std::uint8_t* flags, int count,
                      std::int16_t mutationPercent, std::int16_t suspectLimit) {
   constexpr int vectors = outputLanes / 8;
@@ -66,14 +65,7 @@ void MakeOutputsSse2(std::uint32_t* lanes, std::uint16_t* values, std::uint8_t* 
     low[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lowHalves + 8 * v));
     high[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(highHalves + 8 * v));
   }
-  const __m128i aLow = _mm_set1_epi16(static_cast<std::int16_t>(ahead.a & 0xFFFF));
-  const __m128i aHigh = _mm_set1_epi16(static_cast<std::int16_t>(ahead.a >> 16));
-  const __m128i cLow = _mm_set1_epi16(static_cast<std::int16_t>(ahead.c & 0xFFFF));
-  const __m128i cHigh = _mm_set1_epi16(static_cast<std::int16_t>(ahead.c >> 16));
-  // Unsigned comparison through the signed one: both sides shifted by 2^15.
-  const __m128i signBit = _mm_set1_epi16(static_cast<std::int16_t>(0x8000));
-  const __m128i cLowBiased = _mm_xor_si128(cLow, signBit);
-  const __m128i low15 = _mm_set1_epi16(0x7FFF);
+  const LcgHalvesStep step(ahead);
   const __m128i hundred = _mm_set1_epi16(100);
   const __m128i mutation = _mm_set1_epi16(mutationPercent);
   const __m128i suspectBelow = _mm_set1_epi16(static_cast<std::int16_t>(suspectLimit - 1));
@@ -82,17 +74,10 @@ void MakeOutputsSse2(std::uint32_t* lanes, std::uint16_t* values, std::uint8_t* 
   for (int at = 0; at < count; at += outputLanes) {
     __m128i flagWords[vectors];
     for (int v = 0; v < vectors; ++v) {
-      const __m128i words = _mm_and_si128(high[v], low15);
+      const __m128i words = LcgHalvesStep::Output(high[v]);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(values + at + 8 * v), words);
       flagWords[v] = FlagWords(words, hundred, mutation, suspectBelow, flip, suspect);
-      const __m128i productLow = _mm_mullo_epi16(low[v], aLow);
-      const __m128i productHigh = _mm_add_epi16(
-          _mm_mulhi_epu16(low[v], aLow),
-          _mm_add_epi16(_mm_mullo_epi16(high[v], aLow), _mm_mullo_epi16(low[v], aHigh)));
-      low[v] = _mm_add_epi16(productLow, cLow);
-      // The carry out of the low half: the sum wrapped below the increment. -1 where it did.
-      const __m128i carry = _mm_cmpgt_epi16(cLowBiased, _mm_xor_si128(low[v], signBit));
-      high[v] = _mm_sub_epi16(_mm_add_epi16(productHigh, cHigh), carry);
+      step.Advance(low[v], high[v]);
     }
     for (int v = 0; v < vectors; v += 2) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(flags + at + 8 * v),

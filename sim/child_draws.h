@@ -1,0 +1,58 @@
+// What breeding draws for each child: its two parents and the genes that flip. These follow from
+// the generator's stream and the run's arguments alone, never from the genomes, so the fast run
+// draws every child of a run first and breeds the generations afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/fast_division.h"
+#include "sim/output_blocks.h"
+#include "sim/simulation.h"
+
+inline constexpr int runChildren = populationSize * generationCount;
+
+// A run's children in breeding order. The producers may write a few records past the last child.
+struct ChildDraws {
+  static constexpr int capacity = runChildren + 32;
+  alignas(32) std::uint8_t first[capacity];   // the first parent's position in the sorted population
+  alignas(32) std::uint8_t second[capacity];  // the second's; equal to first when not crossed
+  alignas(32) std::uint16_t flips[capacity];  // bit k set: gene k of the child flips
+};
+
+// The run's arguments as the draws need them.
+struct DrawRules {
+  SmallDivisor parents;  // 100 - cullCount
+  std::int32_t cullCount;
+  std::int32_t mutationPercent;
+  std::int32_t crossoverPercent;
+
+  DrawRules(std::int16_t cull, std::int16_t mutation, std::int16_t crossover)
+      : parents(static_cast<std::uint32_t>(populationSize - cull)),
+        cullCount(cull),
+        mutationPercent(mutation),
+        crossoverPercent(crossover) {}
+};
+
+inline constexpr SmallDivisor hundred{100};
+
+// The plain form: one child's draws as BreedGeneration makes them, RandomBelow after RandomBelow,
+// on a generator state of its own. Returns the state after the child's last output.
+std::uint32_t DrawChildPlain(std::uint32_t state, const DrawRules& rules, ChildDraws& draws,
+                             int child);
+
+// Draws children 0 to count - 1 from `state` (the state before the first output) and returns the
+// state after the last output they consume.
+using DrawChildrenFunction = std::uint32_t (*)(std::uint32_t state, const DrawRules& rules,
+                                               int count, ChildDraws& draws);
+
+std::uint32_t DrawChildrenPlain(std::uint32_t state, const DrawRules& rules, int count,
+                                ChildDraws& draws);
+// When every child is crossed without a decision (crossoverPercent 100 or more), 16 children at a
+// time, one per vector lane. The second only on a processor with AVX2.
+std::uint32_t DrawCrossedChildrenSse2(std::uint32_t state, const DrawRules& rules, int count,
+                                      ChildDraws& draws);
+std::uint32_t DrawCrossedChildrenAvx2(std::uint32_t state, const DrawRules& rules, int count,
+                                      ChildDraws& draws);
+// Any crossover percentage, from outputs made in blocks by `make`; used when a decision is drawn.
+std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state,
+                                     const DrawRules& rules, int count, ChildDraws& draws);

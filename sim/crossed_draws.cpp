@@ -1,0 +1,316 @@
+// Children drawn 16 at a time when every child is crossed without a decision draw. Then a child
+// takes exactly 18 outputs (two parents, 16 mutations) unless one of them is redrawn, so lane j of
+// the vectors can walk the stream from child j's first output and give that child's parents and
+// flips in 18 steps. A child whose outputs include a redraw is drawn again by the plain form, and
+// the lanes after it are dropped, since their windows have moved; redraws are rare (about one
+// output in 480), so this costs little.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <utility>
+
+#include "sim/child_draws.h"
+#include "sim/lcg_halves.h"
+#include "sim/lcg_jump.h"
+
+// The generic body below passes AVX2 vectors between functions that are compiled without AVX2,
+// which GCC warns changes the calling convention. Those calls never cross this file, and the
+// AVX2 entry point flattens them all into itself, so no such call is left.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+constexpr int groupSize = 16;
+constexpr int childOutputs = 18;
+constexpr std::int16_t mutationLimit = 32700;  // (32767 / 100) * 100
+
+// From a group's first state to child j's: 18 j steps.
+constexpr std::array<LcgJump, groupSize + 1> childJumps = [] {
+  std::array<LcgJump, groupSize + 1> jumps{};
+  for (int j = 0; j <= groupSize; ++j) {
+    jumps[j] = LcgJumpBy(static_cast<std::uint64_t>(childOutputs * j));
+  }
+  return jumps;
+}();
+
+// Vector constants, read from memory where they are used.
+template <class T>
+struct alignas(32) Lanes16 {
+  T lane[groupSize];
+};
+
+// Bit k in every lane: the flip of gene k.
+constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
+  std::array<Lanes16<std::uint16_t>, geneCount> bits{};
+  for (int k = 0; k < geneCount; ++k) {
+    for (auto& lane : bits[k].lane) {
+      lane = static_cast<std::uint16_t>(1u << k);
+    }
+  }
+  return bits;
+}();
+
+// The jumps to each child's first state, lane j for child j, as multipliers and increments and as
+// their 16-bit halves.
+constexpr std::uint32_t Multiplier(LcgJump jump) { return jump.a; }
+constexpr std::uint32_t Increment(LcgJump jump) { return jump.c; }
+
+constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*part)(LcgJump)) {
+  Lanes16<std::uint32_t> lanes{};
+  for (int l = 0; l < groupSize; ++l) {
+    lanes.lane[l] = part(childJumps[child(l)]);
+  }
+  return lanes;
+}
+
+// Packing two vectors of 32-bit states to 16-bit words interleaves their 128-bit halves: word lanes
+// 0-3 and 8-11 come from the first, 4-7 and 12-15 from the second. So state lane l (the first
+// vector's lanes being 0-7, the second's 8-15) holds the child that lands in its word lane.
+constexpr int PackedChild(int l) { return l < 8 ? (l < 4 ? l : l + 4) : (l < 12 ? l - 4 : l); }
+constexpr int SameChild(int l) { return l; }
+
+constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shift) {
+  const Lanes16<std::uint32_t> whole = JumpLanes(SameChild, part);
+  Lanes16<std::uint16_t> halves{};
+  for (int l = 0; l < groupSize; ++l) {
+    halves.lane[l] = static_cast<std::uint16_t>(whole.lane[l] >> shift);
+  }
+  return halves;
+}
+
+// With AVX2: the states in two vectors of 8 32-bit lanes, the draws in one of 16 16-bit lanes.
+struct Avx2 {
+  using Words = __m256i;
+
+  // The states of the children in PackedChild order.
+  struct Lanes {
+    __m256i first, second;
+  };
+  static constexpr Lanes16<std::uint32_t> multipliers = JumpLanes(PackedChild, Multiplier);
+  static constexpr Lanes16<std::uint32_t> increments = JumpLanes(PackedChild, Increment);
+
+  __attribute__((target("avx2"))) static __m256i Load8(const std::uint32_t* from) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(from));
+  }
+  __attribute__((target("avx2"))) static Lanes Start(std::uint32_t state) {
+    const __m256i x = _mm256_set1_epi32(static_cast<int>(state));
+    return {_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(multipliers.lane)),
+                             Load8(increments.lane)),
+            _mm256_add_epi32(_mm256_mullo_epi32(x, Load8(multipliers.lane + 8)),
+                             Load8(increments.lane + 8))};
+  }
+
+  // Steps every lane and returns the 16 outputs.
+  __attribute__((target("avx2"))) static Words Step(Lanes& lanes) {
+    const __m256i a = _mm256_set1_epi32(static_cast<int>(lcgMultiplier));
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(lcgIncrement));
+    lanes.first = _mm256_add_epi32(_mm256_mullo_epi32(lanes.first, a), c);
+    lanes.second = _mm256_add_epi32(_mm256_mullo_epi32(lanes.second, a), c);
+    const __m256i high = _mm256_packus_epi32(_mm256_srli_epi32(lanes.first, 16),
+                                             _mm256_srli_epi32(lanes.second, 16));
+    return _mm256_and_si256(high, _mm256_set1_epi16(0x7FFF));
+  }
+
+  __attribute__((target("avx2"))) static Words Set(std::int32_t v) {
+    return _mm256_set1_epi16(static_cast<std::int16_t>(v));
+  }
+  // The same value, which the compiler may no longer treat as a constant: it would turn a
+  // multiplication by 100 into five shifts and adds.
+  __attribute__((target("avx2"))) static Words Opaque(Words a) {
+    asm("" : "+x"(a));
+    return a;
+  }
+  __attribute__((target("avx2"))) static Words Load(const Lanes16<std::uint16_t>& from) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(from.lane));
+  }
+  __attribute__((target("avx2"))) static Words Max(Words a, Words b) {
+    return _mm256_max_epi16(a, b);
+  }
+  __attribute__((target("avx2"))) static Words Greater(Words a, Words b) {
+    return _mm256_cmpgt_epi16(a, b);
+  }
+  __attribute__((target("avx2"))) static Words Add(Words a, Words b) {
+    return _mm256_add_epi16(a, b);
+  }
+  __attribute__((target("avx2"))) static Words Sub(Words a, Words b) {
+    return _mm256_sub_epi16(a, b);
+  }
+  __attribute__((target("avx2"))) static Words And(Words a, Words b) {
+    return _mm256_and_si256(a, b);
+  }
+  __attribute__((target("avx2"))) static Words Or(Words a, Words b) {
+    return _mm256_or_si256(a, b);
+  }
+  __attribute__((target("avx2"))) static Words MulLow(Words a, Words b) {
+    return _mm256_mullo_epi16(a, b);
+  }
+  __attribute__((target("avx2"))) static Words MulHigh(Words a, Words b) {
+    return _mm256_mulhi_epu16(a, b);
+  }
+  __attribute__((target("avx2"))) static Words ShiftRight(Words a, __m128i count) {
+    return _mm256_srl_epi16(a, count);
+  }
+  // Two bits per lane: lane j's sign at bits 2j and 2j + 1.
+  __attribute__((target("avx2"))) static std::uint32_t Signs(Words a) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(a));
+  }
+  __attribute__((target("avx2"))) static void StoreWords(std::uint16_t* out, Words a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
+  }
+  // The low bytes of the 16 lanes; every lane holds a value below 256.
+  __attribute__((target("avx2"))) static void StoreBytes(std::uint8_t* out, Words a) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, a), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+  }
+};
+
+// With SSE2 alone: the same 16 lanes in pairs of 8-lane vectors, and the states as 16-bit halves.
+struct Sse2 {
+  struct Words {
+    __m128i v[2];  // lanes 0-7, lanes 8-15
+  };
+  struct Lanes {
+    __m128i low[2], high[2];
+  };
+
+  static constexpr Lanes16<std::uint16_t> multiplierLow = Halves(Multiplier, 0);
+  static constexpr Lanes16<std::uint16_t> multiplierHigh = Halves(Multiplier, 16);
+  static constexpr Lanes16<std::uint16_t> incrementLow = Halves(Increment, 0);
+  static constexpr Lanes16<std::uint16_t> incrementHigh = Halves(Increment, 16);
+
+  static __m128i Load8(const std::uint16_t* from) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(from));
+  }
+  // Every lane from the group's first state, then each by its own jump.
+  static Lanes Start(std::uint32_t state) {
+    Lanes lanes;
+    for (int h = 0; h < 2; ++h) {
+      const LcgHalvesStep jump(Load8(multiplierLow.lane + 8 * h), Load8(multiplierHigh.lane + 8 * h),
+                               Load8(incrementLow.lane + 8 * h), Load8(incrementHigh.lane + 8 * h));
+      lanes.low[h] = _mm_set1_epi16(static_cast<std::int16_t>(state & 0xFFFF));
+      lanes.high[h] = _mm_set1_epi16(static_cast<std::int16_t>(state >> 16));
+      jump.Advance(lanes.low[h], lanes.high[h]);
+    }
+    return lanes;
+  }
+
+  static Words Step(Lanes& lanes) {
+    const LcgHalvesStep step(LcgJump{lcgMultiplier, lcgIncrement});
+    Words out;
+    for (int h = 0; h < 2; ++h) {
+      step.Advance(lanes.low[h], lanes.high[h]);
+      out.v[h] = LcgHalvesStep::Output(lanes.high[h]);
+    }
+    return out;
+  }
+
+  template <class Op>
+  static Words Each(Words a, Words b, Op op) {
+    return {{op(a.v[0], b.v[0]), op(a.v[1], b.v[1])}};
+  }
+  static Words Set(std::int32_t v) {
+    const __m128i s = _mm_set1_epi16(static_cast<std::int16_t>(v));
+    return {{s, s}};
+  }
+  static Words Load(const Lanes16<std::uint16_t>& from) {
+    return {{Load8(from.lane), Load8(from.lane + 8)}};
+  }
+  static Words Opaque(Words a) {
+    asm("" : "+x"(a.v[0]), "+x"(a.v[1]));
+    return a;
+  }
+  static Words Max(Words a, Words b) { return Each(a, b, _mm_max_epi16); }
+  static Words Greater(Words a, Words b) { return Each(a, b, _mm_cmpgt_epi16); }
+  static Words Add(Words a, Words b) { return Each(a, b, _mm_add_epi16); }
+  static Words Sub(Words a, Words b) { return Each(a, b, _mm_sub_epi16); }
+  static Words And(Words a, Words b) { return Each(a, b, _mm_and_si128); }
+  static Words Or(Words a, Words b) { return Each(a, b, _mm_or_si128); }
+  static Words MulLow(Words a, Words b) { return Each(a, b, _mm_mullo_epi16); }
+  static Words MulHigh(Words a, Words b) { return Each(a, b, _mm_mulhi_epu16); }
+  static Words ShiftRight(Words a, __m128i count) {
+    return {{_mm_srl_epi16(a.v[0], count), _mm_srl_epi16(a.v[1], count)}};
+  }
+  static std::uint32_t Signs(Words a) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(a.v[0])) |
+           (static_cast<std::uint32_t>(_mm_movemask_epi8(a.v[1])) << 16);
+  }
+  static void StoreWords(std::uint16_t* out, Words a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a.v[0]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), a.v[1]);
+  }
+  static void StoreBytes(std::uint8_t* out, Words a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a.v[0], a.v[1]));
+  }
+};
+
+// The body of both builds. Its vector operations are the Isa's functions; the AVX2 build's entry
+// point flattens them all into itself.
+template <class Isa>
+std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count,
+                                          ChildDraws& draws) {
+  using Words = typename Isa::Words;
+  const WordDivisor parents(rules.parents.n);
+  const Words parentBelow = Isa::Set(static_cast<std::int32_t>(rules.parents.limit) - 1);
+  const Words mutationBelow = Isa::Set(mutationLimit - 1);
+  // Mutation draws: r mod 100 = r - 100 ((r * 5243) >> 19), exact for every r below 2^15.
+  const Words mutation = Isa::Set(std::clamp(rules.mutationPercent, -1, 100));
+  const __m128i three = _mm_cvtsi32_si128(3);
+  const Words magic = Isa::Set(5243);
+  const Words times100 = Isa::Opaque(Isa::Set(100));
+  int child = 0;
+  while (child < count) {
+    typename Isa::Lanes lanes = Isa::Start(state);
+    const Words first = Isa::Step(lanes);
+    const Words second = Isa::Step(lanes);
+    Words mutationMax = Isa::Set(0);
+    Words flips = Isa::Set(0);
+#pragma GCC unroll 1
+    for (int k = 0; k < geneCount; ++k) {
+      const Words r = Isa::Step(lanes);
+      mutationMax = Isa::Max(mutationMax, r);
+      const Words quotient = Isa::ShiftRight(Isa::MulHigh(r, magic), three);
+      const Words remainder = Isa::Sub(r, Isa::MulLow(quotient, times100));
+      flips = Isa::Or(flips, Isa::And(Isa::Greater(mutation, remainder), Isa::Load(geneBits[k])));
+    }
+    Isa::StoreWords(draws.flips + child, flips);
+    // Parent positions: cullCount + r mod (100 - cullCount).
+    const __m128i parentShift = _mm_cvtsi32_si128(parents.shift);
+    for (const auto& [r, out] : {std::pair{first, draws.first}, std::pair{second, draws.second}}) {
+      const Words quotient = Isa::ShiftRight(Isa::MulHigh(r, Isa::Set(parents.magic)), parentShift);
+      const Words remainder =
+          Isa::And(Isa::Sub(r, Isa::MulLow(quotient, Isa::Set(parents.n))), Isa::Set(parents.keep));
+      Isa::StoreBytes(out + child, Isa::Add(remainder, Isa::Set(rules.cullCount)));
+    }
+    const std::uint32_t redrawn =
+        Isa::Signs(Isa::Or(Isa::Greater(Isa::Max(first, second), parentBelow),
+                           Isa::Greater(mutationMax, mutationBelow)));
+    // The children before the first one with a redraw are done.
+    const int clean = redrawn == 0 ? groupSize : std::countr_zero(redrawn) / 2;
+    if (child + clean >= count) {
+      return childJumps[count - child].Apply(state);
+    }
+    child += clean;
+    state = childJumps[clean].Apply(state);
+    if (clean < groupSize) {
+      state = DrawChildPlain(state, rules, draws, child);
+      ++child;
+    }
+  }
+  return state;
+}
+
+}  // namespace
+
+std::uint32_t DrawCrossedChildrenSse2(std::uint32_t state, const DrawRules& rules, int count,
+                                      ChildDraws& draws) {
+  return DrawCrossed<Sse2>(state, rules, count, draws);
+}
+
+__attribute__((target("avx2"), flatten)) std::uint32_t DrawCrossedChildrenAvx2(std::uint32_t state,
+                                                                      const DrawRules& rules,
+                                                                      int count,
+                                                                      ChildDraws& draws) {
+  return DrawCrossed<Avx2>(state, rules, count, draws);
+}
