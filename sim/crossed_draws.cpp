@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int groupSize = 16;
+constexpr int groupSize = 16;  // the most children one vector step draws
 constexpr int childOutputs = 18;
 constexpr std::int16_t mutationLimit = 32700;  // (32767 / 100) * 100
 
@@ -82,6 +82,7 @@ constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shif
 
 // With AVX2: the states in two vectors of 8 32-bit lanes, the draws in one of 16 16-bit lanes.
 struct Avx2 {
+  static constexpr int groupSize = 16;  // the most children one vector step draws
   using Words = __m256i;
 
   // The states of the children in PackedChild order.
@@ -166,13 +167,13 @@ struct Avx2 {
   }
 };
 
-// With SSE2 alone: the same 16 lanes in pairs of 8-lane vectors, and the states as 16-bit halves.
+// With SSE2 alone: 8 lanes, one per child, the states as 16-bit halves. Sixteen would not fit
+// the 16 vector registers.
 struct Sse2 {
-  struct Words {
-    __m128i v[2];  // lanes 0-7, lanes 8-15
-  };
+  static constexpr int groupSize = 8;
+  using Words = __m128i;
   struct Lanes {
-    __m128i low[2], high[2];
+    __m128i low, high;
   };
 
   static constexpr Lanes16<std::uint16_t> multiplierLow = Halves(Multiplier, 0);
@@ -185,63 +186,41 @@ struct Sse2 {
   }
   // Every lane from the group's first state, then each by its own jump.
   static Lanes Start(std::uint32_t state) {
-    Lanes lanes;
-    for (int h = 0; h < 2; ++h) {
-      const LcgHalvesStep jump(Load8(multiplierLow.lane + 8 * h), Load8(multiplierHigh.lane + 8 * h),
-                               Load8(incrementLow.lane + 8 * h), Load8(incrementHigh.lane + 8 * h));
-      lanes.low[h] = _mm_set1_epi16(static_cast<std::int16_t>(state & 0xFFFF));
-      lanes.high[h] = _mm_set1_epi16(static_cast<std::int16_t>(state >> 16));
-      jump.Advance(lanes.low[h], lanes.high[h]);
-    }
+    const LcgHalvesStep jump(Load8(multiplierLow.lane), Load8(multiplierHigh.lane),
+                             Load8(incrementLow.lane), Load8(incrementHigh.lane));
+    Lanes lanes{_mm_set1_epi16(static_cast<std::int16_t>(state & 0xFFFF)),
+                _mm_set1_epi16(static_cast<std::int16_t>(state >> 16))};
+    jump.Advance(lanes.low, lanes.high);
     return lanes;
   }
 
   static Words Step(Lanes& lanes) {
     const LcgHalvesStep step(LcgJump{lcgMultiplier, lcgIncrement});
-    Words out;
-    for (int h = 0; h < 2; ++h) {
-      step.Advance(lanes.low[h], lanes.high[h]);
-      out.v[h] = LcgHalvesStep::Output(lanes.high[h]);
-    }
-    return out;
+    step.Advance(lanes.low, lanes.high);
+    return LcgHalvesStep::Output(lanes.high);
   }
 
-  template <class Op>
-  static Words Each(Words a, Words b, Op op) {
-    return {{op(a.v[0], b.v[0]), op(a.v[1], b.v[1])}};
-  }
-  static Words Set(std::int32_t v) {
-    const __m128i s = _mm_set1_epi16(static_cast<std::int16_t>(v));
-    return {{s, s}};
-  }
-  static Words Load(const Lanes16<std::uint16_t>& from) {
-    return {{Load8(from.lane), Load8(from.lane + 8)}};
-  }
+  static Words Set(std::int32_t v) { return _mm_set1_epi16(static_cast<std::int16_t>(v)); }
+  static Words Load(const Lanes16<std::uint16_t>& from) { return Load8(from.lane); }
   static Words Opaque(Words a) {
-    asm("" : "+x"(a.v[0]), "+x"(a.v[1]));
+    asm("" : "+x"(a));
     return a;
   }
-  static Words Max(Words a, Words b) { return Each(a, b, _mm_max_epi16); }
-  static Words Greater(Words a, Words b) { return Each(a, b, _mm_cmpgt_epi16); }
-  static Words Add(Words a, Words b) { return Each(a, b, _mm_add_epi16); }
-  static Words Sub(Words a, Words b) { return Each(a, b, _mm_sub_epi16); }
-  static Words And(Words a, Words b) { return Each(a, b, _mm_and_si128); }
-  static Words Or(Words a, Words b) { return Each(a, b, _mm_or_si128); }
-  static Words MulLow(Words a, Words b) { return Each(a, b, _mm_mullo_epi16); }
-  static Words MulHigh(Words a, Words b) { return Each(a, b, _mm_mulhi_epu16); }
-  static Words ShiftRight(Words a, __m128i count) {
-    return {{_mm_srl_epi16(a.v[0], count), _mm_srl_epi16(a.v[1], count)}};
-  }
-  static std::uint32_t Signs(Words a) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(a.v[0])) |
-           (static_cast<std::uint32_t>(_mm_movemask_epi8(a.v[1])) << 16);
-  }
+  static Words Max(Words a, Words b) { return _mm_max_epi16(a, b); }
+  static Words Greater(Words a, Words b) { return _mm_cmpgt_epi16(a, b); }
+  static Words Add(Words a, Words b) { return _mm_add_epi16(a, b); }
+  static Words Sub(Words a, Words b) { return _mm_sub_epi16(a, b); }
+  static Words And(Words a, Words b) { return _mm_and_si128(a, b); }
+  static Words Or(Words a, Words b) { return _mm_or_si128(a, b); }
+  static Words MulLow(Words a, Words b) { return _mm_mullo_epi16(a, b); }
+  static Words MulHigh(Words a, Words b) { return _mm_mulhi_epu16(a, b); }
+  static Words ShiftRight(Words a, __m128i count) { return _mm_srl_epi16(a, count); }
+  static std::uint32_t Signs(Words a) { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
   static void StoreWords(std::uint16_t* out, Words a) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a.v[0]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), a.v[1]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
   }
   static void StoreBytes(std::uint8_t* out, Words a) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a.v[0], a.v[1]));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, a));
   }
 };
 
@@ -266,7 +245,7 @@ std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count
     const Words second = Isa::Step(lanes);
     Words mutationMax = Isa::Set(0);
     Words flips = Isa::Set(0);
-#pragma GCC unroll 1
+#pragma GCC unroll 4
     for (int k = 0; k < geneCount; ++k) {
       const Words r = Isa::Step(lanes);
       mutationMax = Isa::Max(mutationMax, r);
@@ -287,13 +266,13 @@ std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count
         Isa::Signs(Isa::Or(Isa::Greater(Isa::Max(first, second), parentBelow),
                            Isa::Greater(mutationMax, mutationBelow)));
     // The children before the first one with a redraw are done.
-    const int clean = redrawn == 0 ? groupSize : std::countr_zero(redrawn) / 2;
+    const int clean = redrawn == 0 ? Isa::groupSize : std::countr_zero(redrawn) / 2;
     if (child + clean >= count) {
       return childJumps[count - child].Apply(state);
     }
     child += clean;
     state = childJumps[clean].Apply(state);
-    if (clean < groupSize) {
+    if (clean < Isa::groupSize) {
       state = DrawChildPlain(state, rules, draws, child);
       ++child;
     }
