@@ -2,35 +2,19 @@
 // for a child whose draws include a redraw.
 #include "sim/child_draws.h"
 
-#include "sim/random_state.h"
-
-namespace {
-
-// RandomBelow on a local state.
-inline std::uint32_t Below(std::uint32_t& state, const SmallDivisor& divisor) {
-  std::uint32_t r;
-  do {
-    state = LcgStep(state);
-    r = (state >> 16) & 0x7FFF;
-  } while (r >= divisor.limit);
-  return divisor.Remainder(r);
-}
-
-}  // namespace
-
 std::uint32_t DrawChildPlain(std::uint32_t state, const DrawRules& rules, ChildDraws& draws,
                              int child) {
   bool crossed = true;
   if (rules.crossoverPercent < 100) {
-    crossed = static_cast<std::int32_t>(Below(state, hundred)) < rules.crossoverPercent;
+    crossed = static_cast<std::int32_t>(DrawBelow(state, hundred)) < rules.crossoverPercent;
   }
-  const auto first = static_cast<std::uint8_t>(rules.cullCount + Below(state, rules.parents));
+  const auto first = static_cast<std::uint8_t>(rules.cullCount + DrawBelow(state, rules.parents));
   draws.first[child] = first;
   draws.second[child] =
-      crossed ? static_cast<std::uint8_t>(rules.cullCount + Below(state, rules.parents)) : first;
+      crossed ? static_cast<std::uint8_t>(rules.cullCount + DrawBelow(state, rules.parents)) : first;
   std::uint32_t flips = 0;
   for (int k = 0; k < geneCount; ++k) {
-    const bool flip = static_cast<std::int32_t>(Below(state, hundred)) < rules.mutationPercent;
+    const bool flip = static_cast<std::int32_t>(DrawBelow(state, hundred)) < rules.mutationPercent;
     flips |= static_cast<std::uint32_t>(flip) << k;
   }
   draws.flips[child] = static_cast<std::uint16_t>(flips);

@@ -7,6 +7,7 @@
 
 #include "sim/fast_division.h"
 #include "sim/output_blocks.h"
+#include "sim/random_state.h"
 #include "sim/simulation.h"
 
 inline constexpr int runChildren = populationSize * generationCount;
@@ -34,6 +35,16 @@ struct DrawRules {
 };
 
 inline constexpr SmallDivisor hundred{100};
+
+// RandomBelow on a generator state of the caller's.
+inline std::uint32_t DrawBelow(std::uint32_t& state, const SmallDivisor& divisor) {
+  std::uint32_t r;
+  do {
+    state = LcgStep(state);
+    r = (state >> 16) & 0x7FFF;
+  } while (r >= divisor.limit);
+  return divisor.Remainder(r);
+}
 
 // The plain form: one child's draws as BreedGeneration makes them, RandomBelow after RandomBelow,
 // on a generator state of its own. Returns the state after the child's last output.

@@ -224,6 +224,36 @@ struct Sse2 {
   }
 };
 
+// A child whose outputs include a redraw, given its draws as the lanes made them, as if nothing was
+// redrawn. The draws before the first redrawn output are right; the rest are drawn again, plainly.
+// Returns the state after the child's last output.
+std::uint32_t RedrawChild(std::uint32_t state, const DrawRules& rules, ChildDraws& draws,
+                          int child) {
+  int right = 0;  // draws before the first redrawn output
+  for (;; ++right) {
+    const std::uint32_t next = LcgStep(state);
+    const std::uint32_t limit = right < 2 ? rules.parents.limit : hundred.limit;
+    if (((next >> 16) & 0x7FFF) >= limit) {
+      break;
+    }
+    state = next;
+  }
+  if (right == 0) {
+    draws.first[child] = static_cast<std::uint8_t>(rules.cullCount + DrawBelow(state, rules.parents));
+  }
+  if (right <= 1) {
+    draws.second[child] = static_cast<std::uint8_t>(rules.cullCount + DrawBelow(state, rules.parents));
+  }
+  const int from = std::max(right - 2, 0);
+  std::uint32_t flips = draws.flips[child] & ((1u << from) - 1);
+  for (int k = from; k < geneCount; ++k) {
+    const bool flip = static_cast<std::int32_t>(DrawBelow(state, hundred)) < rules.mutationPercent;
+    flips |= static_cast<std::uint32_t>(flip) << k;
+  }
+  draws.flips[child] = static_cast<std::uint16_t>(flips);
+  return state;
+}
+
 // The body of both builds. Its vector operations are the Isa's functions; the AVX2 build's entry
 // point flattens them all into itself.
 template <class Isa>
@@ -273,7 +303,7 @@ std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count
     child += clean;
     state = childJumps[clean].Apply(state);
     if (clean < Isa::groupSize) {
-      state = DrawChildPlain(state, rules, draws, child);
+      state = RedrawChild(state, rules, draws, child);
       ++child;
     }
   }

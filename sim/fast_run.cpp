@@ -36,6 +36,7 @@ std::int32_t BreedChildren(const ChildDraws& draws, int from, const std::uint16_
   const std::uint8_t* first = draws.first + from;
   const std::uint8_t* second = draws.second + from;
   const std::uint16_t* flips = draws.flips + from;
+#pragma GCC unroll 4
   for (int i = 0; i < populationSize; ++i) {
     const std::uint32_t crossed = (sorted[first[i]] & 0x00FFu) | (sorted[second[i]] & 0xFF00u);
     const std::uint32_t child = crossed ^ flips[i];
