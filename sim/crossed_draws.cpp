@@ -56,6 +56,7 @@ constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
 // their 16-bit halves.
 constexpr std::uint32_t Multiplier(LcgJump jump) { return jump.a; }
 constexpr std::uint32_t Increment(LcgJump jump) { return jump.c; }
+constexpr std::uint32_t DoubledIncrement(LcgJump jump) { return jump.c * 2; }
 
 constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*part)(LcgJump)) {
   Lanes16<std::uint32_t> lanes{};
@@ -85,18 +86,20 @@ struct Avx2 {
   static constexpr int groupSize = 16;  // the most children one vector step draws
   using Words = __m256i;
 
-  // The states of the children in PackedChild order.
+  // The states of the children in PackedChild order, each doubled (mod 2^32). A doubled state
+  // steps by the same multiplier and twice the increment, 2 (a x + c) = a (2 x) + 2 c, and it
+  // holds the output in its top 15 bits, so one shift reads it.
   struct Lanes {
     __m256i first, second;
   };
   static constexpr Lanes16<std::uint32_t> multipliers = JumpLanes(PackedChild, Multiplier);
-  static constexpr Lanes16<std::uint32_t> increments = JumpLanes(PackedChild, Increment);
+  static constexpr Lanes16<std::uint32_t> increments = JumpLanes(PackedChild, DoubledIncrement);
 
   __attribute__((target("avx2"))) static __m256i Load8(const std::uint32_t* from) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(from));
   }
   __attribute__((target("avx2"))) static Lanes Start(std::uint32_t state) {
-    const __m256i x = _mm256_set1_epi32(static_cast<int>(state));
+    const __m256i x = _mm256_set1_epi32(static_cast<int>(state * 2));
     return {_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(multipliers.lane)),
                              Load8(increments.lane)),
             _mm256_add_epi32(_mm256_mullo_epi32(x, Load8(multipliers.lane + 8)),
@@ -106,12 +109,11 @@ struct Avx2 {
   // Steps every lane and returns the 16 outputs.
   __attribute__((target("avx2"))) static Words Step(Lanes& lanes) {
     const __m256i a = _mm256_set1_epi32(static_cast<int>(lcgMultiplier));
-    const __m256i c = _mm256_set1_epi32(static_cast<int>(lcgIncrement));
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(lcgIncrement * 2));
     lanes.first = _mm256_add_epi32(_mm256_mullo_epi32(lanes.first, a), c);
     lanes.second = _mm256_add_epi32(_mm256_mullo_epi32(lanes.second, a), c);
-    const __m256i high = _mm256_packus_epi32(_mm256_srli_epi32(lanes.first, 16),
-                                             _mm256_srli_epi32(lanes.second, 16));
-    return _mm256_and_si256(high, _mm256_set1_epi16(0x7FFF));
+    return _mm256_packus_epi32(_mm256_srli_epi32(lanes.first, 17),
+                               _mm256_srli_epi32(lanes.second, 17));
   }
 
   __attribute__((target("avx2"))) static Words Set(std::int32_t v) {
