@@ -71,6 +71,7 @@ constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*pa
 // vector's lanes being 0-7, the second's 8-15) holds the child that lands in its word lane.
 constexpr int PackedChild(int l) { return l < 8 ? (l < 4 ? l : l + 4) : (l < 12 ? l - 4 : l); }
 constexpr int SameChild(int l) { return l; }
+constexpr int PackedWindow(int i) { return i < 16 ? PackedChild(i) : i; }
 
 constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shift) {
   const Lanes16<std::uint32_t> whole = JumpLanes(SameChild, part);
@@ -80,6 +81,43 @@ constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shif
   }
   return halves;
 }
+
+// A redrawn child is drawn again from a window of its next 24 outputs, made like a group's lanes:
+// lane i of the window holds output Position(i), from the jump of Position(i) + 1 steps.
+constexpr int windowSize = 24;  // a child's 18 draws and up to 6 redrawn outputs
+
+struct alignas(32) Window32 {
+  std::uint32_t lane[windowSize];
+};
+struct alignas(32) Window16 {
+  std::uint16_t lane[windowSize];
+};
+
+constexpr Window32 WindowJumps(int (*position)(int), std::uint32_t (*part)(LcgJump)) {
+  Window32 table{};
+  for (int i = 0; i < windowSize; ++i) {
+    table.lane[i] = part(LcgJumpBy(static_cast<std::uint64_t>(position(i) + 1)));
+  }
+  return table;
+}
+
+constexpr Window16 WindowHalves(std::uint32_t (*part)(LcgJump), int shift) {
+  const Window32 whole = WindowJumps(SameChild, part);
+  Window16 halves{};
+  for (int i = 0; i < windowSize; ++i) {
+    halves.lane[i] = static_cast<std::uint16_t>(whole.lane[i] >> shift);
+  }
+  return halves;
+}
+
+// The state after the first t outputs of a window.
+constexpr std::array<LcgJump, windowSize + 1> windowEnds = [] {
+  std::array<LcgJump, windowSize + 1> jumps{};
+  for (int t = 0; t <= windowSize; ++t) {
+    jumps[t] = LcgJumpBy(static_cast<std::uint64_t>(t));
+  }
+  return jumps;
+}();
 
 // With AVX2: the states in two vectors of 8 32-bit lanes, the draws in one of 16 16-bit lanes.
 struct Avx2 {
@@ -104,6 +142,30 @@ struct Avx2 {
                              Load8(increments.lane)),
             _mm256_add_epi32(_mm256_mullo_epi32(x, Load8(multipliers.lane + 8)),
                              Load8(increments.lane + 8))};
+  }
+
+  // Window lanes 0-15 in PackedChild order, so that they pack to outputs 0-15; 16-23 in order.
+  static constexpr int windowWords = 2;
+  static constexpr Window32 windowMultipliers = WindowJumps(PackedWindow, Multiplier);
+  static constexpr Window32 windowIncrements = WindowJumps(PackedWindow, DoubledIncrement);
+
+  // Outputs 0-15 of the window from `state`, then 16-23 in the low lanes of the second vector.
+  __attribute__((target("avx2"))) static void Window(std::uint32_t state, Words* out) {
+    const __m256i x = _mm256_set1_epi32(static_cast<int>(state * 2));
+    __m256i r[3];
+    for (int v = 0; v < 3; ++v) {
+      r[v] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(windowMultipliers.lane + 8 * v)),
+                                                Load8(windowIncrements.lane + 8 * v)),
+                               17);
+    }
+    out[0] = _mm256_packus_epi32(r[0], r[1]);
+    out[1] = _mm256_permute4x64_epi64(_mm256_packus_epi32(r[2], r[2]), 0xD8);
+  }
+
+  // One bit per lane, from lanes that are all ones or all zeros.
+  __attribute__((target("avx2"))) static std::uint32_t LaneBits(Words a) {
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(a, a), 0xD8)) & 0xFFFF);
   }
 
   // Steps every lane and returns the 16 outputs.
@@ -202,6 +264,30 @@ struct Sse2 {
     return LcgHalvesStep::Output(lanes.high);
   }
 
+  static constexpr int windowWords = 3;
+  static constexpr Window16 windowMultiplierLow = WindowHalves(Multiplier, 0);
+  static constexpr Window16 windowMultiplierHigh = WindowHalves(Multiplier, 16);
+  static constexpr Window16 windowIncrementLow = WindowHalves(Increment, 0);
+  static constexpr Window16 windowIncrementHigh = WindowHalves(Increment, 16);
+
+  // Outputs 0-23 of the window from `state`, 8 to a vector.
+  static void Window(std::uint32_t state, Words* out) {
+    const Lanes x{_mm_set1_epi16(static_cast<std::int16_t>(state & 0xFFFF)),
+                  _mm_set1_epi16(static_cast<std::int16_t>(state >> 16))};
+    for (int v = 0; v < windowWords; ++v) {
+      const LcgHalvesStep jump(
+          Load8(windowMultiplierLow.lane + 8 * v), Load8(windowMultiplierHigh.lane + 8 * v),
+          Load8(windowIncrementLow.lane + 8 * v), Load8(windowIncrementHigh.lane + 8 * v));
+      Lanes lanes = x;
+      jump.Advance(lanes.low, lanes.high);
+      out[v] = LcgHalvesStep::Output(lanes.high);
+    }
+  }
+
+  static std::uint32_t LaneBits(Words a) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, a)) & 0xFF);
+  }
+
   static Words Set(std::int32_t v) { return _mm_set1_epi16(static_cast<std::int16_t>(v)); }
   static Words Load(const Lanes16<std::uint16_t>& from) { return Load8(from.lane); }
   static Words Opaque(Words a) {
@@ -226,50 +312,106 @@ struct Sse2 {
   }
 };
 
-// A child whose outputs include a redraw, given its draws as the lanes made them, as if nothing was
-// redrawn. The draws before the first redrawn output are right; the rest are drawn again, plainly.
-// Returns the state after the child's last output.
-std::uint32_t RedrawChild(std::uint32_t state, const DrawRules& rules, ChildDraws& draws,
-                          int child) {
-  int right = 0;  // draws before the first redrawn output
-  for (;; ++right) {
-    const std::uint32_t next = LcgStep(state);
-    const std::uint32_t limit = right < 2 ? rules.parents.limit : hundred.limit;
-    if (((next >> 16) & 0x7FFF) >= limit) {
+// The tests that a group makes of its outputs, for one run's arguments.
+template <class Isa>
+struct OutputTests {
+  using Words = typename Isa::Words;
+
+  explicit OutputTests(const DrawRules& rules)
+      : parents(rules.parents.n),
+        parentBelow(Isa::Set(static_cast<std::int32_t>(rules.parents.limit) - 1)),
+        mutationBelow(Isa::Set(mutationLimit - 1)),
+        mutation(Isa::Set(std::clamp(rules.mutationPercent, -1, 100))),
+        cullCount(Isa::Set(rules.cullCount)) {}
+
+  // Lanes whose output flips a gene: r mod 100 below the percentage, with
+  // r mod 100 = r - 100 ((r * 5243) >> 19), exact for every r below 2^15.
+  Words Flips(Words r) const {
+    const Words quotient = Isa::ShiftRight(Isa::MulHigh(r, magic), three);
+    return Isa::Greater(mutation, Isa::Sub(r, Isa::MulLow(quotient, times100)));
+  }
+
+  // cullCount + r mod (100 - cullCount).
+  Words ParentPositions(Words r) const {
+    const Words quotient =
+        Isa::ShiftRight(Isa::MulHigh(r, Isa::Set(parents.magic)), _mm_cvtsi32_si128(parents.shift));
+    const Words remainder =
+        Isa::And(Isa::Sub(r, Isa::MulLow(quotient, Isa::Set(parents.n))), Isa::Set(parents.keep));
+    return Isa::Add(remainder, cullCount);
+  }
+
+  WordDivisor parents;
+  Words parentBelow;
+  Words mutationBelow;
+  Words mutation;
+  Words cullCount;
+  Words magic = Isa::Set(5243);
+  // Opaque, or the compiler turns the multiplication by 100 into five shifts and adds.
+  Words times100 = Isa::Opaque(Isa::Set(100));
+  __m128i three = _mm_cvtsi32_si128(3);
+};
+
+// A child whose outputs include a redraw, drawn again from the bits of its window: the first two
+// outputs a parent draw accepts are its parents, the next 16 a mutation draw accepts its flips.
+// Returns the state after its last output.
+template <class Isa>
+std::uint32_t RedrawChild(std::uint32_t state, const DrawRules& rules, const OutputTests<Isa>& tests,
+                          ChildDraws& draws, int child) {
+  typename Isa::Words window[Isa::windowWords];
+  Isa::Window(state, window);
+  alignas(32) std::uint16_t outputs[Isa::windowWords * Isa::groupSize];
+  std::uint32_t flipBits = 0;
+  std::uint32_t parentRedraws = 0;
+  std::uint32_t mutationRedraws = 0;
+  for (int w = 0; w < Isa::windowWords; ++w) {
+    const int at = w * Isa::groupSize;
+    Isa::StoreWords(outputs + at, window[w]);
+    flipBits |= Isa::LaneBits(tests.Flips(window[w])) << at;
+    parentRedraws |= Isa::LaneBits(Isa::Greater(window[w], tests.parentBelow)) << at;
+    mutationRedraws |= Isa::LaneBits(Isa::Greater(window[w], tests.mutationBelow)) << at;
+  }
+  constexpr std::uint32_t inWindow = (1u << windowSize) - 1;
+  std::uint32_t parentAccepts = ~parentRedraws & inWindow;
+  if (std::popcount(parentAccepts) < 2) {
+    return DrawChildPlain(state, rules, draws, child);
+  }
+  const int first = std::countr_zero(parentAccepts);
+  parentAccepts &= parentAccepts - 1;
+  const int second = std::countr_zero(parentAccepts);
+  // The mutation draws start after the second parent; each redrawn output drops out of the flips.
+  const int from = second + 1;
+  std::uint32_t flips = flipBits >> from;
+  std::uint32_t redraws = (mutationRedraws & inWindow) >> from;
+  int redrawn = 0;
+  while (redraws != 0) {
+    const int at = std::countr_zero(redraws) - redrawn;
+    if (at >= geneCount) {
       break;
     }
-    state = next;
+    const std::uint32_t below = (1u << at) - 1;
+    flips = (flips & below) | ((flips >> 1) & ~below);
+    redraws &= redraws - 1;
+    ++redrawn;
   }
-  if (right == 0) {
-    draws.first[child] = static_cast<std::uint8_t>(rules.cullCount + DrawBelow(state, rules.parents));
+  const int used = from + geneCount + redrawn;
+  if (used > windowSize) {
+    return DrawChildPlain(state, rules, draws, child);
   }
-  if (right <= 1) {
-    draws.second[child] = static_cast<std::uint8_t>(rules.cullCount + DrawBelow(state, rules.parents));
-  }
-  const int from = std::max(right - 2, 0);
-  std::uint32_t flips = draws.flips[child] & ((1u << from) - 1);
-  for (int k = from; k < geneCount; ++k) {
-    const bool flip = static_cast<std::int32_t>(DrawBelow(state, hundred)) < rules.mutationPercent;
-    flips |= static_cast<std::uint32_t>(flip) << k;
-  }
+  draws.first[child] =
+      static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(outputs[first]));
+  draws.second[child] =
+      static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(outputs[second]));
   draws.flips[child] = static_cast<std::uint16_t>(flips);
-  return state;
+  return windowEnds[used].Apply(state);
 }
 
 // The body of both builds. Its vector operations are the Isa's functions; the AVX2 build's entry
 // point flattens them all into itself.
 template <class Isa>
 std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count,
-                                          ChildDraws& draws) {
+                          ChildDraws& draws) {
   using Words = typename Isa::Words;
-  const WordDivisor parents(rules.parents.n);
-  const Words parentBelow = Isa::Set(static_cast<std::int32_t>(rules.parents.limit) - 1);
-  const Words mutationBelow = Isa::Set(mutationLimit - 1);
-  // Mutation draws: r mod 100 = r - 100 ((r * 5243) >> 19), exact for every r below 2^15.
-  const Words mutation = Isa::Set(std::clamp(rules.mutationPercent, -1, 100));
-  const __m128i three = _mm_cvtsi32_si128(3);
-  const Words magic = Isa::Set(5243);
-  const Words times100 = Isa::Opaque(Isa::Set(100));
+  const OutputTests<Isa> tests(rules);
   int child = 0;
   while (child < count) {
     typename Isa::Lanes lanes = Isa::Start(state);
@@ -281,22 +423,14 @@ std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count
     for (int k = 0; k < geneCount; ++k) {
       const Words r = Isa::Step(lanes);
       mutationMax = Isa::Max(mutationMax, r);
-      const Words quotient = Isa::ShiftRight(Isa::MulHigh(r, magic), three);
-      const Words remainder = Isa::Sub(r, Isa::MulLow(quotient, times100));
-      flips = Isa::Or(flips, Isa::And(Isa::Greater(mutation, remainder), Isa::Load(geneBits[k])));
+      flips = Isa::Or(flips, Isa::And(tests.Flips(r), Isa::Load(geneBits[k])));
     }
     Isa::StoreWords(draws.flips + child, flips);
-    // Parent positions: cullCount + r mod (100 - cullCount).
-    const __m128i parentShift = _mm_cvtsi32_si128(parents.shift);
-    for (const auto& [r, out] : {std::pair{first, draws.first}, std::pair{second, draws.second}}) {
-      const Words quotient = Isa::ShiftRight(Isa::MulHigh(r, Isa::Set(parents.magic)), parentShift);
-      const Words remainder =
-          Isa::And(Isa::Sub(r, Isa::MulLow(quotient, Isa::Set(parents.n))), Isa::Set(parents.keep));
-      Isa::StoreBytes(out + child, Isa::Add(remainder, Isa::Set(rules.cullCount)));
-    }
+    Isa::StoreBytes(draws.first + child, tests.ParentPositions(first));
+    Isa::StoreBytes(draws.second + child, tests.ParentPositions(second));
     const std::uint32_t redrawn =
-        Isa::Signs(Isa::Or(Isa::Greater(Isa::Max(first, second), parentBelow),
-                           Isa::Greater(mutationMax, mutationBelow)));
+        Isa::Signs(Isa::Or(Isa::Greater(Isa::Max(first, second), tests.parentBelow),
+                           Isa::Greater(mutationMax, tests.mutationBelow)));
     // The children before the first one with a redraw are done.
     const int clean = redrawn == 0 ? Isa::groupSize : std::countr_zero(redrawn) / 2;
     if (child + clean >= count) {
@@ -305,7 +439,7 @@ std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count
     child += clean;
     state = childJumps[clean].Apply(state);
     if (clean < Isa::groupSize) {
-      state = RedrawChild(state, rules, draws, child);
+      state = RedrawChild<Isa>(state, rules, tests, draws, child);
       ++child;
     }
   }
