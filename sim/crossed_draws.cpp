@@ -52,16 +52,23 @@ constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
   return bits;
 }();
 
-// The jumps to each child's first state, lane j for child j, as multipliers and increments and as
-// their 16-bit halves.
+// A lane walks its child's outputs in two chains that run side by side, outputs 0-9 and 10-17,
+// so that a group waits on 10 steps, not 18. The tables hold the jumps to each chain's first state
+// (18 j + the chain's first output, for child j), as multipliers and increments and as their
+// 16-bit halves.
+constexpr int chainStarts[2] = {0, 10};
+constexpr int firstChainSteps = 10;  // the parents and mutation draws 0-7
+
 constexpr std::uint32_t Multiplier(LcgJump jump) { return jump.a; }
 constexpr std::uint32_t Increment(LcgJump jump) { return jump.c; }
 constexpr std::uint32_t DoubledIncrement(LcgJump jump) { return jump.c * 2; }
 
-constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*part)(LcgJump)) {
+constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*part)(LcgJump),
+                                           int chain) {
   Lanes16<std::uint32_t> lanes{};
   for (int l = 0; l < groupSize; ++l) {
-    lanes.lane[l] = part(childJumps[child(l)]);
+    lanes.lane[l] = part(
+        LcgJumpBy(static_cast<std::uint64_t>(childOutputs * child(l) + chainStarts[chain])));
   }
   return lanes;
 }
@@ -73,13 +80,22 @@ constexpr int PackedChild(int l) { return l < 8 ? (l < 4 ? l : l + 4) : (l < 12 
 constexpr int SameChild(int l) { return l; }
 constexpr int PackedWindow(int i) { return i < 16 ? PackedChild(i) : i; }
 
-constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shift) {
-  const Lanes16<std::uint32_t> whole = JumpLanes(SameChild, part);
+constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shift, int chain) {
+  const Lanes16<std::uint32_t> whole = JumpLanes(SameChild, part, chain);
   Lanes16<std::uint16_t> halves{};
   for (int l = 0; l < groupSize; ++l) {
     halves.lane[l] = static_cast<std::uint16_t>(whole.lane[l] >> shift);
   }
   return halves;
+}
+
+// A chain's jumps as 16-bit halves, for SSE2.
+struct HalvesJumps {
+  Lanes16<std::uint16_t> multiplierLow, multiplierHigh, incrementLow, incrementHigh;
+};
+constexpr HalvesJumps HalvesJumpsOf(int chain) {
+  return {Halves(Multiplier, 0, chain), Halves(Multiplier, 16, chain), Halves(Increment, 0, chain),
+          Halves(Increment, 16, chain)};
 }
 
 // A redrawn child is drawn again from a window of its next 24 outputs, made like a group's lanes:
@@ -130,18 +146,20 @@ struct Avx2 {
   struct Lanes {
     __m256i first, second;
   };
-  static constexpr Lanes16<std::uint32_t> multipliers = JumpLanes(PackedChild, Multiplier);
-  static constexpr Lanes16<std::uint32_t> increments = JumpLanes(PackedChild, DoubledIncrement);
+  static constexpr Lanes16<std::uint32_t> multipliers[2] = {
+      JumpLanes(PackedChild, Multiplier, 0), JumpLanes(PackedChild, Multiplier, 1)};
+  static constexpr Lanes16<std::uint32_t> increments[2] = {
+      JumpLanes(PackedChild, DoubledIncrement, 0), JumpLanes(PackedChild, DoubledIncrement, 1)};
 
   __attribute__((target("avx2"))) static __m256i Load8(const std::uint32_t* from) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(from));
   }
-  __attribute__((target("avx2"))) static Lanes Start(std::uint32_t state) {
+  __attribute__((target("avx2"))) static Lanes Start(std::uint32_t state, int chain) {
     const __m256i x = _mm256_set1_epi32(static_cast<int>(state * 2));
-    return {_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(multipliers.lane)),
-                             Load8(increments.lane)),
-            _mm256_add_epi32(_mm256_mullo_epi32(x, Load8(multipliers.lane + 8)),
-                             Load8(increments.lane + 8))};
+    const Lanes16<std::uint32_t>& a = multipliers[chain];
+    const Lanes16<std::uint32_t>& c = increments[chain];
+    return {_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(a.lane)), Load8(c.lane)),
+            _mm256_add_epi32(_mm256_mullo_epi32(x, Load8(a.lane + 8)), Load8(c.lane + 8))};
   }
 
   // Window lanes 0-15 in PackedChild order, so that they pack to outputs 0-15; 16-23 in order.
@@ -240,18 +258,16 @@ struct Sse2 {
     __m128i low, high;
   };
 
-  static constexpr Lanes16<std::uint16_t> multiplierLow = Halves(Multiplier, 0);
-  static constexpr Lanes16<std::uint16_t> multiplierHigh = Halves(Multiplier, 16);
-  static constexpr Lanes16<std::uint16_t> incrementLow = Halves(Increment, 0);
-  static constexpr Lanes16<std::uint16_t> incrementHigh = Halves(Increment, 16);
+  static constexpr HalvesJumps chainJumps[2] = {HalvesJumpsOf(0), HalvesJumpsOf(1)};
 
   static __m128i Load8(const std::uint16_t* from) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(from));
   }
   // Every lane from the group's first state, then each by its own jump.
-  static Lanes Start(std::uint32_t state) {
-    const LcgHalvesStep jump(Load8(multiplierLow.lane), Load8(multiplierHigh.lane),
-                             Load8(incrementLow.lane), Load8(incrementHigh.lane));
+  static Lanes Start(std::uint32_t state, int chain) {
+    const HalvesJumps& j = chainJumps[chain];
+    const LcgHalvesStep jump(Load8(j.multiplierLow.lane), Load8(j.multiplierHigh.lane),
+                             Load8(j.incrementLow.lane), Load8(j.incrementHigh.lane));
     Lanes lanes{_mm_set1_epi16(static_cast<std::int16_t>(state & 0xFFFF)),
                 _mm_set1_epi16(static_cast<std::int16_t>(state >> 16))};
     jump.Advance(lanes.low, lanes.high);
@@ -371,13 +387,13 @@ std::uint32_t RedrawChild(std::uint32_t state, const DrawRules& rules, const Out
     mutationRedraws |= Isa::LaneBits(Isa::Greater(window[w], tests.mutationBelow)) << at;
   }
   constexpr std::uint32_t inWindow = (1u << windowSize) - 1;
-  std::uint32_t parentAccepts = ~parentRedraws & inWindow;
-  if (std::popcount(parentAccepts) < 2) {
+  const std::uint32_t parentAccepts = ~parentRedraws & inWindow;
+  const std::uint32_t afterFirst = parentAccepts & (parentAccepts - 1);
+  if (afterFirst == 0) {
     return DrawChildPlain(state, rules, draws, child);
   }
   const int first = std::countr_zero(parentAccepts);
-  parentAccepts &= parentAccepts - 1;
-  const int second = std::countr_zero(parentAccepts);
+  const int second = std::countr_zero(afterFirst);
   // The mutation draws start after the second parent; each redrawn output drops out of the flips.
   const int from = second + 1;
   std::uint32_t flips = flipBits >> from;
@@ -414,16 +430,20 @@ std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count
   const OutputTests<Isa> tests(rules);
   int child = 0;
   while (child < count) {
-    typename Isa::Lanes lanes = Isa::Start(state);
+    typename Isa::Lanes lanes = Isa::Start(state, 0);
+    typename Isa::Lanes later = Isa::Start(state, 1);
     const Words first = Isa::Step(lanes);
     const Words second = Isa::Step(lanes);
     Words mutationMax = Isa::Set(0);
     Words flips = Isa::Set(0);
-#pragma GCC unroll 4
-    for (int k = 0; k < geneCount; ++k) {
+    constexpr int split = firstChainSteps - 2;
+#pragma GCC unroll 2
+    for (int k = 0; k < split; ++k) {
       const Words r = Isa::Step(lanes);
-      mutationMax = Isa::Max(mutationMax, r);
-      flips = Isa::Or(flips, Isa::And(tests.Flips(r), Isa::Load(geneBits[k])));
+      const Words s = Isa::Step(later);
+      mutationMax = Isa::Max(mutationMax, Isa::Max(r, s));
+      flips = Isa::Or(flips, Isa::Or(Isa::And(tests.Flips(r), Isa::Load(geneBits[k])),
+                                     Isa::And(tests.Flips(s), Isa::Load(geneBits[k + split]))));
     }
     Isa::StoreWords(draws.flips + child, flips);
     Isa::StoreBytes(draws.first + child, tests.ParentPositions(first));
