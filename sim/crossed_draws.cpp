@@ -35,6 +35,15 @@ constexpr std::array<LcgJump, groupSize + 1> childJumps = [] {
   return jumps;
 }();
 
+// The same, one output later: 18 j + 1 steps.
+constexpr std::array<LcgJump, groupSize + 1> shiftedJumps = [] {
+  std::array<LcgJump, groupSize + 1> jumps{};
+  for (int j = 0; j <= groupSize; ++j) {
+    jumps[j] = LcgJumpBy(static_cast<std::uint64_t>(childOutputs * j + 1));
+  }
+  return jumps;
+}();
+
 // Vector constants, read from memory where they are used.
 template <class T>
 struct alignas(32) Lanes16 {
@@ -57,7 +66,6 @@ constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
 // (18 j + the chain's first output, for child j), as multipliers and increments and as their
 // 16-bit halves.
 constexpr int chainStarts[2] = {0, 10};
-constexpr int firstChainSteps = 10;  // the parents and mutation draws 0-7
 
 constexpr std::uint32_t Multiplier(LcgJump jump) { return jump.a; }
 constexpr std::uint32_t Increment(LcgJump jump) { return jump.c; }
@@ -137,7 +145,7 @@ constexpr std::array<LcgJump, windowSize + 1> windowEnds = [] {
 
 // With AVX2: the states in two vectors of 8 32-bit lanes, the draws in one of 16 16-bit lanes.
 struct Avx2 {
-  static constexpr int groupSize = 16;  // the most children one vector step draws
+  static constexpr int groupSize = 16;
   using Words = __m256i;
 
   // The states of the children in PackedChild order, each doubled (mod 2^32). A doubled state
@@ -367,11 +375,18 @@ struct OutputTests {
   __m128i three = _mm_cvtsi32_si128(3);
 };
 
+// Where a redrawn child's draws ended: the state after its last output, and how many outputs it
+// took beyond the 18 of a child without redraws (a large number when it was drawn plainly).
+struct Redrawn {
+  std::uint32_t state;
+  int extra;
+};
+constexpr int unknownExtra = 1000;
+
 // A child whose outputs include a redraw, drawn again from the bits of its window: the first two
 // outputs a parent draw accepts are its parents, the next 16 a mutation draw accepts its flips.
-// Returns the state after its last output.
 template <class Isa>
-std::uint32_t RedrawChild(std::uint32_t state, const DrawRules& rules, const OutputTests<Isa>& tests,
+Redrawn RedrawChild(std::uint32_t state, const DrawRules& rules, const OutputTests<Isa>& tests,
                           ChildDraws& draws, int child) {
   typename Isa::Words window[Isa::windowWords];
   Isa::Window(state, window);
@@ -390,7 +405,7 @@ std::uint32_t RedrawChild(std::uint32_t state, const DrawRules& rules, const Out
   const std::uint32_t parentAccepts = ~parentRedraws & inWindow;
   const std::uint32_t afterFirst = parentAccepts & (parentAccepts - 1);
   if (afterFirst == 0) {
-    return DrawChildPlain(state, rules, draws, child);
+    return {DrawChildPlain(state, rules, draws, child), unknownExtra};
   }
   const int first = std::countr_zero(parentAccepts);
   const int second = std::countr_zero(afterFirst);
@@ -411,57 +426,126 @@ std::uint32_t RedrawChild(std::uint32_t state, const DrawRules& rules, const Out
   }
   const int used = from + geneCount + redrawn;
   if (used > windowSize) {
-    return DrawChildPlain(state, rules, draws, child);
+    return {DrawChildPlain(state, rules, draws, child), unknownExtra};
   }
   draws.first[child] =
       static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(outputs[first]));
   draws.second[child] =
       static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(outputs[second]));
   draws.flips[child] = static_cast<std::uint16_t>(flips);
-  return windowEnds[used].Apply(state);
+  return {windowEnds[used].Apply(state), used - childOutputs};
 }
+
+// The records of a group's children were their windows to start one output later.
+template <class Isa>
+struct ShiftedRecords {
+  alignas(32) std::uint8_t first[groupSize];
+  alignas(32) std::uint8_t second[groupSize];
+  alignas(32) std::uint16_t flips[groupSize];
+
+  void CopyTo(ChildDraws& draws, int child, int from, int to) const {
+    for (int j = from; j < to; ++j) {
+      draws.first[child + j] = first[j];
+      draws.second[child + j] = second[j];
+      draws.flips[child + j] = flips[j];
+    }
+  }
+};
 
 // The body of both builds. Its vector operations are the Isa's functions; the AVX2 build's entry
 // point flattens them all into itself.
+//
+// Each lane makes 19 outputs, so that it holds its child's draws twice: from its own window
+// (outputs 0-17) and from the window one output later (1-18). A child whose own window holds a
+// redraw is drawn again from its outputs; when it took one output more, as nearly every one does,
+// the children after it read the later windows, and the group goes on.
 template <class Isa>
 std::uint32_t DrawCrossed(std::uint32_t state, const DrawRules& rules, int count,
                           ChildDraws& draws) {
   using Words = typename Isa::Words;
+  constexpr int size = Isa::groupSize;
   const OutputTests<Isa> tests(rules);
+  const __m128i one = _mm_cvtsi32_si128(1);
   int child = 0;
   while (child < count) {
     typename Isa::Lanes lanes = Isa::Start(state, 0);
     typename Isa::Lanes later = Isa::Start(state, 1);
-    const Words first = Isa::Step(lanes);
-    const Words second = Isa::Step(lanes);
-    Words mutationMax = Isa::Set(0);
-    Words flips = Isa::Set(0);
-    constexpr int split = firstChainSteps - 2;
-#pragma GCC unroll 2
-    for (int k = 0; k < split; ++k) {
+    const Words o0 = Isa::Step(lanes);
+    const Words o1 = Isa::Step(lanes);
+    const Words o2 = Isa::Step(lanes);
+    Words flips = Isa::And(tests.Flips(o2), Isa::Load(geneBits[0]));
+    Words middleMax = Isa::Set(0);  // of outputs 3-17, the mutation draws both windows share
+    // Mutation draws k (output 2 + k) and k + 7 (output 9 + k), one from each chain.
+    const auto drawPair = [&](int k) {
       const Words r = Isa::Step(lanes);
       const Words s = Isa::Step(later);
-      mutationMax = Isa::Max(mutationMax, Isa::Max(r, s));
+      middleMax = Isa::Max(middleMax, Isa::Max(r, s));
       flips = Isa::Or(flips, Isa::Or(Isa::And(tests.Flips(r), Isa::Load(geneBits[k])),
-                                     Isa::And(tests.Flips(s), Isa::Load(geneBits[k + split]))));
+                                     Isa::And(tests.Flips(s), Isa::Load(geneBits[k + 7]))));
+    };
+    // How far to unroll was found by measuring each build: the compiler schedules them best so.
+    if constexpr (Isa::groupSize == 16) {
+#pragma GCC unroll 2
+      for (int k = 1; k < 8; ++k) {
+        drawPair(k);
+      }
+    } else {
+#pragma GCC unroll 7
+      for (int k = 1; k < 8; ++k) {
+        drawPair(k);
+      }
     }
+    const Words o17 = Isa::Step(later);
+    const Words o18 = Isa::Step(later);
+    middleMax = Isa::Max(middleMax, o17);
+    flips = Isa::Or(flips, Isa::And(tests.Flips(o17), Isa::Load(geneBits[15])));
     Isa::StoreWords(draws.flips + child, flips);
-    Isa::StoreBytes(draws.first + child, tests.ParentPositions(first));
-    Isa::StoreBytes(draws.second + child, tests.ParentPositions(second));
+    Isa::StoreBytes(draws.first + child, tests.ParentPositions(o0));
+    Isa::StoreBytes(draws.second + child, tests.ParentPositions(o1));
     const std::uint32_t redrawn =
-        Isa::Signs(Isa::Or(Isa::Greater(Isa::Max(first, second), tests.parentBelow),
-                           Isa::Greater(mutationMax, tests.mutationBelow)));
+        Isa::Signs(Isa::Or(Isa::Greater(Isa::Max(o0, o1), tests.parentBelow),
+                           Isa::Greater(Isa::Max(middleMax, o2), tests.mutationBelow)));
     // The children before the first one with a redraw are done.
-    const int clean = redrawn == 0 ? Isa::groupSize : std::countr_zero(redrawn) / 2;
+    const int clean = redrawn == 0 ? size : std::countr_zero(redrawn) / 2;
     if (child + clean >= count) {
       return childJumps[count - child].Apply(state);
     }
-    child += clean;
-    state = childJumps[clean].Apply(state);
-    if (clean < Isa::groupSize) {
-      state = RedrawChild<Isa>(state, rules, tests, draws, child);
-      ++child;
+    if (clean == size) {
+      child += size;
+      state = childJumps[size].Apply(state);
+      continue;
     }
+    const Redrawn first = RedrawChild<Isa>(childJumps[clean].Apply(state), rules, tests, draws,
+                                           child + clean);
+    if (first.extra != 1) {
+      child += clean + 1;
+      state = first.state;
+      continue;
+    }
+    // The children after it start one output later.
+    ShiftedRecords<Isa> shifted;
+    Isa::StoreWords(shifted.flips, Isa::Or(Isa::ShiftRight(flips, one),
+                                           Isa::And(tests.Flips(o18), Isa::Load(geneBits[15]))));
+    Isa::StoreBytes(shifted.first, tests.ParentPositions(o1));
+    Isa::StoreBytes(shifted.second, tests.ParentPositions(o2));
+    const std::uint32_t redrawnLater =
+        Isa::Signs(Isa::Or(Isa::Greater(Isa::Max(o1, o2), tests.parentBelow),
+                           Isa::Greater(Isa::Max(middleMax, o18), tests.mutationBelow))) &
+        ~((4u << (2 * clean)) - 1);
+    const int cleanLater = redrawnLater == 0 ? size : std::countr_zero(redrawnLater) / 2;
+    shifted.CopyTo(draws, child, clean + 1, std::min(cleanLater, count - child));
+    if (child + cleanLater >= count) {
+      return shiftedJumps[count - child].Apply(state);
+    }
+    if (cleanLater == size) {
+      child += size;
+      state = shiftedJumps[size].Apply(state);
+      continue;
+    }
+    state = RedrawChild<Isa>(shiftedJumps[cleanLater].Apply(state), rules, tests, draws,
+                             child + cleanLater)
+                .state;
+    child += cleanLater + 1;
   }
   return state;
 }
