@@ -64,6 +64,7 @@ std::uint32_t DrawCrossedChildrenSse2(std::uint32_t state, const DrawRules& rule
                                       ChildDraws& draws);
 std::uint32_t DrawCrossedChildrenAvx2(std::uint32_t state, const DrawRules& rules, int count,
                                       ChildDraws& draws);
-// Any crossover percentage, from outputs made in blocks by `make`; used when a decision is drawn.
+// When a crossover decision is drawn (crossoverPercent below 100), from outputs made in blocks by
+// `make`.
 std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state,
                                      const DrawRules& rules, int count, ChildDraws& draws);

@@ -62,27 +62,38 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
   state.generation = generationCount;
 }
 
+// When every child is crossed the draws are made a few generations at a time, so that they stay
+// in the nearest cache; the block stream of the other runs draws the whole run at once.
+constexpr int batchGenerations = 4;
+static_assert(generationCount % batchGenerations == 0);
+
 void RunFast(const Build& build, LoadSeries& series, std::int16_t cullCount,
              std::int16_t mutationPercent, std::int16_t crossoverPercent) {
   const DrawRules rules(cullCount, mutationPercent, crossoverPercent);
+  const bool batched = crossoverPercent >= 100;
   ChildDraws draws;
-  const std::uint32_t start = RandomState();
-  const std::uint32_t end =
-      crossoverPercent >= 100
-          ? build.drawCrossed(start, rules, runChildren, draws)
-          : DrawChildrenFromBlocks(build.makeOutputs, start, rules, runChildren, draws);
-
+  std::uint32_t state = RandomState();
+  if (!batched) {
+    state = DrawChildrenFromBlocks(build.makeOutputs, state, rules, runChildren, draws);
+  }
   std::uint16_t genomes[populationSize];
   std::uint16_t sorted[populationSize];
   std::fill(genomes, genomes + populationSize, intactGenome);
   std::int32_t sum = populationSize * intactGenome;
   for (int g = 0; g < generationCount; ++g) {
+    int from = g * populationSize;
+    if (batched) {
+      if (g % batchGenerations == 0) {
+        state = build.drawCrossed(state, rules, batchGenerations * populationSize, draws);
+      }
+      from = (g % batchGenerations) * populationSize;
+    }
     series[g] = LoadOfSum(sum);
     build.sort(genomes, sorted);
-    sum = BreedChildren(draws, g * populationSize, sorted, genomes);
+    sum = BreedChildren(draws, from, sorted, genomes);
   }
   StoreModuleState(genomes, sorted);
-  SetRandomState(end);
+  SetRandomState(state);
 }
 
 }  // namespace
