@@ -3,6 +3,8 @@
 // exclusive or; the plain operations in simulation.cpp are the model.
 #include "sim/fast_run.h"
 
+#include <emmintrin.h>  // SSE2, part of every x86-64 processor
+
 #include <algorithm>
 
 #include "sim/child_draws.h"
@@ -28,20 +30,35 @@ inline float LoadOfSum(std::int32_t sum) {
   return static_cast<float>(1.0 - static_cast<double>(mean));
 }
 
-// Genes 0-7 from the first parent, 8-15 from the second, then the flips. Returns the sum of the
-// children's weight sums.
-std::int32_t BreedChildren(const ChildDraws& draws, int from, const std::uint16_t* sorted,
-                           std::uint16_t* children) {
-  std::int32_t sum = 0;
+// Genes 0-7 from the first parent, 8-15 from the second, then the flips. Plain scalar code is the
+// fastest form; the compiler's vectorizer would pack pairs of children, slower, so it is kept out.
+__attribute__((optimize("no-tree-vectorize"))) void BreedChildren(const ChildDraws& draws, int from, const std::uint16_t* sorted,
+                   std::uint16_t* children) {
   const std::uint8_t* first = draws.first + from;
   const std::uint8_t* second = draws.second + from;
   const std::uint16_t* flips = draws.flips + from;
 #pragma GCC unroll 4
   for (int i = 0; i < populationSize; ++i) {
     const std::uint32_t crossed = (sorted[first[i]] & 0x00FFu) | (sorted[second[i]] & 0xFF00u);
-    const std::uint32_t child = crossed ^ flips[i];
-    children[i] = static_cast<std::uint16_t>(child);
-    sum += static_cast<std::int32_t>(child);
+    children[i] = static_cast<std::uint16_t>(crossed ^ flips[i]);
+  }
+}
+
+// The sum of a generation's weight sums, 8 genomes a step: each taken less 2^15 as a signed word,
+// so that pairs of them add up in 32 bits.
+std::int32_t SumOfGenomes(const std::uint16_t* genomes) {
+  constexpr int vectors = populationSize / 8;
+  const __m128i bias = _mm_set1_epi16(static_cast<std::int16_t>(0x8000));
+  __m128i sums = _mm_setzero_si128();
+  for (int v = 0; v < vectors; ++v) {
+    const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(genomes + 8 * v));
+    sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_xor_si128(words, bias), _mm_set1_epi16(1)));
+  }
+  alignas(16) std::int32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), sums);
+  std::int32_t sum = lanes[0] + lanes[1] + lanes[2] + lanes[3] + vectors * 8 * 32768;
+  for (int i = vectors * 8; i < populationSize; ++i) {
+    sum += genomes[i];
   }
   return sum;
 }
@@ -50,11 +67,16 @@ std::int32_t BreedChildren(const ChildDraws& draws, int from, const std::uint16_
 // fitness of the generation they were bred from, sorted.
 void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parents) {
   SimulationState& state = Simulation();
+  // Gene k of a genome is 1 exactly when its bit k is set: the bit compared with itself.
+  const __m128i lowBits = _mm_setr_epi16(1 << 0, 1 << 1, 1 << 2, 1 << 3, 1 << 4, 1 << 5, 1 << 6, 1 << 7);
+  const __m128i highBits = _mm_slli_epi16(lowBits, 8);
   for (int i = 0; i < populationSize; ++i) {
-    for (int k = 0; k < geneCount; ++k) {
-      const auto gene = static_cast<std::int16_t>((children[i] >> k) & 1);
-      state.Population[i].genes[k] = gene;
-      state.Offspring[i].genes[k] = gene;
+    const __m128i genome = _mm_set1_epi16(static_cast<std::int16_t>(children[i]));
+    const __m128i low = _mm_srli_epi16(_mm_cmpeq_epi16(_mm_and_si128(genome, lowBits), lowBits), 15);
+    const __m128i high = _mm_srli_epi16(_mm_cmpeq_epi16(_mm_and_si128(genome, highBits), highBits), 15);
+    for (Individual* individual : {&state.Population[i], &state.Offspring[i]}) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(individual->genes), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(individual->genes + 8), high);
     }
     state.Population[i].fitness = static_cast<float>(parents[i] / 65536.0);
   }
@@ -90,7 +112,8 @@ void RunFast(const Build& build, LoadSeries& series, std::int16_t cullCount,
     }
     series[g] = LoadOfSum(sum);
     build.sort(genomes, sorted);
-    sum = BreedChildren(draws, from, sorted, genomes);
+    BreedChildren(draws, from, sorted, genomes);
+    sum = SumOfGenomes(genomes);
   }
   StoreModuleState(genomes, sorted);
   SetRandomState(state);
