@@ -1,5 +1,6 @@
-// The fast form of the whole run: the same series, bit for bit, as RunSimulationPlain, from
-// generator outputs made in blocks. Two builds of it, chosen at run time by the processor.
+// The fast form of the whole run: the same series, bit for bit, as RunSimulationPlain, from the
+// children's draws made ahead in vectors (child_draws.h). Two builds of it, chosen at run time by
+// the processor.
 #pragma once
 
 #include <cstdint>

@@ -103,9 +103,11 @@ TEST(FastRun, ExtremePercentagesMatchPlain) {
 TEST(SmallDivisor, DividesEveryOutputByEveryBound) {
   for (std::uint32_t n = 1; n <= 100; ++n) {
     const SmallDivisor divisor(n);
+    const WordDivisor words(n);
     for (std::uint32_t r = 0; r < 32768; ++r) {
       ASSERT_EQ(divisor.Quotient(r), r / n) << r << " / " << n;
       ASSERT_EQ(divisor.Remainder(r), r % n) << r << " % " << n;
+      ASSERT_EQ(words.Remainder(r), r % n) << r << " % " << n << " in 16-bit lanes";
     }
   }
 }
