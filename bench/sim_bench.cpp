@@ -96,6 +96,32 @@ BENCHMARK(Avx2)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", Fastest);
 
+// The same run from a different seed each time, as a sweep makes them: the processor cannot learn
+// where one seed's redraws fall, as it partly does when seed 1 repeats.
+template <RunPath path>
+void ManySeeds(benchmark::State& state) {
+  if (path == RunPath::avx2 && !Avx2Available()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  LoadSeries series{};
+  std::uint16_t seed = 0;
+  for (auto _ : state) {
+    SeedRandom(seed++);
+    RunSimulationFast(path, series, 20, 10, 100);
+    benchmark::DoNotOptimize(series.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(ManySeeds<RunPath::avx2>)
+    ->Name("RunSimulationAvx2ManySeeds")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(ManySeeds<RunPath::baseline>)
+    ->Name("RunSimulationBaselineManySeeds")
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
+
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -119,7 +145,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     for (const auto& [name, time] : medians) {
       if (name != "SerialChain") {
-        std::printf("%-24s %9.1f us  %5.3fx the serial chain (%.1f us)\n", name.c_str(), time,
+        std::printf("%-32s %9.1f us  %5.3fx the serial chain (%.1f us)\n", name.c_str(), time,
                     time / chain->second, chain->second);
       }
     }
