@@ -3,9 +3,9 @@
 // disregard for the order of equal records breeds the children the stable SortByFitness breeds.
 #include "sim/genome_sort.h"
 
-#include <cstdint>
 #include <emmintrin.h>
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
