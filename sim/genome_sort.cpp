@@ -96,10 +96,9 @@ constexpr int InterleavedLane(int lanes, int width, bool high, int i) {
 template <int width, int a, int b, class Vector, std::size_t... i>
 TARNWICK_INLINE void InterleavePair(Vector* v, std::index_sequence<i...>) {
   constexpr int lanes = sizeof(Vector) / 2;
-  const Vector low = __builtin_shufflevector(
-      v[a], v[b], InterleavedLane(lanes, width, false, static_cast<int>(i))...);
-  v[b] = __builtin_shufflevector(v[a], v[b],
-                                 InterleavedLane(lanes, width, true, static_cast<int>(i))...);
+  const Vector low =
+      __builtin_shufflevector(v[a], v[b], InterleavedLane(lanes, width, false, static_cast<int>(i))...);
+  v[b] = __builtin_shufflevector(v[a], v[b], InterleavedLane(lanes, width, true, static_cast<int>(i))...);
   v[a] = low;
 }
 
@@ -124,8 +123,7 @@ TARNWICK_INLINE void Interleave(Vector* v) {
 // Compares each vector with the one that differs from it in vector bit `bit`.
 template <int bit, class Vector, std::size_t... a>
 TARNWICK_INLINE void ExchangeByBit(Vector* v, std::index_sequence<a...>) {
-  (ExchangeVectors<PairFirst<bit, static_cast<int>(a)>,
-                   PairFirst<bit, static_cast<int>(a)> + (1 << bit)>(v),
+  (ExchangeVectors<PairFirst<bit, static_cast<int>(a)>, PairFirst<bit, static_cast<int>(a)> + (1 << bit)>(v),
    ...);
 }
 
@@ -165,6 +163,14 @@ TARNWICK_INLINE void SortColumns(Vector* v, std::index_sequence<c...>) {
   (ExchangeVectors<columnComparators[c][0], columnComparators[c][1]>(v), ...);
 }
 
+// The last three steps of every merge, j = 4, 2, 1, once v: b0 b1 b2.
+template <class Vector>
+TARNWICK_INLINE void ExchangeLowBits(Vector* v) {
+  ExchangeByBit<2>(v);
+  ExchangeByBit<1>(v);
+  ExchangeByBit<0>(v);
+}
+
 // The last steps of a merge of 64, from v: b0 b1 b5 | l: b2 b3 b4 once bit 5 is done.
 template <class Vector>
 TARNWICK_INLINE void MergeLowBits(Vector* v) {
@@ -173,32 +179,30 @@ TARNWICK_INLINE void MergeLowBits(Vector* v) {
   Interleave<1>(v);  // v: b0 b1 b3 | l: b4 b5 b2
   ExchangeByBit<2>(v);
   Interleave<1>(v);  // v: b0 b1 b2 | l: b3 b4 b5
-  ExchangeByBit<2>(v);
-  ExchangeByBit<1>(v);
-  ExchangeByBit<0>(v);
+  ExchangeLowBits(v);
 }
 
 // Sorts each block of 8 vectors. The load order is free, so the lanes are named to suit.
 template <class Vector>
 TARNWICK_INLINE void SortBlock(Vector* v) {
-  SortColumns(v, std::make_index_sequence<19>());  // v: b0 b1 b2 | l: b5 b4 b3, runs of 8
-  Interleave<4>(v);                                // v: b0 b1 b3 | l: b5 b4 b2
+  // Runs of 8: each lane's column.
+  SortColumns(v, std::make_index_sequence<19>());  // v: b0 b1 b2 | l: b5 b4 b3
+  // Runs of 16.
+  Interleave<4>(v);  // v: b0 b1 b3 | l: b5 b4 b2
   ExchangeMirrors<4>(v);
   Interleave<2>(v);  // v: b0 b1 b2 | l: b5 b3 b4
-  ExchangeByBit<2>(v);
-  ExchangeByBit<1>(v);
-  ExchangeByBit<0>(v);  // runs of 16
-  Interleave<2>(v);     // v: b0 b1 b4 | l: b5 b2 b3
+  ExchangeLowBits(v);
+  // Runs of 32.
+  Interleave<2>(v);  // v: b0 b1 b4 | l: b5 b2 b3
   ExchangeMirrors<6>(v);
   Interleave<1>(v);  // v: b0 b1 b3 | l: b4 b5 b2
   ExchangeByBit<2>(v);
   Interleave<1>(v);  // v: b0 b1 b2 | l: b3 b4 b5
-  ExchangeByBit<2>(v);
-  ExchangeByBit<1>(v);
-  ExchangeByBit<0>(v);  // runs of 32
-  Interleave<1>(v);     // v: b0 b1 b5 | l: b2 b3 b4
+  ExchangeLowBits(v);
+  // The block sorted.
+  Interleave<1>(v);  // v: b0 b1 b5 | l: b2 b3 b4
   ExchangeMirrors<7>(v);
-  MergeLowBits(v);  // v: b0 b1 b2 | l: b3 b4 b5, the block sorted
+  MergeLowBits(v);  // v: b0 b1 b2 | l: b3 b4 b5
 }
 
 // After the step across the blocks: finishes the merge within each block, then moves b0 b1 b2
@@ -207,7 +211,8 @@ template <class Vector>
 TARNWICK_INLINE void FinishBlock(Vector* v) {
   Interleave<1>(v);  // v: b0 b1 b5 | l: b2 b3 b4
   ExchangeByBit<2>(v);
-  MergeLowBits(v);      // v: b0 b1 b2 | l: b3 b4 b5
+  MergeLowBits(v);  // v: b0 b1 b2 | l: b3 b4 b5
+  // Into the order of the values.
   Interleave<1, 2>(v);  // v: b0 b1 b5 | l: b2 b3 b4
   Interleave<1, 1>(v);  // v: b0 b4 b5 | l: b1 b2 b3
   Interleave<1, 0>(v);  // v: b3 b4 b5 | l: b0 b1 b2
@@ -264,8 +269,7 @@ TARNWICK_INLINE void StoreGroup(const Group& group, std::uint16_t* sorted) {
 
 // Value i against value 127 - i, which is where value i is in the high block sorted descending.
 template <std::size_t... a>
-TARNWICK_INLINE void ExchangeBlocks(Narrow::Vector* low, Narrow::Vector* high,
-                                    std::index_sequence<a...>) {
+TARNWICK_INLINE void ExchangeBlocks(Narrow::Vector* low, Narrow::Vector* high, std::index_sequence<a...>) {
   (Exchange(low[a], high[a]), ...);
 }
 
@@ -275,8 +279,8 @@ TARNWICK_INLINE void Complement(Narrow::Vector* v, std::index_sequence<a...>) {
 }
 
 template <std::size_t... a>
-TARNWICK_INLINE void StoreBlocks(const Narrow::Vector* low, const Narrow::Vector* high,
-                                 std::uint16_t* sorted, std::index_sequence<a...>) {
+TARNWICK_INLINE void StoreBlocks(const Narrow::Vector* low, const Narrow::Vector* high, std::uint16_t* sorted,
+                                 std::index_sequence<a...>) {
   (StoreGroup<0, static_cast<int>(a)>((Group)(low[a] ^ Narrow::bias), sorted), ...);
   (StoreGroup<blockSize, static_cast<int>(a)>((Group)(high[a] ^ Narrow::bias), sorted), ...);
 }
@@ -306,17 +310,14 @@ TARNWICK_INLINE void ExchangeHalves(Wide::Vector* v) {
   using Vector = Wide::Vector;
   Vector& first = v[a];
   Vector& last = v[blockVectors - 1 - a];
-  Vector lows = __builtin_shufflevector(first, last, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20,
-                                        21, 22, 23);
-  const Vector highHalves = __builtin_shufflevector(last, first, 8, 9, 10, 11, 12, 13, 14, 15, 24,
-                                                    25, 26, 27, 28, 29, 30, 31);
+  Vector lows = __builtin_shufflevector(first, last, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
+  const Vector highHalves =
+      __builtin_shufflevector(last, first, 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
   Vector highs;
   FlipLanes<7>(highHalves, highs);
   Exchange(lows, highs);
-  first = __builtin_shufflevector(lows, highs, 0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30,
-                                  31);
-  last = __builtin_shufflevector(lows, highs, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                 22, 23);
+  first = __builtin_shufflevector(lows, highs, 0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30, 31);
+  last = __builtin_shufflevector(lows, highs, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23);
 }
 
 template <std::size_t... a>
@@ -325,10 +326,8 @@ TARNWICK_INLINE void ExchangeHalves(Wide::Vector* v, std::index_sequence<a...>) 
 }
 
 template <std::size_t... a>
-TARNWICK_INLINE void StoreHalves(const Wide::Vector* v, std::uint16_t* sorted,
-                                 std::index_sequence<a...>) {
-  (StoreGroup<0, static_cast<int>(a)>(
-       __builtin_shufflevector(v[a], v[a], 0, 1, 2, 3, 4, 5, 6, 7), sorted),
+TARNWICK_INLINE void StoreHalves(const Wide::Vector* v, std::uint16_t* sorted, std::index_sequence<a...>) {
+  (StoreGroup<0, static_cast<int>(a)>(__builtin_shufflevector(v[a], v[a], 0, 1, 2, 3, 4, 5, 6, 7), sorted),
    ...);
   (StoreGroup<blockSize, static_cast<int>(a)>(
        __builtin_shufflevector(v[a], v[a], 8, 9, 10, 11, 12, 13, 14, 15), sorted),
@@ -346,11 +345,8 @@ TARNWICK_INLINE void SortWide(const std::uint16_t* genomes, std::uint16_t* sorte
 
 }  // namespace
 
-void SortGenomesSse2(const std::uint16_t* genomes, std::uint16_t* sorted) {
-  SortNarrow(genomes, sorted);
-}
+void SortGenomesSse2(const std::uint16_t* genomes, std::uint16_t* sorted) { SortNarrow(genomes, sorted); }
 
-__attribute__((target("avx2"))) void SortGenomesAvx2(const std::uint16_t* genomes,
-                                                     std::uint16_t* sorted) {
+__attribute__((target("avx2"))) void SortGenomesAvx2(const std::uint16_t* genomes, std::uint16_t* sorted) {
   SortWide(genomes, sorted);
 }
