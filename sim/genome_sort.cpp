@@ -76,7 +76,7 @@ TARNWICK_INLINE void FlipLanes(const Vector& v, Vector& flipped, std::index_sequ
 template <int mask, class Vector>
 TARNWICK_INLINE void FlipLanes(const Vector& v, Vector& flipped) {
   if constexpr (mask == 7 && std::is_same_v<Vector, Narrow::Vector>) {
-    // SSE2 reverses 8 lanes in three shuffles; left to itself the compiler moves them one by one.
+    // SSE2 reverses 8 lanes in three shuffles; left to itself, GCC moves them one by one.
     const __m128i quads = _mm_shufflelo_epi16(_mm_shufflehi_epi16((__m128i)v, 0x1B), 0x1B);
     flipped = (Vector)_mm_shuffle_epi32(quads, 0x4E);
   } else {
@@ -102,7 +102,8 @@ TARNWICK_INLINE void InterleavePair(Vector* v, std::index_sequence<i...>) {
   v[a] = low;
 }
 
-// The pairs of vectors that differ in vector bit `bit`, as a, a + step for the a in 0..3.
+// The first vector of pair a (0..3) of the vectors that differ only in vector bit `bit`; the
+// second is 1 << bit further on.
 template <int bit, int a>
 constexpr int PairFirst = a / (1 << bit) * (2 << bit) + a % (1 << bit);
 
