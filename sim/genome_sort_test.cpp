@@ -1,5 +1,6 @@
 // Both builds of the genome sort against std::sort, on populations shaped like the run's (crowded
-// high bytes, many equal values) and on the edges: all equal, the padding value, zero.
+// high bytes, many equal values), on populations of two values and on the edges: all equal, the
+// padding value, zero.
 #include "sim/genome_sort.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "sim/fast_run.h"
@@ -55,6 +57,42 @@ TEST(SortGenomes, AscendingLikeStdSort) {
       sort(genomes, sorted);
       ASSERT_EQ(std::vector<std::uint16_t>(sorted, sorted + populationSize), expected)
           << "round " << round;
+    }
+  }
+}
+
+// Populations of two values: a sorting network that orders every such population orders all of
+// them. Each pair sits on an edge of a build: the bias of the signed SSE2 lanes, the padding value
+// inside the population, the extremes, neighbours.
+TEST(SortGenomes, TwoValuesAnywhere) {
+  const std::uint16_t pairs[][2] = {
+      {0x7FFF, 0x8000}, {0xFFFE, 0xFFFF}, {0x0000, 0xFFFF}, {0x0000, 0x0001}};
+  std::mt19937 random(7);
+  for (const auto& [low, high] : pairs) {
+    std::vector<std::vector<std::uint16_t>> populations;
+    for (int place = 0; place < populationSize; ++place) {
+      for (const auto& [many, one] : {std::pair{low, high}, std::pair{high, low}}) {
+        std::vector<std::uint16_t> lone(populationSize, many);
+        lone[place] = one;
+        populations.push_back(lone);
+      }
+    }
+    for (int round = 0; round < 300; ++round) {
+      const std::uint32_t highShare = random() % (populationSize + 1);
+      std::vector<std::uint16_t> mixed(populationSize);
+      for (std::uint16_t& genome : mixed) {
+        genome = random() % populationSize < highShare ? high : low;
+      }
+      populations.push_back(mixed);
+    }
+    for (const std::vector<std::uint16_t>& genomes : populations) {
+      std::vector<std::uint16_t> expected = genomes;
+      std::sort(expected.begin(), expected.end());
+      for (SortGenomesFunction sort : Sorts()) {
+        std::vector<std::uint16_t> sorted(populationSize);
+        sort(genomes.data(), sorted.data());
+        ASSERT_EQ(sorted, expected) << "values " << low << " and " << high;
+      }
     }
   }
 }
