@@ -16,6 +16,13 @@ namespace {
 
 constexpr std::uint16_t intactGenome = 0xFFFF;
 
+// Keeps GCC's vectorizer off a loop that is fastest as plain scalar code (clang leaves it be).
+#if defined(__GNUC__) && !defined(__clang__)
+#define TARNWICK_SCALAR __attribute__((optimize("no-tree-vectorize")))
+#else
+#define TARNWICK_SCALAR
+#endif
+
 struct Build {
   DrawChildrenFunction drawCrossed;
   MakeOutputsFunction makeOutputs;
@@ -31,8 +38,8 @@ inline float LoadOfSum(std::int32_t sum) {
 }
 
 // Genes 0-7 from the first parent, 8-15 from the second, then the flips. Plain scalar code is the
-// fastest form; the compiler's vectorizer would pack pairs of children, slower, so it is kept out.
-__attribute__((optimize("no-tree-vectorize"))) void BreedChildren(const ChildDraws& draws, int from, const std::uint16_t* sorted,
+// fastest form; GCC's vectorizer would pack pairs of children, slower, so it is kept out.
+TARNWICK_SCALAR void BreedChildren(const ChildDraws& draws, int from, const std::uint16_t* sorted,
                    std::uint16_t* children) {
   const std::uint8_t* first = draws.first + from;
   const std::uint8_t* second = draws.second + from;

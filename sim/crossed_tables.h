@@ -1,0 +1,134 @@
+// The constants of the crossed children's producer (crossed_draws.cpp): group shape and the
+// jump tables from a group's first state to each lane's, all made at compile time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "sim/lcg_jump.h"
+#include "sim/simulation.h"
+
+namespace crossed {
+
+constexpr int groupSize = 16;  // the most children one vector step draws
+constexpr int childOutputs = 18;
+constexpr std::int16_t mutationLimit = 32700;  // (32767 / 100) * 100
+
+// From a group's first state to child j's: 18 j steps.
+constexpr std::array<LcgJump, groupSize + 1> childJumps = [] {
+  std::array<LcgJump, groupSize + 1> jumps{};
+  for (int j = 0; j <= groupSize; ++j) {
+    jumps[j] = LcgJumpBy(static_cast<std::uint64_t>(childOutputs * j));
+  }
+  return jumps;
+}();
+
+// The same, one output later: 18 j + 1 steps.
+constexpr std::array<LcgJump, groupSize + 1> shiftedJumps = [] {
+  std::array<LcgJump, groupSize + 1> jumps{};
+  for (int j = 0; j <= groupSize; ++j) {
+    jumps[j] = LcgJumpBy(static_cast<std::uint64_t>(childOutputs * j + 1));
+  }
+  return jumps;
+}();
+
+// Vector constants, read from memory where they are used.
+template <class T>
+struct alignas(32) Lanes16 {
+  T lane[groupSize];
+};
+
+// Bit k in every lane: the flip of gene k.
+constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
+  std::array<Lanes16<std::uint16_t>, geneCount> bits{};
+  for (int k = 0; k < geneCount; ++k) {
+    for (auto& lane : bits[k].lane) {
+      lane = static_cast<std::uint16_t>(1u << k);
+    }
+  }
+  return bits;
+}();
+
+// A lane walks its child's outputs in two chains that run side by side, outputs 0-9 and 10-17,
+// so that a group waits on 10 steps, not 18. The tables hold the jumps to each chain's first state
+// (18 j + the chain's first output, for child j), as multipliers and increments and as their
+// 16-bit halves.
+constexpr int chainStarts[2] = {0, 10};
+
+constexpr std::uint32_t Multiplier(LcgJump jump) { return jump.a; }
+constexpr std::uint32_t Increment(LcgJump jump) { return jump.c; }
+constexpr std::uint32_t DoubledIncrement(LcgJump jump) { return jump.c * 2; }
+
+constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*part)(LcgJump),
+                                           int chain) {
+  Lanes16<std::uint32_t> lanes{};
+  for (int l = 0; l < groupSize; ++l) {
+    lanes.lane[l] = part(
+        LcgJumpBy(static_cast<std::uint64_t>(childOutputs * child(l) + chainStarts[chain])));
+  }
+  return lanes;
+}
+
+// Packing two vectors of 32-bit states to 16-bit words interleaves their 128-bit halves: word lanes
+// 0-3 and 8-11 come from the first, 4-7 and 12-15 from the second. So state lane l (the first
+// vector's lanes being 0-7, the second's 8-15) holds the child that lands in its word lane.
+constexpr int PackedChild(int l) { return l < 8 ? (l < 4 ? l : l + 4) : (l < 12 ? l - 4 : l); }
+constexpr int SameChild(int l) { return l; }
+constexpr int PackedWindow(int i) { return i < 16 ? PackedChild(i) : i; }
+
+constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shift, int chain) {
+  const Lanes16<std::uint32_t> whole = JumpLanes(SameChild, part, chain);
+  Lanes16<std::uint16_t> halves{};
+  for (int l = 0; l < groupSize; ++l) {
+    halves.lane[l] = static_cast<std::uint16_t>(whole.lane[l] >> shift);
+  }
+  return halves;
+}
+
+// A chain's jumps as 16-bit halves, for SSE2.
+struct HalvesJumps {
+  Lanes16<std::uint16_t> multiplierLow, multiplierHigh, incrementLow, incrementHigh;
+};
+constexpr HalvesJumps HalvesJumpsOf(int chain) {
+  return {Halves(Multiplier, 0, chain), Halves(Multiplier, 16, chain), Halves(Increment, 0, chain),
+          Halves(Increment, 16, chain)};
+}
+
+// A redrawn child is drawn again from a window of its next 24 outputs, made like a group's lanes:
+// lane i of the window holds output Position(i), from the jump of Position(i) + 1 steps.
+constexpr int windowSize = 24;  // a child's 18 draws and up to 6 redrawn outputs
+
+struct alignas(32) Window32 {
+  std::uint32_t lane[windowSize];
+};
+struct alignas(32) Window16 {
+  std::uint16_t lane[windowSize];
+};
+
+constexpr Window32 WindowJumps(int (*position)(int), std::uint32_t (*part)(LcgJump)) {
+  Window32 table{};
+  for (int i = 0; i < windowSize; ++i) {
+    table.lane[i] = part(LcgJumpBy(static_cast<std::uint64_t>(position(i) + 1)));
+  }
+  return table;
+}
+
+constexpr Window16 WindowHalves(std::uint32_t (*part)(LcgJump), int shift) {
+  const Window32 whole = WindowJumps(SameChild, part);
+  Window16 halves{};
+  for (int i = 0; i < windowSize; ++i) {
+    halves.lane[i] = static_cast<std::uint16_t>(whole.lane[i] >> shift);
+  }
+  return halves;
+}
+
+// The state after the first t outputs of a window.
+constexpr std::array<LcgJump, windowSize + 1> windowEnds = [] {
+  std::array<LcgJump, windowSize + 1> jumps{};
+  for (int t = 0; t <= windowSize; ++t) {
+    jumps[t] = LcgJumpBy(static_cast<std::uint64_t>(t));
+  }
+  return jumps;
+}();
+
+}  // namespace crossed
