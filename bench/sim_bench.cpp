@@ -20,9 +20,7 @@ namespace {
 constexpr int chainLength = 180369;
 
 // Beside the median: the fastest repetition, the one least disturbed by other work on the machine.
-double Fastest(const std::vector<double>& times) {
-  return *std::min_element(times.begin(), times.end());
-}
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 // The generator's steps with the state in a register: the latency of the dependency chain itself.
 void SerialChain(benchmark::State& state) {
@@ -72,8 +70,7 @@ BENCHMARK(Run<&RunSimulationPlain>)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", Fastest);
 
-void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation,
-                 std::int16_t crossover) {
+void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
   RunSimulationFast(RunPath::baseline, series, cull, mutation, crossover);
 }
 BENCHMARK(Run<&RunBaseline>)
@@ -91,10 +88,7 @@ void Avx2(benchmark::State& state) {
   }
   Run<&RunAvx2>(state);
 }
-BENCHMARK(Avx2)
-    ->Name("RunSimulationAvx2")
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(Avx2)->Name("RunSimulationAvx2")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // The same run from a different seed each time, as a sweep makes them: the processor cannot learn
 // where one seed's redraws fall, as it partly does when seed 1 repeats.

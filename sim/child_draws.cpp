@@ -2,27 +2,26 @@
 // for a child whose draws include a redraw.
 #include "sim/child_draws.h"
 
-std::uint32_t DrawChildPlain(std::uint32_t state, const DrawRules& rules, ChildDraws& draws,
-                             int child) {
-  bool crossed = true;
-  if (rules.crossoverPercent < 100) {
-    crossed = static_cast<std::int32_t>(DrawBelow(state, hundred)) < rules.crossoverPercent;
+namespace {
+
+struct PlainDraws {
+  std::uint32_t state;
+
+  std::uint32_t Below(const SmallDivisor& divisor) { return DrawBelow(state, divisor); }
+  bool Flip(std::int32_t mutationPercent) {
+    return static_cast<std::int32_t>(Below(hundred)) < mutationPercent;
   }
-  const auto first = static_cast<std::uint8_t>(rules.cullCount + DrawBelow(state, rules.parents));
-  draws.first[child] = first;
-  draws.second[child] =
-      crossed ? static_cast<std::uint8_t>(rules.cullCount + DrawBelow(state, rules.parents)) : first;
-  std::uint32_t flips = 0;
-  for (int k = 0; k < geneCount; ++k) {
-    const bool flip = static_cast<std::int32_t>(DrawBelow(state, hundred)) < rules.mutationPercent;
-    flips |= static_cast<std::uint32_t>(flip) << k;
-  }
-  draws.flips[child] = static_cast<std::uint16_t>(flips);
-  return state;
+};
+
+}  // namespace
+
+std::uint32_t DrawChildPlain(std::uint32_t state, const DrawRules& rules, ChildDraws& draws, int child) {
+  PlainDraws source{state};
+  DrawChildFrom(source, rules, draws, child);
+  return source.state;
 }
 
-std::uint32_t DrawChildrenPlain(std::uint32_t state, const DrawRules& rules, int count,
-                                ChildDraws& draws) {
+std::uint32_t DrawChildrenPlain(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
   for (int child = 0; child < count; ++child) {
     state = DrawChildPlain(state, rules, draws, child);
   }

@@ -46,18 +46,35 @@ inline std::uint32_t DrawBelow(std::uint32_t& state, const SmallDivisor& divisor
   return divisor.Remainder(r);
 }
 
+// One child's draws in BreedGeneration's order, from a source whose Below(divisor) is RandomBelow
+// and whose Flip(mutationPercent) is a mutation draw's outcome.
+template <class Source>
+void DrawChildFrom(Source& source, const DrawRules& rules, ChildDraws& draws, int child) {
+  bool crossed = true;
+  if (rules.crossoverPercent < 100) {
+    crossed = static_cast<std::int32_t>(source.Below(hundred)) < rules.crossoverPercent;
+  }
+  const auto first = static_cast<std::uint8_t>(rules.cullCount + source.Below(rules.parents));
+  draws.first[child] = first;
+  draws.second[child] =
+      crossed ? static_cast<std::uint8_t>(rules.cullCount + source.Below(rules.parents)) : first;
+  std::uint32_t flips = 0;
+  for (int k = 0; k < geneCount; ++k) {
+    flips |= static_cast<std::uint32_t>(source.Flip(rules.mutationPercent)) << k;
+  }
+  draws.flips[child] = static_cast<std::uint16_t>(flips);
+}
+
 // The plain form: one child's draws as BreedGeneration makes them, RandomBelow after RandomBelow,
 // on a generator state of its own. Returns the state after the child's last output.
-std::uint32_t DrawChildPlain(std::uint32_t state, const DrawRules& rules, ChildDraws& draws,
-                             int child);
+std::uint32_t DrawChildPlain(std::uint32_t state, const DrawRules& rules, ChildDraws& draws, int child);
 
 // Draws children 0 to count - 1 from `state` (the state before the first output) and returns the
 // state after the last output they consume.
-using DrawChildrenFunction = std::uint32_t (*)(std::uint32_t state, const DrawRules& rules,
-                                               int count, ChildDraws& draws);
+using DrawChildrenFunction = std::uint32_t (*)(std::uint32_t state, const DrawRules& rules, int count,
+                                               ChildDraws& draws);
 
-std::uint32_t DrawChildrenPlain(std::uint32_t state, const DrawRules& rules, int count,
-                                ChildDraws& draws);
+std::uint32_t DrawChildrenPlain(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws);
 // When every child is crossed without a decision (crossoverPercent 100 or more), 16 children at a
 // time, one per vector lane. The second only on a processor with AVX2.
 std::uint32_t DrawCrossedChildrenSse2(std::uint32_t state, const DrawRules& rules, int count,
@@ -66,5 +83,5 @@ std::uint32_t DrawCrossedChildrenAvx2(std::uint32_t state, const DrawRules& rule
                                       ChildDraws& draws);
 // When a crossover decision is drawn (crossoverPercent below 100), from outputs made in blocks by
 // `make`.
-std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state,
-                                     const DrawRules& rules, int count, ChildDraws& draws);
+std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state, const DrawRules& rules,
+                                     int count, ChildDraws& draws);

@@ -19,12 +19,10 @@ struct Producer {
   bool forCrossed;  // only when every child is crossed; the others only when a decision is drawn
 };
 
-std::uint32_t FromBlocksSse2(std::uint32_t state, const DrawRules& rules, int count,
-                             ChildDraws& draws) {
+std::uint32_t FromBlocksSse2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
   return DrawChildrenFromBlocks(&MakeOutputsSse2, state, rules, count, draws);
 }
-std::uint32_t FromBlocksAvx2(std::uint32_t state, const DrawRules& rules, int count,
-                             ChildDraws& draws) {
+std::uint32_t FromBlocksAvx2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
   return DrawChildrenFromBlocks(&MakeOutputsAvx2, state, rules, count, draws);
 }
 
@@ -38,8 +36,7 @@ std::vector<Producer> Producers() {
   return producers;
 }
 
-void ExpectSameDraws(const ChildDraws& expected, const ChildDraws& actual, int count,
-                     const char* name) {
+void ExpectSameDraws(const ChildDraws& expected, const ChildDraws& actual, int count, const char* name) {
   for (int child = 0; child < count; ++child) {
     ASSERT_EQ(actual.first[child], expected.first[child]) << name << " child " << child;
     ASSERT_EQ(actual.second[child], expected.second[child]) << name << " child " << child;
@@ -56,10 +53,10 @@ TEST(ChildDraws, ProducersMatchThePlainDraws) {
   };
   // Counts that end a group early, exactly, and after many redraws; culls whose parent bound is
   // 100, a power of two, 80 and 1; percentages at and beyond the edges.
-  const Case cases[] = {{20, 10, 100, runChildren}, {20, 10, 100, 400}, {20, 50, 100, 37},
-                        {0, 0, 100, 1000},          {36, 100, 100, 999}, {99, 7, 100, 500},
-                        {50, -3, 250, 2000},        {20, 10, 37, 3000}, {0, 99, 0, 1000},
-                        {99, 1, 99, 600}};
+  const Case cases[] = {
+      {20, 10, 100, runChildren}, {20, 10, 100, 400}, {20, 50, 100, 37},   {0, 0, 100, 1000},
+      {36, 100, 100, 999},        {99, 7, 100, 500},  {50, -3, 250, 2000}, {20, 10, 37, 3000},
+      {0, 99, 0, 1000},           {99, 1, 99, 600}};
   for (const Case& c : cases) {
     const DrawRules rules(c.cull, c.mutation, c.crossover);
     for (std::uint32_t start : {1u, 10002u, 30091u, 0xDEADBEEFu, 65535u}) {

@@ -28,8 +28,7 @@ std::uint32_t DrawCrossedChildrenSse2(std::uint32_t state, const DrawRules& rule
 }
 
 __attribute__((target("avx2"))) std::uint32_t DrawCrossedChildrenAvx2(std::uint32_t state,
-                                                                      const DrawRules& rules,
-                                                                      int count,
+                                                                      const DrawRules& rules, int count,
                                                                       ChildDraws& draws) {
   return crossed::avx2::DrawCrossed<crossed::Avx2>(state, rules, count, draws);
 }

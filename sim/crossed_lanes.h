@@ -23,10 +23,10 @@ struct Avx2 {
   struct Lanes {
     __m256i first, second;
   };
-  static constexpr Lanes16<std::uint32_t> multipliers[2] = {
-      JumpLanes(PackedChild, Multiplier, 0), JumpLanes(PackedChild, Multiplier, 1)};
-  static constexpr Lanes16<std::uint32_t> increments[2] = {
-      JumpLanes(PackedChild, DoubledIncrement, 0), JumpLanes(PackedChild, DoubledIncrement, 1)};
+  static constexpr Lanes16<std::uint32_t> multipliers[2] = {JumpLanes(PackedChild, Multiplier, 0),
+                                                            JumpLanes(PackedChild, Multiplier, 1)};
+  static constexpr Lanes16<std::uint32_t> increments[2] = {JumpLanes(PackedChild, DoubledIncrement, 0),
+                                                           JumpLanes(PackedChild, DoubledIncrement, 1)};
 
   __attribute__((target("avx2"))) static __m256i Load8(const std::uint32_t* from) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(from));
@@ -69,8 +69,7 @@ struct Avx2 {
     const __m256i c = _mm256_set1_epi32(static_cast<int>(lcgIncrement * 2));
     lanes.first = _mm256_add_epi32(_mm256_mullo_epi32(lanes.first, a), c);
     lanes.second = _mm256_add_epi32(_mm256_mullo_epi32(lanes.second, a), c);
-    return _mm256_packus_epi32(_mm256_srli_epi32(lanes.first, 17),
-                               _mm256_srli_epi32(lanes.second, 17));
+    return _mm256_packus_epi32(_mm256_srli_epi32(lanes.first, 17), _mm256_srli_epi32(lanes.second, 17));
   }
 
   __attribute__((target("avx2"))) static Words Set(std::int32_t v) {
@@ -85,30 +84,14 @@ struct Avx2 {
   __attribute__((target("avx2"))) static Words Load(const Lanes16<std::uint16_t>& from) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(from.lane));
   }
-  __attribute__((target("avx2"))) static Words Max(Words a, Words b) {
-    return _mm256_max_epi16(a, b);
-  }
-  __attribute__((target("avx2"))) static Words Greater(Words a, Words b) {
-    return _mm256_cmpgt_epi16(a, b);
-  }
-  __attribute__((target("avx2"))) static Words Add(Words a, Words b) {
-    return _mm256_add_epi16(a, b);
-  }
-  __attribute__((target("avx2"))) static Words Sub(Words a, Words b) {
-    return _mm256_sub_epi16(a, b);
-  }
-  __attribute__((target("avx2"))) static Words And(Words a, Words b) {
-    return _mm256_and_si256(a, b);
-  }
-  __attribute__((target("avx2"))) static Words Or(Words a, Words b) {
-    return _mm256_or_si256(a, b);
-  }
-  __attribute__((target("avx2"))) static Words MulLow(Words a, Words b) {
-    return _mm256_mullo_epi16(a, b);
-  }
-  __attribute__((target("avx2"))) static Words MulHigh(Words a, Words b) {
-    return _mm256_mulhi_epu16(a, b);
-  }
+  __attribute__((target("avx2"))) static Words Max(Words a, Words b) { return _mm256_max_epi16(a, b); }
+  __attribute__((target("avx2"))) static Words Greater(Words a, Words b) { return _mm256_cmpgt_epi16(a, b); }
+  __attribute__((target("avx2"))) static Words Add(Words a, Words b) { return _mm256_add_epi16(a, b); }
+  __attribute__((target("avx2"))) static Words Sub(Words a, Words b) { return _mm256_sub_epi16(a, b); }
+  __attribute__((target("avx2"))) static Words And(Words a, Words b) { return _mm256_and_si256(a, b); }
+  __attribute__((target("avx2"))) static Words Or(Words a, Words b) { return _mm256_or_si256(a, b); }
+  __attribute__((target("avx2"))) static Words MulLow(Words a, Words b) { return _mm256_mullo_epi16(a, b); }
+  __attribute__((target("avx2"))) static Words MulHigh(Words a, Words b) { return _mm256_mulhi_epu16(a, b); }
   __attribute__((target("avx2"))) static Words ShiftRight(Words a, __m128i count) {
     return _mm256_srl_epi16(a, count);
   }

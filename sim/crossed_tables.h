@@ -59,12 +59,10 @@ constexpr std::uint32_t Multiplier(LcgJump jump) { return jump.a; }
 constexpr std::uint32_t Increment(LcgJump jump) { return jump.c; }
 constexpr std::uint32_t DoubledIncrement(LcgJump jump) { return jump.c * 2; }
 
-constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*part)(LcgJump),
-                                           int chain) {
+constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*part)(LcgJump), int chain) {
   Lanes16<std::uint32_t> lanes{};
   for (int l = 0; l < groupSize; ++l) {
-    lanes.lane[l] = part(
-        LcgJumpBy(static_cast<std::uint64_t>(childOutputs * child(l) + chainStarts[chain])));
+    lanes.lane[l] = part(LcgJumpBy(static_cast<std::uint64_t>(childOutputs * child(l) + chainStarts[chain])));
   }
   return lanes;
 }

@@ -32,15 +32,14 @@ struct Build {
 // The load of a generation whose weight sums add up to `sum`, rounded as MeanFitness and the run
 // round it: the product with the single-precision 0.01, then 1 minus it.
 inline float LoadOfSum(std::int32_t sum) {
-  const float mean =
-      static_cast<float>(static_cast<double>(sum) / 65536.0 * static_cast<double>(0.01f));
+  const float mean = static_cast<float>(static_cast<double>(sum) / 65536.0 * static_cast<double>(0.01f));
   return static_cast<float>(1.0 - static_cast<double>(mean));
 }
 
 // Genes 0-7 from the first parent, 8-15 from the second, then the flips. Plain scalar code is the
 // fastest form; GCC's vectorizer would pack pairs of children, slower, so it is kept out.
 TARNWICK_SCALAR void BreedChildren(const ChildDraws& draws, int from, const std::uint16_t* sorted,
-                   std::uint16_t* children) {
+                                   std::uint16_t* children) {
   const std::uint8_t* first = draws.first + from;
   const std::uint8_t* second = draws.second + from;
   const std::uint16_t* flips = draws.flips + from;
@@ -96,8 +95,8 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
 constexpr int batchGenerations = 4;
 static_assert(generationCount % batchGenerations == 0);
 
-void RunFast(const Build& build, LoadSeries& series, std::int16_t cullCount,
-             std::int16_t mutationPercent, std::int16_t crossoverPercent) {
+void RunFast(const Build& build, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
+             std::int16_t crossoverPercent) {
   const DrawRules rules(cullCount, mutationPercent, crossoverPercent);
   const bool batched = crossoverPercent >= 100;
   ChildDraws draws;
@@ -133,10 +132,9 @@ bool Avx2Available() {
   return available;
 }
 
-void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount,
-                       std::int16_t mutationPercent, std::int16_t crossoverPercent) {
+void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
+                       std::int16_t crossoverPercent) {
   static constexpr Build avx2{&DrawCrossedChildrenAvx2, &MakeOutputsAvx2, &SortGenomesAvx2};
   static constexpr Build baseline{&DrawCrossedChildrenSse2, &MakeOutputsSse2, &SortGenomesSse2};
-  RunFast(path == RunPath::avx2 ? avx2 : baseline, series, cullCount, mutationPercent,
-          crossoverPercent);
+  RunFast(path == RunPath::avx2 ? avx2 : baseline, series, cullCount, mutationPercent, crossoverPercent);
 }

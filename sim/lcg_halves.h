@@ -22,11 +22,7 @@ struct LcgHalvesStep {
 
   // A jump of each lane's own, as the halves of its multiplier and increment.
   LcgHalvesStep(__m128i aLow_, __m128i aHigh_, __m128i cLow_, __m128i cHigh_)
-      : aLow(aLow_),
-        aHigh(aHigh_),
-        cLow(cLow_),
-        cHigh(cHigh_),
-        cLowBiased(_mm_xor_si128(cLow_, SignBit())) {}
+      : aLow(aLow_), aHigh(aHigh_), cLow(cLow_), cHigh(cHigh_), cLowBiased(_mm_xor_si128(cLow_, SignBit())) {}
 
   static __m128i SignBit() { return _mm_set1_epi16(static_cast<std::int16_t>(0x8000)); }
 
@@ -36,9 +32,8 @@ struct LcgHalvesStep {
   // Steps 8 states by the jump.
   void Advance(__m128i& low, __m128i& high) const {
     const __m128i productLow = _mm_mullo_epi16(low, aLow);
-    const __m128i productHigh =
-        _mm_add_epi16(_mm_mulhi_epu16(low, aLow),
-                      _mm_add_epi16(_mm_mullo_epi16(high, aLow), _mm_mullo_epi16(low, aHigh)));
+    const __m128i productHigh = _mm_add_epi16(
+        _mm_mulhi_epu16(low, aLow), _mm_add_epi16(_mm_mullo_epi16(high, aLow), _mm_mullo_epi16(low, aHigh)));
     low = _mm_add_epi16(productLow, cLow);
     // The carry out of the low half: the sum wrapped below the increment. -1 where it did, and
     // SSE2 compares only signed words, so both sides are shifted by 2^15.

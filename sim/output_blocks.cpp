@@ -11,15 +11,14 @@
 namespace {
 constexpr LcgJump ahead = LcgJumpBy(outputLanes);
 
-constexpr std::uint8_t Flags(std::int32_t r, std::int16_t mutationPercent,
-                             std::int16_t suspectLimit) {
+constexpr std::uint8_t Flags(std::int32_t r, std::int16_t mutationPercent, std::int16_t suspectLimit) {
   return static_cast<std::uint8_t>((r % 100 < mutationPercent ? flipFlag : 0) |
                                    (r >= suspectLimit ? suspectFlag : 0));
 }
 
 // 8 outputs of 16 bits to flags: r / 100 is (r * 5243) >> 19, exact for every r below 2^15.
-inline __m128i FlagWords(__m128i r, __m128i hundred, __m128i mutation, __m128i suspectBelow,
-                         __m128i flip, __m128i suspect) {
+inline __m128i FlagWords(__m128i r, __m128i hundred, __m128i mutation, __m128i suspectBelow, __m128i flip,
+                         __m128i suspect) {
   const __m128i quotient = _mm_srli_epi16(_mm_mulhi_epu16(r, _mm_set1_epi16(5243)), 3);
   const __m128i remainder = _mm_sub_epi16(r, _mm_mullo_epi16(quotient, hundred));
   return _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(mutation, remainder), flip),
@@ -29,8 +28,7 @@ inline __m128i FlagWords(__m128i r, __m128i hundred, __m128i mutation, __m128i s
 __attribute__((target("avx2"))) inline __m256i FlagWords256(__m256i r, __m256i mutation,
                                                             __m256i suspectBelow) {
   const __m256i quotient = _mm256_srli_epi16(_mm256_mulhi_epu16(r, _mm256_set1_epi16(5243)), 3);
-  const __m256i remainder =
-      _mm256_sub_epi16(r, _mm256_mullo_epi16(quotient, _mm256_set1_epi16(100)));
+  const __m256i remainder = _mm256_sub_epi16(r, _mm256_mullo_epi16(quotient, _mm256_set1_epi16(100)));
   return _mm256_or_si256(
       _mm256_and_si256(_mm256_cmpgt_epi16(mutation, remainder), _mm256_set1_epi16(flipFlag)),
       _mm256_and_si256(_mm256_cmpgt_epi16(r, suspectBelow), _mm256_set1_epi16(suspectFlag)));
@@ -120,8 +118,7 @@ __attribute__((target("avx2"))) void MakeOutputsAvx2(std::uint32_t* lanes, std::
     }
     const __m256i packed = _mm256_packus_epi16(FlagWords256(words[0], mutation, suspectBelow),
                                                FlagWords256(words[1], mutation, suspectBelow));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(flags + at),
-                        _mm256_permute4x64_epi64(packed, 0xD8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(flags + at), _mm256_permute4x64_epi64(packed, 0xD8));
   }
   for (int v = 0; v < 4; ++v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + 8 * v), state[v]);

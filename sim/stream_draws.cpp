@@ -45,8 +45,8 @@ void Refill(OutputStream& s) {
   s.made += chunk;
 }
 
-void StartStream(OutputStream& s, MakeOutputsFunction make, std::uint32_t state,
-                 std::int16_t mutationPercent, std::int16_t suspectLimit) {
+void StartStream(OutputStream& s, MakeOutputsFunction make, std::uint32_t state, std::int16_t mutationPercent,
+                 std::int16_t suspectLimit) {
   for (std::uint32_t& lane : s.lanes) {
     state = LcgStep(state);
     lane = state;
@@ -68,7 +68,7 @@ inline std::uint32_t NextOutput(OutputStream& s) {
 }
 
 // RandomBelow on the stream, for the rare child one of whose draws is redrawn.
-inline std::uint32_t DrawBelow(OutputStream& s, const SmallDivisor& divisor) {
+inline std::uint32_t StreamBelow(OutputStream& s, const SmallDivisor& divisor) {
   std::uint32_t r = NextOutput(s);
   while (r >= divisor.limit) {
     r = NextOutput(s);
@@ -85,19 +85,17 @@ inline int NextAccepted(OutputStream& s, std::uint32_t limit) {
 
 // A child exactly as BreedGeneration draws it, draw by draw; a mutation draw's outcome is the flip
 // flag of the output it accepts.
-__attribute__((noinline)) void SlowChild(OutputStream& s, const DrawRules& rules,
-                                         ChildDraws& draws, int child) {
-  const bool crossed = static_cast<std::int32_t>(DrawBelow(s, hundred)) < rules.crossoverPercent;
-  const auto first = static_cast<std::uint8_t>(rules.cullCount + DrawBelow(s, rules.parents));
-  draws.first[child] = first;
-  draws.second[child] =
-      crossed ? static_cast<std::uint8_t>(rules.cullCount + DrawBelow(s, rules.parents)) : first;
-  std::uint32_t flips = 0;
-  for (int k = 0; k < geneCount; ++k) {
-    const int at = NextAccepted(s, hundred.limit);
-    flips |= static_cast<std::uint32_t>(s.flags[at] >> 7) << k;
-  }
-  draws.flips[child] = static_cast<std::uint16_t>(flips);
+struct StreamDraws {
+  OutputStream& stream;
+
+  std::uint32_t Below(const SmallDivisor& divisor) { return StreamBelow(stream, divisor); }
+  bool Flip(std::int32_t) { return (stream.flags[NextAccepted(stream, hundred.limit)] & flipFlag) != 0; }
+};
+
+__attribute__((noinline)) void SlowChild(OutputStream& s, const DrawRules& rules, ChildDraws& draws,
+                                         int child) {
+  StreamDraws source{s};
+  DrawChildFrom(source, rules, draws, child);
 }
 
 // A child whose window holds no output that could be redrawn: its draws are the next 18 or 19
@@ -110,19 +108,16 @@ inline void Child(OutputStream& s, const DrawRules& rules, ChildDraws& draws, in
   const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags));
   const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + 3));
   // Doubling each byte moves the suspect flag into the bit that movemask reads.
-  if ((_mm_movemask_epi8(_mm_add_epi8(head, head)) | _mm_movemask_epi8(_mm_add_epi8(tail, tail))) !=
-      0) {
+  if ((_mm_movemask_epi8(_mm_add_epi8(head, head)) | _mm_movemask_epi8(_mm_add_epi8(tail, tail))) != 0) {
     SlowChild(s, rules, draws, child);
     return;
   }
   int at = s.cursor;
-  const bool crossed =
-      static_cast<std::int32_t>(hundred.Remainder(s.values[at++])) < rules.crossoverPercent;
+  const bool crossed = static_cast<std::int32_t>(hundred.Remainder(s.values[at++])) < rules.crossoverPercent;
   const auto first = static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(s.values[at++]));
   draws.first[child] = first;
   draws.second[child] =
-      crossed ? static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(s.values[at++]))
-              : first;
+      crossed ? static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(s.values[at++])) : first;
   const __m128i mutations = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.flags + at));
   draws.flips[child] = static_cast<std::uint16_t>(_mm_movemask_epi8(mutations));
   s.cursor = at + 16;
@@ -130,8 +125,8 @@ inline void Child(OutputStream& s, const DrawRules& rules, ChildDraws& draws, in
 
 }  // namespace
 
-std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state,
-                                     const DrawRules& rules, int count, ChildDraws& draws) {
+std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state, const DrawRules& rules,
+                                     int count, ChildDraws& draws) {
   const auto parentLimit = static_cast<std::int32_t>(rules.parents.limit);
   OutputStream stream;
   StartStream(stream, make, state, static_cast<std::int16_t>(rules.mutationPercent),
