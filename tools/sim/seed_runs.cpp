@@ -21,8 +21,7 @@ void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series) {
 
 GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads,
                          ProgressBar* progress) {
-  GenerationLoads loads;
-  for (std::vector<float>& generation : loads) generation.resize(static_cast<std::size_t>(seeds.count));
+  GenerationLoads loads(static_cast<std::size_t>(seeds.count));
   ParallelFor(
       seeds.count, kSeedsPerChunk, threads,
       [&](std::int32_t begin, std::int32_t end) {

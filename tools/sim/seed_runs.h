@@ -2,9 +2,11 @@
 // balance. The statistics over them are load_statistics.h's.
 #pragma once
 
-#include <array>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "sim/load_series.h"
 #include "tools/sim/batch_arguments.h"
@@ -22,8 +24,26 @@ void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series);
 
 // The loads of every run by generation: entry [g][i] is generation g of the run from seed
 // seeds.first + i, whichever thread made it. Kept this way round so that each generation's loads
-// lie together for its statistics.
-using GenerationLoads = std::array<std::vector<float>, 100>;
+// lie together for its statistics. Made uninitialized, so that the memory is first touched by the
+// threads that fill it rather than cleared by one thread beforehand.
+class GenerationLoads {
+ public:
+  static constexpr std::size_t generations = 100;
+
+  explicit GenerationLoads(std::size_t runs)
+      : runs_(runs), values_(std::make_unique_for_overwrite<float[]>(generations * runs)) {}
+  GenerationLoads(const GenerationLoads& other) : GenerationLoads(other.runs_) {
+    std::copy(other.values_.get(), other.values_.get() + generations * runs_, values_.get());
+  }
+
+  std::span<float> operator[](std::size_t generation) const {
+    return {values_.get() + generation * runs_, runs_};
+  }
+
+ private:
+  std::size_t runs_;
+  std::unique_ptr<float[]> values_;
+};
 
 // Each finished run advances `progress`.
 GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads,
