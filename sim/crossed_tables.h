@@ -49,8 +49,8 @@ constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
   return bits;
 }();
 
-// A lane walks its child's outputs in two chains that run side by side, outputs 0-9 and 10-17,
-// so that a group waits on 10 steps, not 18. The tables hold the jumps to each chain's first state
+// A lane walks its child's outputs in two chains that run side by side, outputs 0-9 and 10-18
+// (the last for the window one output later), so that a group waits on 10 steps, not 19. The tables hold the jumps to each chain's first state
 // (18 j + the chain's first output, for child j), as multipliers and increments and as their
 // 16-bit halves.
 constexpr int chainStarts[2] = {0, 10};
