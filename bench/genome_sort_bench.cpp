@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "sim/fast_run.h"
-#include "sim/genome_sort.h"
+#include "sim/fast/fast_run.h"
+#include "sim/fast/genome_sort.h"
 #include "sim/simulation.h"
 
 namespace {

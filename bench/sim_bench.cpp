@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/fast_run.h"
+#include "sim/fast/fast_run.h"
 #include "sim/random.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"

@@ -1,5 +1,5 @@
 // The generator and the rejection draw; the state is per thread so that independent runs can share
-// a process. Block generation for the fast run lives in output_blocks.cpp.
+// a process. The fast run makes its outputs its own way, in fast/.
 #include "sim/random.h"
 
 #include "sim/random_state.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/child_draws.h"
-#include "sim/lcg_jump.h"
-#include "sim/output_blocks.h"
+#include "sim/fast/child_draws.h"
+#include "sim/fast/lcg_jump.h"
+#include "sim/fast/output_blocks.h"
 #include "sim/random_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A bitonic sorting network over 128 lanes, written once with the compiler's vector types and
 // inlined whole into an SSE2 and an AVX2 build. Equal values are equal genomes, so the network's
 // disregard for the order of equal records breeds the children the stable SortByFitness breeds.
-#include "sim/genome_sort.h"
+#include "sim/fast/genome_sort.h"
 
 #include <emmintrin.h>
 

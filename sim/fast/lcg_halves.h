@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "sim/lcg_jump.h"
+#include "sim/fast/lcg_jump.h"
 
 struct LcgHalvesStep {
   __m128i aLow, aHigh, cLow, cHigh, cLowBiased;

@@ -1,11 +1,11 @@
 // The block generator in three forms: plain, SSE2 (every x86-64) and AVX2 (chosen at run time).
 // Consuming the outputs in their order is fast_run.cpp's business.
-#include "sim/output_blocks.h"
+#include "sim/fast/output_blocks.h"
 
 #include <immintrin.h>
 
-#include "sim/lcg_halves.h"
-#include "sim/lcg_jump.h"
+#include "sim/fast/lcg_halves.h"
+#include "sim/fast/lcg_jump.h"
 #include "sim/random_state.h"
 
 namespace {

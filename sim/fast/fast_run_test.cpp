@@ -1,6 +1,6 @@
 // The fast run against the plain one, bit for bit, on both builds: series, module state and the
 // generator state left behind, across seeds, percentages, culls and crossovers. Also its parts.
-#include "sim/fast_run.h"
+#include "sim/fast/fast_run.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "sim/fast_division.h"
-#include "sim/lcg_jump.h"
-#include "sim/output_blocks.h"
+#include "sim/fast/fast_division.h"
+#include "sim/fast/lcg_jump.h"
+#include "sim/fast/output_blocks.h"
 #include "sim/random.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"

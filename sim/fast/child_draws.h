@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "sim/fast_division.h"
-#include "sim/output_blocks.h"
+#include "sim/fast/fast_division.h"
+#include "sim/fast/output_blocks.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
 

@@ -6,19 +6,19 @@
 #include <algorithm>
 #include <bit>
 
-#include "sim/child_draws.h"
-#include "sim/crossed_lanes.h"
-#include "sim/crossed_tables.h"
+#include "sim/fast/child_draws.h"
+#include "sim/fast/crossed_lanes.h"
+#include "sim/fast/crossed_tables.h"
 
 namespace crossed::baseline {
 #define TARNWICK_BODY_TARGET
-#include "sim/crossed_draws_body.inc"
+#include "sim/fast/crossed_draws_body.inc"
 #undef TARNWICK_BODY_TARGET
 }  // namespace crossed::baseline
 
 namespace crossed::avx2 {
 #define TARNWICK_BODY_TARGET __attribute__((target("avx2")))
-#include "sim/crossed_draws_body.inc"
+#include "sim/fast/crossed_draws_body.inc"
 #undef TARNWICK_BODY_TARGET
 }  // namespace crossed::avx2
 

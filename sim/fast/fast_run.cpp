@@ -1,14 +1,14 @@
 // The fast run: every child's draws first (child_draws.h), then the 100 generations bred from
 // them. Genomes are 16-bit values (gene j is bit j), which makes a child two byte picks and an
 // exclusive or; the plain operations in simulation.cpp are the model.
-#include "sim/fast_run.h"
+#include "sim/fast/fast_run.h"
 
 #include <emmintrin.h>  // SSE2, part of every x86-64 processor
 
 #include <algorithm>
 
-#include "sim/child_draws.h"
-#include "sim/genome_sort.h"
+#include "sim/fast/child_draws.h"
+#include "sim/fast/genome_sort.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
 

@@ -1,6 +1,6 @@
 // The plain form of a child's draws, the reference for the faster producers and their fallback
 // for a child whose draws include a redraw.
-#include "sim/child_draws.h"
+#include "sim/fast/child_draws.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Both builds of the genome sort against std::sort, on populations shaped like the run's (crowded
 // high bytes, many equal values), on populations of two values and on the edges: all equal, the
 // padding value, zero.
-#include "sim/genome_sort.h"
+#include "sim/fast/genome_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/fast_run.h"
+#include "sim/fast/fast_run.h"
 #include "sim/simulation.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The producers of children's draws against the plain form, record by record and in the state they
 // leave: across seeds, culls, percentages and counts that end anywhere in a vector group.
-#include "sim/child_draws.h"
+#include "sim/fast/child_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "sim/fast_run.h"
-#include "sim/output_blocks.h"
+#include "sim/fast/fast_run.h"
+#include "sim/fast/output_blocks.h"
 
 namespace {
 

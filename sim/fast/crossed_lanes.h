@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "sim/crossed_tables.h"
-#include "sim/lcg_halves.h"
+#include "sim/fast/crossed_tables.h"
+#include "sim/fast/lcg_halves.h"
 
 namespace crossed {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/lcg_jump.h"
+#include "sim/fast/lcg_jump.h"
 #include "sim/simulation.h"
 
 namespace crossed {
