@@ -14,6 +14,7 @@
 
 #include "platform/api/process.h"
 #include "platform/display/sdl/sdl_input.h"
+#include "platform/display/sdl/x11_errors.h"
 #include "platform/system/single_instance.h"
 
 namespace platform {
@@ -389,6 +390,7 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   const std::string drivers = DesktopDrivers();
   if (drivers.empty()) return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  LetStaleWakeupsPass();
   // An X server resets when its last client leaves and turns away whoever connects meanwhile. SDL
   // connects twice in a row (a probe, then the real one), so when the program is the server's
   // only client (xvfb-run tarnwick) the second try can land in that reset; a moment later it
