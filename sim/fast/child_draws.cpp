@@ -6,17 +6,16 @@ namespace {
 
 struct PlainDraws {
   std::uint32_t state;
+  std::int32_t mutationPercent;
 
   std::uint32_t Below(const SmallDivisor& divisor) { return DrawBelow(state, divisor); }
-  bool Flip(std::int32_t mutationPercent) {
-    return static_cast<std::int32_t>(Below(hundred)) < mutationPercent;
-  }
+  bool Flip() { return static_cast<std::int32_t>(Below(hundred)) < mutationPercent; }
 };
 
 }  // namespace
 
 std::uint32_t DrawChildPlain(std::uint32_t state, const DrawRules& rules, ChildDraws& draws, int child) {
-  PlainDraws source{state};
+  PlainDraws source{state, rules.mutationPercent};
   DrawChildFrom(source, rules, draws, child);
   return source.state;
 }

@@ -47,7 +47,7 @@ inline std::uint32_t DrawBelow(std::uint32_t& state, const SmallDivisor& divisor
 }
 
 // One child's draws in BreedGeneration's order, from a source whose Below(divisor) is RandomBelow
-// and whose Flip(mutationPercent) is a mutation draw's outcome.
+// and whose Flip() is a mutation draw's outcome.
 template <class Source>
 void DrawChildFrom(Source& source, const DrawRules& rules, ChildDraws& draws, int child) {
   bool crossed = true;
@@ -60,7 +60,7 @@ void DrawChildFrom(Source& source, const DrawRules& rules, ChildDraws& draws, in
       crossed ? static_cast<std::uint8_t>(rules.cullCount + source.Below(rules.parents)) : first;
   std::uint32_t flips = 0;
   for (int k = 0; k < geneCount; ++k) {
-    flips |= static_cast<std::uint32_t>(source.Flip(rules.mutationPercent)) << k;
+    flips |= static_cast<std::uint32_t>(source.Flip()) << k;
   }
   draws.flips[child] = static_cast<std::uint16_t>(flips);
 }

@@ -12,7 +12,6 @@ namespace crossed {
 
 constexpr int groupSize = 16;  // the most children one vector step draws
 constexpr int childOutputs = 18;
-constexpr std::int16_t mutationLimit = 32700;  // (32767 / 100) * 100
 
 // From a group's first state to child j's: 18 j steps.
 constexpr std::array<LcgJump, groupSize + 1> childJumps = [] {
@@ -50,9 +49,9 @@ constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
 }();
 
 // A lane walks its child's outputs in two chains that run side by side, outputs 0-9 and 10-18
-// (the last for the window one output later), so that a group waits on 10 steps, not 19. The tables hold the jumps to each chain's first state
-// (18 j + the chain's first output, for child j), as multipliers and increments and as their
-// 16-bit halves.
+// (the last for the window one output later), so that a group waits on 10 steps, not 19. The tables hold the
+// jumps to each chain's first state (18 j + the chain's first output, for child j), as multipliers and
+// increments and as their 16-bit halves.
 constexpr int chainStarts[2] = {0, 10};
 
 constexpr std::uint32_t Multiplier(LcgJump jump) { return jump.a; }

@@ -21,8 +21,6 @@ constexpr int childWindow = 19;
 constexpr int refillBelow = 40;
 static_assert(chunk % outputLanes == 0 && childWindow <= refillBelow && refillBelow <= slack);
 
-constexpr std::int32_t mutationLimit = 32700;  // (32767 / 100) * 100
-
 struct OutputStream {
   alignas(32) std::uint16_t values[chunk + slack];
   alignas(32) std::uint8_t flags[chunk + slack];
@@ -89,7 +87,7 @@ struct StreamDraws {
   OutputStream& stream;
 
   std::uint32_t Below(const SmallDivisor& divisor) { return StreamBelow(stream, divisor); }
-  bool Flip(std::int32_t) { return (stream.flags[NextAccepted(stream, hundred.limit)] & flipFlag) != 0; }
+  bool Flip() { return (stream.flags[NextAccepted(stream, hundred.limit)] & flipFlag) != 0; }
 };
 
 __attribute__((noinline)) void SlowChild(OutputStream& s, const DrawRules& rules, ChildDraws& draws,
@@ -127,10 +125,9 @@ inline void Child(OutputStream& s, const DrawRules& rules, ChildDraws& draws, in
 
 std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state, const DrawRules& rules,
                                      int count, ChildDraws& draws) {
-  const auto parentLimit = static_cast<std::int32_t>(rules.parents.limit);
   OutputStream stream;
   StartStream(stream, make, state, static_cast<std::int16_t>(rules.mutationPercent),
-              static_cast<std::int16_t>(std::min(parentLimit, mutationLimit)));
+              static_cast<std::int16_t>(std::min(rules.parents.limit, hundred.limit)));
   for (int child = 0; child < count; ++child) {
     Child(stream, rules, draws, child);
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <tuple>
 
 #include "sim/load_series.h"
 #include "tools/sim/batch_arguments.h"
@@ -28,7 +29,7 @@ void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series);
 // threads that fill it rather than cleared by one thread beforehand.
 class GenerationLoads {
  public:
-  static constexpr std::size_t generations = 100;
+  static constexpr std::size_t generations = std::tuple_size_v<LoadSeries>;
 
   explicit GenerationLoads(std::size_t runs)
       : runs_(runs), values_(std::make_unique_for_overwrite<float[]>(generations * runs)) {}
