@@ -48,73 +48,54 @@ void NextRandomCalls(benchmark::State& state) {
   }
 }
 
-template <void (*run)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t)>
+using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
+
+// The experiment's run, from seed 1 each time, or from a new seed each time as a sweep makes them:
+// then the processor cannot learn where one seed's redraws fall, as it partly does when seed 1
+// repeats.
+template <RunFunction run, bool newSeeds = false>
 void Run(benchmark::State& state) {
   LoadSeries series{};
+  std::uint16_t seed = 1;
   for (auto _ : state) {
-    SeedRandom(1);
+    SeedRandom(newSeeds ? seed++ : seed);
     run(series, 20, 10, 100);
     benchmark::DoNotOptimize(series.data());
     benchmark::ClobberMemory();
   }
 }
 
-BENCHMARK(SerialChain)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(NextRandomCalls)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(Run<&RunSimulation>)
-    ->Name("RunSimulation")
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(Run<&RunSimulationPlain>)
-    ->Name("RunSimulationPlain")
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
-
 void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
   RunSimulationFast(RunPath::baseline, series, cull, mutation, crossover);
 }
-BENCHMARK(Run<&RunBaseline>)
-    ->Name("RunSimulationBaseline")
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
-
 void RunAvx2(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
   RunSimulationFast(RunPath::avx2, series, cull, mutation, crossover);
 }
-void Avx2(benchmark::State& state) {
+
+template <void (*bench)(benchmark::State&)>
+void NeedsAvx2(benchmark::State& state) {
   if (!Avx2Available()) {
     state.SkipWithError("no AVX2 on this processor");
     return;
   }
-  Run<&RunAvx2>(state);
+  bench(state);
 }
-BENCHMARK(Avx2)->Name("RunSimulationAvx2")->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
-// The same run from a different seed each time, as a sweep makes them: the processor cannot learn
-// where one seed's redraws fall, as it partly does when seed 1 repeats.
-template <RunPath path>
-void ManySeeds(benchmark::State& state) {
-  if (path == RunPath::avx2 && !Avx2Available()) {
-    state.SkipWithError("no AVX2 on this processor");
-    return;
-  }
-  LoadSeries series{};
-  std::uint16_t seed = 0;
-  for (auto _ : state) {
-    SeedRandom(seed++);
-    RunSimulationFast(path, series, 20, 10, 100);
-    benchmark::DoNotOptimize(series.data());
-    benchmark::ClobberMemory();
-  }
+// Every benchmark in microseconds, with the fastest repetition beside the median.
+void Register(const char* name, void (*bench)(benchmark::State&)) {
+  benchmark::RegisterBenchmark(name, bench)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 }
-BENCHMARK(ManySeeds<RunPath::avx2>)
-    ->Name("RunSimulationAvx2ManySeeds")
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(ManySeeds<RunPath::baseline>)
-    ->Name("RunSimulationBaselineManySeeds")
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", Fastest);
+
+void RegisterAll() {
+  Register("SerialChain", &SerialChain);
+  Register("NextRandomCalls", &NextRandomCalls);
+  Register("RunSimulation", &Run<&RunSimulation>);
+  Register("RunSimulationPlain", &Run<&RunSimulationPlain>);
+  Register("RunSimulationBaseline", &Run<&RunBaseline>);
+  Register("RunSimulationAvx2", &NeedsAvx2<&Run<&RunAvx2>>);
+  Register("RunSimulationAvx2ManySeeds", &NeedsAvx2<&Run<&RunAvx2, true>>);
+  Register("RunSimulationBaselineManySeeds", &Run<&RunBaseline, true>);
+}
 
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -157,6 +138,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
+  RegisterAll();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
