@@ -43,14 +43,13 @@ BOOL DeleteSurfaceDC(HDC dc) {
 
 }  // namespace platform
 
+using platform::gdi::DeviceContext;
+using platform::gdi::ExchangeAttribute;
 using platform::gdi::FindDC;
 
 std::int16_t SetMapMode(HDC dc, std::int16_t mode) {
-  auto* d = FindDC(dc);
-  if (!d || mode != MM_TEXT) return 0;
-  const std::int16_t old = d->mapMode;
-  d->mapMode = mode;
-  return old;
+  if (mode != MM_TEXT) return 0;
+  return ExchangeAttribute(dc, &DeviceContext::mapMode, mode, 0);
 }
 
 std::int16_t GetMapMode(HDC dc) {
@@ -59,25 +58,14 @@ std::int16_t GetMapMode(HDC dc) {
 }
 
 std::int16_t SetBkMode(HDC dc, std::int16_t mode) {
-  auto* d = FindDC(dc);
-  if (!d || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  const std::int16_t old = d->bkMode;
-  d->bkMode = mode;
-  return old;
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return ExchangeAttribute(dc, &DeviceContext::bkMode, mode, 0);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
-  auto* d = FindDC(dc);
-  if (!d) return CLR_INVALID;
-  const COLORREF old = d->bkColour;
-  d->bkColour = colour & 0xFFFFFF;
-  return old;
+  return ExchangeAttribute(dc, &DeviceContext::bkColour, colour & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
-  auto* d = FindDC(dc);
-  if (!d) return CLR_INVALID;
-  const COLORREF old = d->textColour;
-  d->textColour = colour & 0xFFFFFF;
-  return old;
+  return ExchangeAttribute(dc, &DeviceContext::textColour, colour & 0xFFFFFF, CLR_INVALID);
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/api/picture.h"
@@ -76,6 +78,14 @@ struct GdiState {
 GdiState& State();
 DeviceContext* FindDC(HDC dc);
 HGDIOBJ Stock(int index);
+
+// Sets one attribute of `dc` and returns what it held, or `refused` when `dc` is no device context.
+template <class T>
+T ExchangeAttribute(HDC dc, T DeviceContext::*attribute, std::type_identity_t<T> value,
+                    std::type_identity_t<T> refused) {
+  DeviceContext* d = FindDC(dc);
+  return d ? std::exchange(d->*attribute, value) : refused;
+}
 // Selects a pen, brush, font or palette into `dc`; the handle it replaces, 0 if `object` is bad.
 HGDIOBJ SelectInto(DeviceContext& dc, HGDIOBJ object);
 

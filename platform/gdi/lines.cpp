@@ -1,11 +1,11 @@
 // Lines and filled shapes with the selected pen and brush: MoveTo/LineTo, rectangles, the focus
 // rectangle, single pixels, and MulDiv. Text and pictures are drawn elsewhere.
 #include "platform/api/lines.h"
-#include "platform/api/paint.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/api/paint.h"
 #include "platform/gdi/raster.h"
 
 namespace platform::gdi {
@@ -45,10 +45,7 @@ void StrokeLine(DeviceContext& dc, const Pen& pen, int x0, int y0, int x1, int y
 }  // namespace
 
 DWORD MoveTo(HDC dc, std::int16_t x, std::int16_t y) {
-  DeviceContext* d = FindDC(dc);
-  if (!d) return 0;
-  const POINT old = d->position;
-  d->position = POINT{x, y};
+  const POINT old = ExchangeAttribute(dc, &DeviceContext::position, POINT{x, y}, POINT{0, 0});
   return MAKELONG(static_cast<WORD>(old.x), static_cast<WORD>(old.y));
 }
 

@@ -20,7 +20,8 @@ HPALETTE CreatePalette(const LOGPALETTE* logPalette) {
   Palette palette;
   palette.entries.resize(count);
   if (count != 0) {
-    std::memcpy(static_cast<void*>(palette.entries.data()), reinterpret_cast<const BYTE*>(logPalette) + 4, 4u * count);
+    std::memcpy(static_cast<void*>(palette.entries.data()), reinterpret_cast<const BYTE*>(logPalette) + 4,
+                4u * count);
   }
   return State().palettes.Add(std::move(palette));
 }
@@ -34,12 +35,9 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
 UINT RealizePalette(HDC) { return 0; }
 
 std::int16_t SetStretchBltMode(HDC dc, std::int16_t mode) {
-  DeviceContext* d = FindDC(dc);
   // BLACKONWHITE, WHITEONBLACK, COLORONCOLOR and HALFTONE (4).
-  if (!d || mode < BLACKONWHITE || mode > 4) return 0;
-  const std::int16_t old = d->stretchMode;
-  d->stretchMode = mode;
-  return old;
+  if (mode < BLACKONWHITE || mode > 4) return 0;
+  return ExchangeAttribute(dc, &DeviceContext::stretchMode, mode, 0);
 }
 
 std::int16_t GetStretchBltMode(HDC dc) {
