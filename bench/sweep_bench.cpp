@@ -33,10 +33,7 @@ void SweepStatisticsOnly(benchmark::State& state) {
   const auto threads = static_cast<std::int32_t>(state.range(0));
   const GenerationLoads runs = RunSeeds(kRun, SeedRange{}, DefaultThreadCount(), nullptr);
   for (auto _ : state) {
-    state.PauseTiming();
-    GenerationLoads loads = runs;  // the statistics sort them
-    state.ResumeTiming();
-    SweepTable table = SweepStatistics(loads, threads);
+    SweepTable table = SweepStatistics(runs, threads);
     benchmark::DoNotOptimize(table.data());
   }
 }

@@ -1,9 +1,10 @@
 // Each percentage's runs are split into a few parts, so that the threads stay busy to the end; the
 // parts fill one pool of late loads in seed order, and whichever thread finishes the last part
-// takes the mean and then, by selection, the two percentiles.
+// takes the mean and the two percentiles.
 #include "tools/sim/balance_table.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -71,10 +72,10 @@ class Percentage {
     }
     // The last part sees the others' loads: their writes come before their count goes down.
     if (partsLeft_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      // The mean first, in seed order: the selections reorder the pool.
-      row = BalanceRow{percent_, Mean(pool_), 0.0, 0.0};
-      row.p5 = SelectPercentile(pool_, 0.05);
-      row.p95 = SelectPercentile(pool_, 0.95);
+      constexpr std::array<double, 2> qs{0.05, 0.95};
+      std::array<double, qs.size()> band{};
+      Percentiles(pool_, qs, band);
+      row = BalanceRow{percent_, Mean(pool_), band[0], band[1]};
       pools_.Give(std::move(pool_));
     }
   }

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <utility>
+#include <cstddef>
 #include <vector>
+
+#include "tools/sim/order_statistics.h"
 
 namespace {
 
@@ -23,53 +23,33 @@ Position At(std::size_t n, double q) {
   return {static_cast<std::size_t>(low), h - low};
 }
 
-double Between(double a, double b, double fraction) { return a + (b - a) * fraction; }
-
-// Bit patterns whose unsigned order is the numeric order: negatives reversed below the positives.
-std::uint32_t OrderKey(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-}
-float FromOrderKey(std::uint32_t key) {
-  return std::bit_cast<float>((key & 0x80000000u) != 0 ? key & 0x7FFFFFFFu : ~key);
-}
-
-constexpr int kDigitBits = 11;  // three passes cover 32 bits
-constexpr std::uint32_t kDigits = 1u << kDigitBits;
+// Whether the quantile lies strictly between two order statistics rather than on one.
+bool Between(Position at, std::size_t n) { return at.fraction != 0.0 && at.low + 1 < n; }
 
 }  // namespace
 
-double Percentile(std::span<const float> sorted, double q) {
-  const Position at = At(sorted.size(), q);
-  const double a = sorted[at.low];
-  if (at.low + 1 >= sorted.size()) return a;
-  return Between(a, sorted[at.low + 1], at.fraction);
-}
-
-double SelectPercentile(std::span<float> values, double q) {
-  const Position at = At(values.size(), q);
-  auto nth = values.begin() + static_cast<std::ptrdiff_t>(at.low);
-  std::nth_element(values.begin(), nth, values.end());
-  const double a = *nth;
-  if (at.low + 1 >= values.size() || at.fraction == 0.0) return a;
-  // After the selection everything beyond nth is at least as large; the next order statistic is
-  // the smallest of them.
-  return Between(a, *std::min_element(nth + 1, values.end()), at.fraction);
-}
-
-void SortLoads(std::span<float> values) {
-  std::vector<std::uint32_t> keys(values.size());
-  std::vector<std::uint32_t> scratch(values.size());
-  std::transform(values.begin(), values.end(), keys.begin(), OrderKey);
-  for (int shift = 0; shift < 32; shift += kDigitBits) {
-    std::array<std::size_t, kDigits> start{};
-    for (std::uint32_t key : keys) ++start[(key >> shift) & (kDigits - 1)];
-    std::size_t at = 0;
-    for (std::size_t& count : start) at += std::exchange(count, at);
-    for (std::uint32_t key : keys) scratch[start[(key >> shift) & (kDigits - 1)]++] = key;
-    keys.swap(scratch);
+void Percentiles(std::span<const float> values, std::span<const double> qs, std::span<double> out) {
+  const std::size_t n = values.size();
+  std::vector<std::size_t> ranks;
+  for (double q : qs) {
+    const Position at = At(n, q);
+    ranks.push_back(at.low);
+    if (Between(at, n)) ranks.push_back(at.low + 1);
   }
-  std::transform(keys.begin(), keys.end(), values.begin(), FromOrderKey);
+  std::sort(ranks.begin(), ranks.end());
+  ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+  std::vector<float> ranked(ranks.size());
+  ValuesAtRanks(values, ranks, ranked);
+  const auto valueOfRank = [&](std::size_t rank) -> double {
+    return ranked[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), rank) -
+                                           ranks.begin())];
+  };
+
+  for (std::size_t i = 0; i < qs.size(); ++i) {
+    const Position at = At(n, qs[i]);
+    const double a = valueOfRank(at.low);
+    out[i] = Between(at, n) ? a + (valueOfRank(at.low + 1) - a) * at.fraction : a;
+  }
 }
 
 double Mean(std::span<const float> values) {
@@ -78,7 +58,7 @@ double Mean(std::span<const float> values) {
   return sum / static_cast<double>(values.size());
 }
 
-LoadStatistics Summarise(std::span<float> values) {
+LoadStatistics Summarise(std::span<const float> values) {
   LoadStatistics s{};
   s.mean = Mean(values);
   double squares = 0.0;
@@ -87,13 +67,16 @@ LoadStatistics Summarise(std::span<float> values) {
     squares += d * d;
   }
   s.sd = std::sqrt(squares / static_cast<double>(values.size()));
-  SortLoads(values);
-  s.min = values.front();
-  s.max = values.back();
-  s.p5 = Percentile(values, 0.05);
-  s.p25 = Percentile(values, 0.25);
-  s.median = Percentile(values, 0.5);
-  s.p75 = Percentile(values, 0.75);
-  s.p95 = Percentile(values, 0.95);
+  // The extremes are the quantiles 0 and 1.
+  constexpr std::array<double, 7> qs{0.0, 0.05, 0.25, 0.5, 0.75, 0.95, 1.0};
+  std::array<double, qs.size()> at{};
+  Percentiles(values, qs, at);
+  s.min = at[0];
+  s.p5 = at[1];
+  s.p25 = at[2];
+  s.median = at[3];
+  s.p75 = at[4];
+  s.p95 = at[5];
+  s.max = at[6];
   return s;
 }

@@ -17,19 +17,13 @@ struct LoadStatistics {
   double max;
 };
 
-// The q-quantile (0 to 1) of ascending `sorted`, at position (n - 1) x q between its two
-// neighbouring order statistics, as the common numerical libraries do by default. Needs n > 0.
-double Percentile(std::span<const float> sorted, double q);
-
-// The same quantile of unsorted `values`, found by selection; reorders them.
-double SelectPercentile(std::span<float> values, double q);
+// out[i] is the qs[i]-quantile (0 to 1) of unordered `values` (n > 0), at position (n - 1) x q
+// between its two neighbouring order statistics, as the common numerical libraries do by default.
+// The values are neither sorted nor moved.
+void Percentiles(std::span<const float> values, std::span<const double> qs, std::span<double> out);
 
 // The mean over `values` in index order, so the same values in the same order give the same bits.
 double Mean(std::span<const float> values);
 
-// Ascending order by a radix sort over the bit patterns: the same order as a comparison sort for
-// every value but NaN, in a few passes over the data.
-void SortLoads(std::span<float> values);
-
-// Every statistic of `values` (n > 0); sorts them in place.
-LoadStatistics Summarise(std::span<float> values);
+// Every statistic of `values` (n > 0).
+LoadStatistics Summarise(std::span<const float> values);

@@ -1,14 +1,10 @@
 // The statistics of the batch commands on samples whose answers are known by hand: interpolated
-// percentiles at (n - 1) x q, the population standard deviation, a mean kept in double precision,
-// and selection agreeing with sorting to the bit.
+// percentiles at (n - 1) x q, the population standard deviation, a mean kept in double precision.
 #include "tools/sim/load_statistics.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <random>
+#include <array>
 #include <vector>
 
 namespace {
@@ -19,7 +15,7 @@ struct PercentileRow {
   double expected;
 };
 
-TEST(Percentile, InterpolatesBetweenOrderStatistics) {
+TEST(Percentiles, InterpolateBetweenOrderStatistics) {
   const PercentileRow rows[] = {
       {{1, 2, 3, 4}, 0.0, 1.0},
       {{1, 2, 3, 4}, 0.25, 1.75},
@@ -38,43 +34,23 @@ TEST(Percentile, InterpolatesBetweenOrderStatistics) {
   };
   for (const PercentileRow& row : rows) {
     SCOPED_TRACE(::testing::Message() << "n " << row.sorted.size() << " q " << row.q);
-    EXPECT_NEAR(Percentile(row.sorted, row.q), row.expected, 1e-12);
-    std::vector<float> shuffled(row.sorted.rbegin(), row.sorted.rend());
-    EXPECT_NEAR(SelectPercentile(shuffled, row.q), row.expected, 1e-12);
+    const std::vector<float> reversed(row.sorted.rbegin(), row.sorted.rend());
+    const std::array<double, 1> qs{row.q};
+    std::array<double, 1> at{};
+    Percentiles(reversed, qs, at);
+    EXPECT_NEAR(at[0], row.expected, 1e-12);
   }
 }
 
-TEST(Percentile, SelectionGivesTheSortedAnswerToTheBit) {
-  std::mt19937 random(5);
-  for (std::size_t n : {1u, 2u, 3u, 20u, 101u, 1000u, 4099u}) {
-    std::vector<float> values(n);
-    // Few distinct values, as loads have: ties must not matter either.
-    for (float& v : values) v = static_cast<float>(random() % 97) / 96.0f;
-    std::vector<float> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    for (double q : {0.0, 0.05, 0.25, 0.5, 0.75, 0.95, 1.0}) {
-      std::vector<float> scratch = values;
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(SelectPercentile(scratch, q)),
-                std::bit_cast<std::uint64_t>(Percentile(sorted, q)))
-          << "n " << n << " q " << q;
-    }
-  }
-}
-
-TEST(SortLoads, OrdersAsAComparisonSortDoes) {
-  std::mt19937 random(11);
-  std::vector<float> values{
-      0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, -1e-45f, 3e38f, -3e38f, 0.5f, 0.25f, 1.52587890625e-05f};
-  for (int i = 0; i < 5000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
-  std::erase_if(values, [](float v) { return v != v; });  // NaN has no place in an order
-  for (int i = 0; i < 3000; ++i) values.push_back(static_cast<float>(random() % 65536) / 65536.0f);
-  std::vector<float> expected = values;
-  std::sort(expected.begin(), expected.end());
-  SortLoads(values);
-  EXPECT_EQ(values, expected);
-  // The two zeros compare equal above; the sort puts the negative one first.
-  const auto zero = std::find(values.begin(), values.end(), 0.0f);
-  EXPECT_TRUE(std::signbit(*zero));
+TEST(Percentiles, SeveralAtOnceInAnyOrderOfQuantiles) {
+  // Quantiles out of order and repeated, sharing order statistics, on a sample small enough that
+  // neighbouring quantiles fall between the same two values.
+  const std::vector<float> values{4, 1, 3, 2};
+  const std::array<double, 5> qs{0.95, 0.05, 0.5, 0.05, 0.1};
+  std::array<double, 5> at{};
+  Percentiles(values, qs, at);
+  const std::array<double, 5> expected{3.85, 1.15, 2.5, 1.15, 1.3};
+  for (std::size_t i = 0; i < qs.size(); ++i) EXPECT_NEAR(at[i], expected[i], 1e-12) << "q " << qs[i];
 }
 
 TEST(Summarise, AKnownSample) {

@@ -2,15 +2,14 @@
 // balance. The statistics over them are load_statistics.h's.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <tuple>
 
 #include "sim/load_series.h"
 #include "tools/sim/batch_arguments.h"
+#include "tools/sim/huge_page_floats.h"
 
 class ProgressBar;
 
@@ -31,19 +30,15 @@ class GenerationLoads {
  public:
   static constexpr std::size_t generations = std::tuple_size_v<LoadSeries>;
 
-  explicit GenerationLoads(std::size_t runs)
-      : runs_(runs), values_(std::make_unique_for_overwrite<float[]>(generations * runs)) {}
-  GenerationLoads(const GenerationLoads& other) : GenerationLoads(other.runs_) {
-    std::copy(other.values_.get(), other.values_.get() + generations * runs_, values_.get());
-  }
+  explicit GenerationLoads(std::size_t runs) : runs_(runs), values_(generations * runs) {}
 
   std::span<float> operator[](std::size_t generation) const {
-    return {values_.get() + generation * runs_, runs_};
+    return {values_.data() + generation * runs_, runs_};
   }
 
  private:
   std::size_t runs_;
-  std::unique_ptr<float[]> values_;
+  HugePageFloats values_;
 };
 
 // Each finished run advances `progress`.

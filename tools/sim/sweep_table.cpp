@@ -15,7 +15,7 @@ std::array<double, 9> Values(const LoadStatistics& s) {
 
 }  // namespace
 
-SweepTable SweepStatistics(GenerationLoads& loads, std::int32_t threads) {
+SweepTable SweepStatistics(const GenerationLoads& loads, std::int32_t threads) {
   SweepTable table{};
   ParallelFor(static_cast<std::int32_t>(table.size()), 1, threads, [&](std::int32_t begin, std::int32_t end) {
     for (std::int32_t g = begin; g < end; ++g) {

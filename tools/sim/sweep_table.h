@@ -13,9 +13,8 @@
 
 using SweepTable = std::array<LoadStatistics, 100>;
 
-// Each generation is summarised whole by one thread, so the thread count changes no bit. Sorts
-// each generation's loads in place.
-SweepTable SweepStatistics(GenerationLoads& loads, std::int32_t threads);
+// Each generation is summarised whole by one thread, so the thread count changes no bit.
+SweepTable SweepStatistics(const GenerationLoads& loads, std::int32_t threads);
 
 // What the JSON form tells beside the table.
 struct SweepDescription {
