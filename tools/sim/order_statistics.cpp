@@ -35,6 +35,7 @@ struct KeysOf {
 template <class Key>
 void KeysAtRanks(std::size_t n, const Key& key, std::span<const std::size_t> ranks,
                  std::span<std::uint32_t> out) {
+  if (ranks.empty()) return;
   std::uint32_t low = std::numeric_limits<std::uint32_t>::max();
   std::uint32_t high = 0;
   for (std::size_t i = 0; i < n; ++i) {
