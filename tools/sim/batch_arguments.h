@@ -44,7 +44,7 @@ struct BatchArguments {
 bool TakeSeedRange(const FlagValues& values, std::string_view flag, SeedRange& out, std::string& error);
 
 // --seeds, --cull, --crossover and --threads, with the program's cull and crossover and the
-// machine's cores by default.
+// processors this process may run on by default.
 bool TakeBatchArguments(const FlagValues& values, BatchArguments& out, std::string& error);
 
 // The rate as the rate field reads it; a refused text gives the field's own message.

@@ -2,6 +2,8 @@
 // state is per thread, so a run never leaves its thread.
 #include "tools/sim/parallel_for.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -45,5 +47,7 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
 }
 
 std::int32_t DefaultThreadCount() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
   return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::thread::hardware_concurrency()));
 }

@@ -14,5 +14,6 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
                  const std::function<void(std::int32_t begin, std::int32_t end)>& work,
                  ProgressBar* progress = nullptr);
 
-// The machine's cores, at least 1.
+// The processors this process may run on (its affinity, which taskset and container limits
+// narrow), at least 1.
 std::int32_t DefaultThreadCount();
