@@ -172,15 +172,22 @@ TARNWICK_INLINE void ExchangeLowBits(Vector* v) {
   ExchangeByBit<0>(v);
 }
 
+// The steps on bits 3 to 0 of a merge of 32 or 64, from v: b0 b1 b4 | l: b5 b2 b3 once the
+// higher bits are done.
+template <class Vector>
+TARNWICK_INLINE void MergeFromBit3(Vector* v) {
+  Interleave<1>(v);  // v: b0 b1 b3 | l: b4 b5 b2
+  ExchangeByBit<2>(v);
+  Interleave<1>(v);  // v: b0 b1 b2 | l: b3 b4 b5
+  ExchangeLowBits(v);
+}
+
 // The last steps of a merge of 64, from v: b0 b1 b5 | l: b2 b3 b4 once bit 5 is done.
 template <class Vector>
 TARNWICK_INLINE void MergeLowBits(Vector* v) {
   Interleave<1>(v);  // v: b0 b1 b4 | l: b5 b2 b3
   ExchangeByBit<2>(v);
-  Interleave<1>(v);  // v: b0 b1 b3 | l: b4 b5 b2
-  ExchangeByBit<2>(v);
-  Interleave<1>(v);  // v: b0 b1 b2 | l: b3 b4 b5
-  ExchangeLowBits(v);
+  MergeFromBit3(v);  // v: b0 b1 b2 | l: b3 b4 b5
 }
 
 // Sorts each block of 8 vectors. The load order is free, so the lanes are named to suit.
@@ -196,10 +203,7 @@ TARNWICK_INLINE void SortBlock(Vector* v) {
   // Runs of 32.
   Interleave<2>(v);  // v: b0 b1 b4 | l: b5 b2 b3
   ExchangeMirrors<6>(v);
-  Interleave<1>(v);  // v: b0 b1 b3 | l: b4 b5 b2
-  ExchangeByBit<2>(v);
-  Interleave<1>(v);  // v: b0 b1 b2 | l: b3 b4 b5
-  ExchangeLowBits(v);
+  MergeFromBit3(v);  // v: b0 b1 b2 | l: b3 b4 b5
   // The block sorted.
   Interleave<1>(v);  // v: b0 b1 b5 | l: b2 b3 b4
   ExchangeMirrors<7>(v);
