@@ -1,5 +1,6 @@
-// What the many-run commands share in their text and their endings: the real-number format, the
-// description of the runs beside a JSON table, refusals and printing. The tables are their own.
+// What the commands share in their text and their endings: the real-number format and the
+// description of the runs beside a JSON table (the many-run commands), refusals and printing (every
+// command). The tables are their own.
 #pragma once
 
 #include <iosfwd>

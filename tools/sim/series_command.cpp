@@ -10,6 +10,7 @@
 #include "sim/random.h"
 #include "sim/simulation.h"
 #include "tools/sim/arguments.h"
+#include "tools/sim/batch_output.h"
 #include "tools/sim/series_output.h"
 
 const char kSeriesHelp[] =
@@ -39,6 +40,7 @@ const char kSeriesHelp[] =
 
 namespace {
 
+constexpr std::string_view kCommand = "series";
 constexpr std::array<FlagSpec, 6> kFlags{{{"--rate", true},
                                           {"--seed", true},
                                           {"--cull", true},
@@ -47,19 +49,13 @@ constexpr std::array<FlagSpec, 6> kFlags{{{"--rate", true},
                                           {"--help", false}}};
 constexpr std::array<std::string_view, 2> kFormats{"csv", "json"};
 
-int Refuse(std::ostream& err, const std::string& message) {
-  err << "tarnwick-sim series: " << message << "\n"
-      << "Try 'tarnwick-sim series --help'.\n";
-  return 2;
-}
-
 }  // namespace
 
 int RunSeriesCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   FlagValues values;
   std::string error;
   if (!ParseFlags(args, kFlags, values, error)) {
-    return Refuse(err, error);
+    return RefuseArgument(err, kCommand, error);
   }
   if (values.contains("--help")) {
     out << kSeriesHelp;
@@ -67,7 +63,7 @@ int RunSeriesCommand(std::span<const std::string_view> args, std::ostream& out, 
   }
   auto rateText = values.find("--rate");
   if (rateText == values.end()) {
-    return Refuse(err, "--rate is required");
+    return RefuseArgument(err, kCommand, "--rate is required");
   }
   std::int32_t seed = 0;
   std::int32_t cull = 0;
@@ -77,7 +73,7 @@ int RunSeriesCommand(std::span<const std::string_view> args, std::ostream& out, 
       !TakeWholeNumber(values, "--cull", 0, 99, kExperimentCullCount, cull, error) ||
       !TakeWholeNumber(values, "--crossover", 0, 100, kExperimentCrossoverPercent, crossover, error) ||
       !TakeChoice(values, "--format", kFormats, format, error)) {
-    return Refuse(err, error);
+    return RefuseArgument(err, kCommand, error);
   }
   std::optional<float> rate = ParseRateText(rateText->second);
   if (!rate) {
@@ -96,10 +92,5 @@ int RunSeriesCommand(std::span<const std::string_view> args, std::ostream& out, 
   SeedRandom(run.seed);
   RunSimulation(run.series, run.cull, run.mutationPercent, run.crossover);
 
-  out << (format == "json" ? SeriesJson(run) : SeriesCsv(run));
-  if (!out.flush()) {
-    err << "tarnwick-sim series: cannot write the output\n";
-    return 1;
-  }
-  return 0;
+  return PrintResult(out, err, kCommand, format == "json" ? SeriesJson(run) : SeriesCsv(run));
 }
