@@ -41,7 +41,7 @@ inline std::uint32_t DrawBelow(std::uint32_t& state, const SmallDivisor& divisor
   std::uint32_t r;
   do {
     state = LcgStep(state);
-    r = (state >> 16) & 0x7FFF;
+    r = static_cast<std::uint32_t>(LcgOutput(state));
   } while (r >= divisor.limit);
   return divisor.Remainder(r);
 }

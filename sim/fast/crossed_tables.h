@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "sim/fast/lcg_jump.h"
 #include "sim/simulation.h"
@@ -13,23 +15,19 @@ namespace crossed {
 constexpr int groupSize = 16;  // the most children one vector step draws
 constexpr int childOutputs = 18;
 
-// From a group's first state to child j's: 18 j steps.
-constexpr std::array<LcgJump, groupSize + 1> childJumps = [] {
-  std::array<LcgJump, groupSize + 1> jumps{};
-  for (int j = 0; j <= groupSize; ++j) {
-    jumps[j] = LcgJumpBy(static_cast<std::uint64_t>(childOutputs * j));
+// Jump i of the table goes stride * i + offset steps.
+template <int size>
+constexpr std::array<LcgJump, size> JumpsEvery(int stride, int offset) {
+  std::array<LcgJump, size> jumps{};
+  for (int i = 0; i < size; ++i) {
+    jumps[i] = LcgJumpBy(static_cast<std::uint64_t>(stride * i + offset));
   }
   return jumps;
-}();
+}
 
-// The same, one output later: 18 j + 1 steps.
-constexpr std::array<LcgJump, groupSize + 1> shiftedJumps = [] {
-  std::array<LcgJump, groupSize + 1> jumps{};
-  for (int j = 0; j <= groupSize; ++j) {
-    jumps[j] = LcgJumpBy(static_cast<std::uint64_t>(childOutputs * j + 1));
-  }
-  return jumps;
-}();
+// From a group's first state to child j's: 18 j steps; and the same one output later.
+constexpr auto childJumps = JumpsEvery<groupSize + 1>(childOutputs, 0);
+constexpr auto shiftedJumps = JumpsEvery<groupSize + 1>(childOutputs, 1);
 
 // Vector constants, read from memory where they are used.
 template <class T>
@@ -73,13 +71,18 @@ constexpr int PackedChild(int l) { return l < 8 ? (l < 4 ? l : l + 4) : (l < 12 
 constexpr int SameChild(int l) { return l; }
 constexpr int PackedWindow(int i) { return i < 16 ? PackedChild(i) : i; }
 
-constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shift, int chain) {
-  const Lanes16<std::uint32_t> whole = JumpLanes(SameChild, part, chain);
-  Lanes16<std::uint16_t> halves{};
-  for (int l = 0; l < groupSize; ++l) {
-    halves.lane[l] = static_cast<std::uint16_t>(whole.lane[l] >> shift);
+// The low (shift 0) or high (shift 16) halves of a table of 32-bit lanes.
+template <class Halves, class Whole>
+constexpr Halves HalvesOf(const Whole& whole, int shift) {
+  Halves halves{};
+  for (std::size_t i = 0; i < std::size(whole.lane); ++i) {
+    halves.lane[i] = static_cast<std::uint16_t>(whole.lane[i] >> shift);
   }
   return halves;
+}
+
+constexpr Lanes16<std::uint16_t> Halves(std::uint32_t (*part)(LcgJump), int shift, int chain) {
+  return HalvesOf<Lanes16<std::uint16_t>>(JumpLanes(SameChild, part, chain), shift);
 }
 
 // A chain's jumps as 16-bit halves, for SSE2.
@@ -111,21 +114,10 @@ constexpr Window32 WindowJumps(int (*position)(int), std::uint32_t (*part)(LcgJu
 }
 
 constexpr Window16 WindowHalves(std::uint32_t (*part)(LcgJump), int shift) {
-  const Window32 whole = WindowJumps(SameChild, part);
-  Window16 halves{};
-  for (int i = 0; i < windowSize; ++i) {
-    halves.lane[i] = static_cast<std::uint16_t>(whole.lane[i] >> shift);
-  }
-  return halves;
+  return HalvesOf<Window16>(WindowJumps(SameChild, part), shift);
 }
 
 // The state after the first t outputs of a window.
-constexpr std::array<LcgJump, windowSize + 1> windowEnds = [] {
-  std::array<LcgJump, windowSize + 1> jumps{};
-  for (int t = 0; t <= windowSize; ++t) {
-    jumps[t] = LcgJumpBy(static_cast<std::uint64_t>(t));
-  }
-  return jumps;
-}();
+constexpr auto windowEnds = JumpsEvery<windowSize + 1>(1, 0);
 
 }  // namespace crossed
