@@ -104,7 +104,10 @@ UINT MouseMessage(const InputEvent& e, HWND target) {
   const bool middle = e.button == platform::MouseButton::Middle;
   switch (e.kind) {
     case InputEvent::Kind::MouseDown:
-      if (middle) return WM_MBUTTONDOWN;
+      if (middle) {
+        Sys().lastPress = 0;  // a double click is two presses of one button
+        return WM_MBUTTONDOWN;
+      }
       return IsDoubleClick(target, Sys().cursor) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
     case InputEvent::Kind::MouseUp:
       return middle ? WM_MBUTTONUP : WM_LBUTTONUP;
