@@ -80,11 +80,10 @@ TEST_P(EditDesktopKeys, LeaveTheTextSelectionAndSelections) {
   screen().SetClipboardText(row.clipboard);
   screen().SetPrimarySelectionText(row.primary);
   // The edit's client starts 1 pixel inside its border, the text 2 pixels further in.
-  Input input{screen(),
-              [&](std::size_t n) {
-                return static_cast<std::int16_t>(At(20) + 1 + 2 + Extent(before.text.substr(0, n)) + 1);
-              },
-              At(30)};
+  const auto x = [&](std::size_t n) {
+    return static_cast<std::int16_t>(At(20) + 1 + 2 + Extent(before.text.substr(0, n)) + 1);
+  };
+  Input input{screen(), x, At(30)};
   row.input(input);
   RunLoop();
   const auto sel = static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0));

@@ -63,9 +63,8 @@ bool LineEdit::Undo() {
 }
 
 std::string_view LineEdit::FirstLine(std::string_view s) {
-  const auto stop = std::find_if(s.begin(), s.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 32 || c == 127;
-  });
+  const auto stop = std::find_if(
+      s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
   return s.substr(0, static_cast<std::size_t>(stop - s.begin()));
 }
 
