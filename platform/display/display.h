@@ -17,6 +17,8 @@ using NativeWindow = int;
 
 enum class NativeShow : std::uint8_t { Hidden, Shown, Minimized };
 
+enum class MouseButton : std::uint8_t { Left, Middle };
+
 // One piece of user input. Positions are screen coordinates.
 struct InputEvent {
   // Close: the user asked to close `window` (a title bar's close box); the window system sends
@@ -30,6 +32,7 @@ struct InputEvent {
   // KeyDown: the character the key types with the current modifiers, 0 for none; Char: a
   // character typed without a key of its own (text input). Latin-1.
   char ch = 0;
+  MouseButton button = MouseButton::Left;  // MouseDown/MouseUp
 };
 
 enum class WaitResult : std::uint8_t {
@@ -70,6 +73,11 @@ class Display {
 
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
+
+  // X11's primary selection: the text last selected on the desktop, which a middle click pastes.
+  // Offering it takes it over from whoever held it. A backend without one keeps these defaults.
+  virtual std::string PrimarySelectionText() { return {}; }
+  virtual void SetPrimarySelectionText(const std::string& /*text*/) {}
 };
 
 // The display in use; null before start-up. The window system reaches the backend only here.

@@ -64,16 +64,16 @@ void HeadlessDisplay::Append(const InputEvent& event) {
 void HeadlessDisplay::MouseMove(std::int16_t x, std::int16_t y) {
   Append({InputEvent::Kind::MouseMove, 0, x, y});
 }
-void HeadlessDisplay::MouseDown(std::int16_t x, std::int16_t y) {
-  Append({InputEvent::Kind::MouseDown, 0, x, y});
+void HeadlessDisplay::MouseDown(std::int16_t x, std::int16_t y, MouseButton button) {
+  Append({InputEvent::Kind::MouseDown, 0, x, y, 0, 0, button});
 }
-void HeadlessDisplay::MouseUp(std::int16_t x, std::int16_t y) {
-  Append({InputEvent::Kind::MouseUp, 0, x, y});
+void HeadlessDisplay::MouseUp(std::int16_t x, std::int16_t y, MouseButton button) {
+  Append({InputEvent::Kind::MouseUp, 0, x, y, 0, 0, button});
 }
-void HeadlessDisplay::Click(std::int16_t x, std::int16_t y) {
+void HeadlessDisplay::Click(std::int16_t x, std::int16_t y, MouseButton button) {
   MouseMove(x, y);
-  MouseDown(x, y);
-  MouseUp(x, y);
+  MouseDown(x, y, button);
+  MouseUp(x, y, button);
 }
 
 void HeadlessDisplay::KeyDown(WPARAM key, char ch) {
@@ -88,13 +88,15 @@ void HeadlessDisplay::KeyUp(WPARAM key) {
   Append(e);
 }
 
-void HeadlessDisplay::Key(WPARAM key, bool shift, bool control) {
+void HeadlessDisplay::Key(WPARAM key, bool shift, bool control, bool alt) {
+  if (alt) KeyDown(VK_MENU);
   if (control) KeyDown(VK_CONTROL);
   if (shift) KeyDown(VK_SHIFT);
   KeyDown(key);
   KeyUp(key);
   if (shift) KeyUp(VK_SHIFT);
   if (control) KeyUp(VK_CONTROL);
+  if (alt) KeyUp(VK_MENU);
 }
 
 void HeadlessDisplay::Type(const std::string& text) {

@@ -32,14 +32,14 @@ class HeadlessDisplay final : public Display {
 
   // --- script ---
   void MouseMove(std::int16_t x, std::int16_t y);
-  void MouseDown(std::int16_t x, std::int16_t y);
-  void MouseUp(std::int16_t x, std::int16_t y);
+  void MouseDown(std::int16_t x, std::int16_t y, MouseButton button = MouseButton::Left);
+  void MouseUp(std::int16_t x, std::int16_t y, MouseButton button = MouseButton::Left);
   // Move, press and release at one point.
-  void Click(std::int16_t x, std::int16_t y);
+  void Click(std::int16_t x, std::int16_t y, MouseButton button = MouseButton::Left);
   void KeyDown(WPARAM key, char ch = 0);
   void KeyUp(WPARAM key);
-  // Press and release; with shift or control held around it when asked.
-  void Key(WPARAM key, bool shift = false, bool control = false);
+  // Press and release; with shift, control or alt held around it when asked.
+  void Key(WPARAM key, bool shift = false, bool control = false, bool alt = false);
   // Each character as the key that types it (US layout), with Shift where it needs one.
   void Type(const std::string& text);
   void CloseRequest(NativeWindow window);
@@ -74,6 +74,8 @@ class HeadlessDisplay final : public Display {
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  std::string PrimarySelectionText() override { return primary_; }
+  void SetPrimarySelectionText(const std::string& text) override { primary_ = text; }
 
  private:
   struct Step {
@@ -96,6 +98,7 @@ class HeadlessDisplay final : public Display {
   bool inIdle_ = false;
   bool starved_ = false;
   std::string clipboard_;
+  std::string primary_;
 };
 
 // The current display when it is the headless one, else null.

@@ -302,6 +302,7 @@ std::int16_t GetSystemMetrics(std::int16_t index) {
   if (!d) return 0;
   if (index == SM_CXSCREEN) return d->ScreenWidth();
   if (index == SM_CYSCREEN) return d->ScreenHeight();
+  if (index == SM_CXDOUBLECLK || index == SM_CYDOUBLECLK) return 4;
   return 0;
 }
 

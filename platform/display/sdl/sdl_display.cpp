@@ -70,6 +70,8 @@ class SdlDisplay final : public Display {
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
+  std::string PrimarySelectionText() override;
+  void SetPrimarySelectionText(const std::string& text) override;
 
  private:
   Native* Find(NativeWindow window);
@@ -78,7 +80,8 @@ class SdlDisplay final : public Display {
   void Translate(const SDL_Event& e);
   void TranslateKey(const SDL_KeyboardEvent& key);
   void TranslateText(const char* utf8);
-  void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y);
+  void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y,
+             MouseButton button = MouseButton::Left);
   // Keyboard input goes to whichever of our windows the desktop focuses; keep it on the top one.
   void FocusTop();
   void RaiseAll();
@@ -245,13 +248,14 @@ void SdlDisplay::Blit(const Native& n) {
   SDL_UpdateWindowSurface(n.window);
 }
 
-void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y) {
+void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseButton button) {
   const Native* n = FindSdl(sdlId);
   if (!n) return;
   // Screen positions by the rectangle the window system gave, which is where its pixels are.
   InputEvent e{kind};
   e.x = static_cast<std::int16_t>(n->rect.left + x);
   e.y = static_cast<std::int16_t>(n->rect.top + y);
+  e.button = button;
   ready_.push_back(e);
 }
 
@@ -293,15 +297,17 @@ void SdlDisplay::Translate(const SDL_Event& e) {
       Mouse(InputEvent::Kind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y);
       return;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button != SDL_BUTTON_LEFT) return;
+    case SDL_MOUSEBUTTONUP: {
+      const std::optional<MouseButton> button = sdl::MouseButtonOf(e.button.button);
+      if (!button) return;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         // Without a window manager nobody else gives a clicked window the keyboard.
         if (const Native* n = FindSdl(e.button.windowID)) SDL_SetWindowInputFocus(n->window);
       }
       Mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
-            e.button.windowID, e.button.x, e.button.y);
+            e.button.windowID, e.button.x, e.button.y, *button);
       return;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       TranslateKey(e.key);
@@ -368,6 +374,18 @@ std::string SdlDisplay::ClipboardText() {
 
 void SdlDisplay::SetClipboardText(const std::string& text) {
   SDL_SetClipboardText(sdl::Latin1ToUtf8(text).c_str());
+}
+
+std::string SdlDisplay::PrimarySelectionText() {
+  char* text = SDL_GetPrimarySelectionText();
+  if (!text) return {};
+  std::string latin1 = sdl::Utf8ToLatin1(text);
+  SDL_free(text);
+  return latin1;
+}
+
+void SdlDisplay::SetPrimarySelectionText(const std::string& text) {
+  SDL_SetPrimarySelectionText(sdl::Latin1ToUtf8(text).c_str());
 }
 
 }  // namespace
