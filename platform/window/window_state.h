@@ -84,6 +84,7 @@ struct State {
   bool buttonDown = false;
   POINT cursor{};
   bool starved = false;
+  Icon programIcon;
 };
 
 State& Sys();
