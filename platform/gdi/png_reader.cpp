@@ -1,9 +1,9 @@
 // libpng's simplified reader, asked for 8-bit RGBA whatever the file holds.
 #include "platform/gdi/png_reader.h"
 
-#include <vector>
-
 #include <png.h>
+
+#include <vector>
 
 namespace platform {
 

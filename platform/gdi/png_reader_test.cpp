@@ -3,7 +3,6 @@
 #include "platform/gdi/png_reader.h"
 
 #include <gtest/gtest.h>
-
 #include <png.h>
 
 #include <string>
@@ -13,7 +12,8 @@ namespace platform {
 namespace {
 
 // Encodes `pixels` (`channels` bytes each, in libpng's order for `format`) as a PNG in memory.
-std::vector<std::uint8_t> Encode(int width, int height, png_uint_32 format, const std::vector<std::uint8_t>& pixels) {
+std::vector<std::uint8_t> Encode(int width, int height, png_uint_32 format,
+                                 const std::vector<std::uint8_t>& pixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
@@ -28,9 +28,8 @@ std::vector<std::uint8_t> Encode(int width, int height, png_uint_32 format, cons
 }
 
 // 3 x 2, each pixel different; the opacity runs from clear to solid.
-const std::vector<std::uint8_t> kRgba = {
-    255, 0,   0,   255, /**/ 0, 255, 0,   128, /**/ 0,  0,  255, 0,
-    10,  20,  30,  1,   /**/ 40, 50, 60, 254, /**/ 70, 80, 90,  255};
+const std::vector<std::uint8_t> kRgba = {255, 0,  0,  255, /**/ 0,  255, 0,  128, /**/ 0,  0,  255, 0,
+                                         10,  20, 30, 1,   /**/ 40, 50,  60, 254, /**/ 70, 80, 90,  255};
 
 TEST(PngReader, ReadsColoursAndOpacityRowByRow) {
   const std::optional<Icon> icon = DecodePng(Encode(3, 2, PNG_FORMAT_RGBA, kRgba));
@@ -38,8 +37,8 @@ TEST(PngReader, ReadsColoursAndOpacityRowByRow) {
   ASSERT_TRUE(icon->Valid());
   EXPECT_EQ(icon->colours.width, 3);
   EXPECT_EQ(icon->colours.height, 2);
-  EXPECT_EQ(icon->colours.pixels, (std::vector<std::uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0x0A141E,
-                                                               0x28323C, 0x46505A}));
+  EXPECT_EQ(icon->colours.pixels,
+            (std::vector<std::uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0x0A141E, 0x28323C, 0x46505A}));
   EXPECT_EQ(icon->opacity, (std::vector<std::uint8_t>{255, 128, 0, 1, 254, 255}));
 }
 
@@ -72,7 +71,8 @@ TEST(PngReader, RefusesWhatIsNotAWholePngOfASensibleSize) {
   badSignature[1] = 'Q';
   std::vector<std::uint8_t> badCrc = good;
   badCrc[29] ^= 0xFF;  // the IHDR's check value, after its 13 bytes of data
-  std::vector<std::uint8_t> halfway(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  std::vector<std::uint8_t> halfway(good.begin(),
+                                    good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
   std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 33);
   const std::vector<std::uint8_t> signatureOnly(good.begin(), good.begin() + 8);
   const std::vector<std::uint8_t> wide = Encode(1100, 1, PNG_FORMAT_GRAY, std::vector<std::uint8_t>(1100, 7));
@@ -80,10 +80,14 @@ TEST(PngReader, RefusesWhatIsNotAWholePngOfASensibleSize) {
   const struct {
     const char* name;
     std::vector<std::uint8_t> bytes;
-  } cases[] = {{"empty", {}},           {"text", text},
-               {"signature only", signatureOnly}, {"header only", headerOnly},
-               {"cut halfway", halfway}, {"bad signature", badSignature},
-               {"bad header check value", badCrc}, {"wider than allowed", wide}};
+  } cases[] = {{"empty", {}},
+               {"text", text},
+               {"signature only", signatureOnly},
+               {"header only", headerOnly},
+               {"cut halfway", halfway},
+               {"bad signature", badSignature},
+               {"bad header check value", badCrc},
+               {"wider than allowed", wide}};
   for (const auto& c : cases) EXPECT_FALSE(DecodePng(c.bytes)) << c.name;
   // The same wide picture is fine when the caller allows it.
   EXPECT_TRUE(DecodePng(wide, 2048));

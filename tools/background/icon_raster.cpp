@@ -94,7 +94,8 @@ RgbaImage DrawIcon() {
       c = Mix(c, Hex(icon::kBedFill), Fill(bed));
       c = Mix(c, Hex(colour::kGraphEdge), Stroke(bed + 0.5, 1));
       c = Mix(c, Hex(icon::kCurveColour), icon::kWashOpacity * Fill(PolygonDistance(p, wash)));
-      for (const Rect& bar : {icon::kYAxis, icon::kXAxis}) c = Mix(c, Hex(icon::kAxisColour), Overlap(x, y, bar));
+      for (const Rect& bar : {icon::kYAxis, icon::kXAxis})
+        c = Mix(c, Hex(icon::kAxisColour), Overlap(x, y, bar));
       for (const Rect& tick : icon::kTicks) c = Mix(c, Hex(icon::kAxisColour), Overlap(x, y, tick));
       c = Mix(c, Hex(icon::kCurveColour), Stroke(PolylineDistance(p, curve), icon::kCurveWidth));
       // The frame lies just inside the tile's edge, so the tile's own edge is its outer edge.

@@ -34,8 +34,8 @@ inline constexpr double kBedRadius = 3;
 inline constexpr Rect kYAxis{11, 10, 13, 37};
 inline constexpr Rect kXAxis{11, 35, 38, 37};
 // Ticks under the x axis and left of the y axis.
-inline constexpr Rect kTicks[] = {{19, 37, 20, 39}, {26, 37, 27, 39}, {33, 37, 34, 39},
-                                  {9, 27, 11, 28}, {9, 19, 11, 20}};
+inline constexpr Rect kTicks[] = {
+    {19, 37, 20, 39}, {26, 37, 27, 39}, {33, 37, 34, 39}, {9, 27, 11, 28}, {9, 19, 11, 20}};
 
 // The load curve: from the origin it rises steeply and levels off, as the genetic load does when
 // mutation and selection come to balance. A round-capped stroke, with a faint wash under it.

@@ -30,7 +30,8 @@ std::string HexColour(unsigned v) {
 // A rectangle `inset` inside `r`, its corners rounded by `radius`, with the given paint.
 std::string RectElement(const Rect& r, double inset, double radius, const std::string& paint) {
   std::string e = "  <rect x=\"" + Num(r.left + inset) + "\" y=\"" + Num(r.top + inset) + "\" width=\"" +
-                  Num(r.right - r.left - 2 * inset) + "\" height=\"" + Num(r.bottom - r.top - 2 * inset) + "\"";
+                  Num(r.right - r.left - 2 * inset) + "\" height=\"" + Num(r.bottom - r.top - 2 * inset) +
+                  "\"";
   if (radius > 0) e += " rx=\"" + Num(radius) + "\"";
   return e + " " + paint + "/>\n";
 }

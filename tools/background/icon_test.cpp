@@ -1,8 +1,9 @@
 // The program's icon: the committed PNG and SVG are exactly what the generator makes, the PNG holds
 // the drawn pixels with their opacity, and the picture is a clear-cornered tile with a dark frame
 // round a white graph whose red curve rises from left to right.
-#include <gtest/gtest.h>
+#include "tools/background/icon.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <regex>
 #include <string>
 
-#include "tools/background/icon.h"
 #include "tools/background/icon_shapes.h"
 #include "tools/background/png.h"
 
@@ -58,7 +58,8 @@ TEST(Icon, PngHoldsTheDrawnColoursAndOpacity) {
 TEST(Icon, IsAnOpaqueTileWithClearCornersAndADarkFrame) {
   ASSERT_EQ(Icon().width, icon::kSize);
   ASSERT_EQ(Icon().height, icon::kSize);
-  for (const auto& [x, y] : {std::pair{0, 0}, {47, 0}, {0, 47}, {47, 47}, {3, 3}, {44, 44}, {24, 0}, {0, 24}}) {
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, {47, 0}, {0, 47}, {47, 47}, {3, 3}, {44, 44}, {24, 0}, {0, 24}}) {
     EXPECT_EQ(Icon().At(x, y)[3], 0) << x << "," << y;
   }
   // Clear pixels carry no stray colour.

@@ -1,9 +1,9 @@
 // libpng's writer with its output gathered into a vector instead of a file.
 #include "tools/background/png.h"
 
-#include <csetjmp>
-
 #include <png.h>
+
+#include <csetjmp>
 
 namespace background {
 namespace {

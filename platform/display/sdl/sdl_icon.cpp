@@ -17,8 +17,9 @@ std::vector<std::uint32_t> ArgbPixels(const Icon& icon) {
 void SetWindowIcon(SDL_Window* window, const Icon& icon) {
   std::vector<std::uint32_t> argb = ArgbPixels(icon);
   if (!window || argb.empty()) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), icon.colours.width, icon.colours.height,
-                                                            32, icon.colours.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), icon.colours.width, icon.colours.height, 32,
+                                         icon.colours.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
