@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/api/types.h"
+#include "platform/gdi/icon.h"
 #include "platform/gdi/surface.h"
 
 namespace platform {
@@ -62,6 +63,9 @@ class Display {
   // Keeps the window above every other window of the desktop (the system-modal window), or stops.
   virtual void KeepNativeWindowAbove(NativeWindow window, bool above) = 0;
   virtual void SetNativeWindowTitle(NativeWindow window, const std::string& title) = 0;
+  // The icon the desktop shows for the window (its task bar, a window switcher). A backend with no
+  // such place ignores it.
+  virtual void SetNativeWindowIcon(NativeWindow /*window*/, const Icon& /*icon*/) {}
   // The surface has new pixels: show them.
   virtual void Present(NativeWindow window) = 0;
 

@@ -219,6 +219,10 @@ void HeadlessDisplay::SetNativeWindowTitle(NativeWindow window, const std::strin
   if (Native* n = FindMutable(window)) n->title = title;
 }
 
+void HeadlessDisplay::SetNativeWindowIcon(NativeWindow window, const Icon& icon) {
+  if (Native* n = FindMutable(window)) n->icon = icon;
+}
+
 void HeadlessDisplay::Present(NativeWindow window) {
   if (Native* n = FindMutable(window)) ++n->presents;
 }

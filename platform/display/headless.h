@@ -26,6 +26,7 @@ class HeadlessDisplay final : public Display {
     NativeShow show = NativeShow::Hidden;
     int presents = 0;
     bool keptAbove = false;
+    Icon icon{};  // not Valid until the window system sets one
   };
 
   HeadlessDisplay(std::int16_t width, std::int16_t height);
@@ -69,6 +70,7 @@ class HeadlessDisplay final : public Display {
   void RaiseNativeWindow(NativeWindow window) override;
   void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
+  void SetNativeWindowIcon(NativeWindow window, const Icon& icon) override;
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;

@@ -108,6 +108,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
     if (Screen()) {
       // Every frame, caption included, is drawn into the surface: the desktop adds none of its own.
       w.native = Screen()->CreateNativeWindow(w.rect, w.surface, w.text, true);
+      if (w.native && Sys().programIcon.Valid()) Screen()->SetNativeWindowIcon(w.native, Sys().programIcon);
     }
   }
 
@@ -335,6 +336,15 @@ void ResetWindowSystem() {
   std::vector<win::Slot> slots = std::move(s.slots);
   s = win::State{};
   s.slots = std::move(slots);
+}
+
+void SetProgramIcon(const Icon& icon) {
+  if (!icon.Valid()) return;
+  win::Sys().programIcon = icon;
+  for (const HWND top : win::Sys().topLevels) {
+    const Window* w = Find(top);
+    if (w && w->native && Screen()) Screen()->SetNativeWindowIcon(w->native, icon);
+  }
 }
 
 std::string WindowText(HWND hwnd) {

@@ -90,6 +90,7 @@ struct State {
   POINT lastPressAt{};
   POINT cursor{};
   bool starved = false;
+  Icon programIcon;
 };
 
 State& Sys();

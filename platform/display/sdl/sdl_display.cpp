@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/api/process.h"
+#include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/sdl_input.h"
 #include "platform/display/sdl/x11_errors.h"
 #include "platform/system/single_instance.h"
@@ -65,6 +66,9 @@ class SdlDisplay final : public Display {
   void RaiseNativeWindow(NativeWindow window) override;
   void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
+  void SetNativeWindowIcon(NativeWindow window, const Icon& icon) override {
+    if (Native* n = Find(window)) sdl::SetWindowIcon(n->window, icon);
+  }
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;
