@@ -73,6 +73,19 @@ void RunAvx2(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::
   RunSimulationFast(RunPath::avx2, series, cull, mutation, crossover);
 }
 
+void RunAvx512(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
+  RunSimulationFast(RunPath::avx512, series, cull, mutation, crossover);
+}
+
+template <void (*bench)(benchmark::State&)>
+void NeedsAvx512(benchmark::State& state) {
+  if (!Avx512Available()) {
+    state.SkipWithError("no AVX-512 on this processor");
+    return;
+  }
+  bench(state);
+}
+
 template <void (*bench)(benchmark::State&)>
 void NeedsAvx2(benchmark::State& state) {
   if (!Avx2Available()) {
@@ -98,6 +111,8 @@ void RegisterAll() {
   Register("RunSimulationBaselineManySeeds", &Run<&RunBaseline, true>);
   Register("RunSimulationAvx2Crossover37", &NeedsAvx2<&Run<&RunAvx2, true, 37>>);
   Register("RunSimulationBaselineCrossover37", &Run<&RunBaseline, true, 37>);
+  Register("RunSimulationAvx512ManySeeds", &NeedsAvx512<&Run<&RunAvx512, true>>);
+  Register("RunSimulationAvx512Crossover37", &NeedsAvx512<&Run<&RunAvx512, true, 37>>);
 }
 
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.

@@ -26,12 +26,19 @@ std::uint32_t FromMarksAvx2(std::uint32_t state, const DrawRules& rules, int cou
   return DrawChildrenFromMarks(&MakeMarksAvx2, state, rules, count, draws);
 }
 
+std::uint32_t FromMarksAvx512(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
+  return DrawChildrenFromMarks(&MakeMarksAvx512, state, rules, count, draws);
+}
+
 std::vector<Producer> Producers() {
   std::vector<Producer> producers{{"crossed SSE2", &DrawCrossedChildrenSse2, true},
                                   {"marks SSE2", &FromMarksSse2, false}};
   if (Avx2Available()) {
     producers.push_back({"crossed AVX2", &DrawCrossedChildrenAvx2, true});
     producers.push_back({"marks AVX2", &FromMarksAvx2, false});
+  }
+  if (Avx512Available()) {
+    producers.push_back({"marks AVX-512", &FromMarksAvx512, false});
   }
   return producers;
 }

@@ -93,7 +93,7 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
 }
 
 // When every child is crossed the draws are made a few generations at a time, so that they stay
-// in the nearest cache; the block stream of the other runs draws the whole run at once.
+// in the nearest cache; the walk over the stream marks of the other runs draws the whole run at once.
 constexpr int batchGenerations = 4;
 static_assert(generationCount % batchGenerations == 0);
 

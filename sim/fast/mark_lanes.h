@@ -35,7 +35,7 @@ struct Sse2 {
       halves[1][i] = static_cast<std::uint16_t>(states[i] >> 16);
     }
     Lanes l;
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int v = 0; v < 2; ++v) {
       l.low[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(halves[0] + lanes * v));
       l.high[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(halves[1] + lanes * v));
@@ -45,7 +45,7 @@ struct Sse2 {
   // The outputs of the states, which then move a block on.
   static void Next(Lanes& l, Words* r) {
     const LcgHalvesStep ahead(LcgJumpBy(blockOutputs));
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int v = 0; v < 2; ++v) {
       r[v] = LcgHalvesStep::Output(l.high[v]);
       ahead.Advance(l.low[v], l.high[v]);
@@ -101,12 +101,12 @@ struct Avx2 {
     constexpr LcgJump ahead = LcgJumpBy(blockOutputs);
     const __m256i a = _mm256_set1_epi32(static_cast<int>(ahead.a));
     const __m256i c = _mm256_set1_epi32(static_cast<int>(ahead.c));
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int w = 0; w < 2; ++w) {
       const __m256i both = _mm256_blend_epi16(_mm256_srli_epi32(l.s[2 * w], 16), l.s[2 * w + 1], 0xAA);
       r[w] = _mm256_and_si256(both, _mm256_set1_epi16(0x7FFF));
     }
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (__m256i& s : l.s) {
       s = _mm256_add_epi32(_mm256_mullo_epi32(s, a), c);
     }
@@ -161,13 +161,13 @@ struct Avx512 {
     constexpr LcgJump ahead = LcgJumpBy(blockOutputs);
     const __m512i a = _mm512_set1_epi32(static_cast<int>(ahead.a));
     const __m512i c = _mm512_set1_epi32(static_cast<int>(ahead.c));
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int w = 0; w < 2; ++w) {
-      const __m512i both =
-          _mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_maskz_srli_epi32(allLanes, l.s[2 * w], 16), l.s[2 * w + 1]);
+      const __m512i both = _mm512_mask_blend_epi16(
+          0xAAAAAAAAu, _mm512_maskz_srli_epi32(allLanes, l.s[2 * w], 16), l.s[2 * w + 1]);
       r[w] = _mm512_and_si512(both, _mm512_set1_epi16(0x7FFF));
     }
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (__m512i& s : l.s) {
       s = _mm512_add_epi32(_mm512_mullo_epi32(s, a), c);
     }

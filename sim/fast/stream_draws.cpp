@@ -43,8 +43,8 @@ struct CountedDraws {
 
 // The plain draw of a child from output `at` of the stretch that follows `state`; returns the
 // outputs it took.
-__attribute__((noinline)) int SlowChild(std::uint32_t state, int at, const DrawRules& rules, ChildDraws& draws,
-                                        int child) {
+__attribute__((noinline)) int SlowChild(std::uint32_t state, int at, const DrawRules& rules,
+                                        ChildDraws& draws, int child) {
   CountedDraws source{LcgJumpBy(static_cast<std::uint64_t>(at)).Apply(state), rules.mutationPercent};
   DrawChildFrom(source, rules, draws, child);
   return source.taken;
@@ -84,7 +84,8 @@ std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state,
       const int crossed = taken - 18;
       draws.first[child] = marks.parents[at + 1];
       draws.second[child] = marks.parents[at + 1 + crossed];
-      draws.flips[child] = static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), 16));
+      draws.flips[child] =
+          static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), 16));
       at += taken;
     }
     state = LcgJumpBy(static_cast<std::uint64_t>(at)).Apply(state);
