@@ -164,12 +164,9 @@ bool Avx512Available() {
   return available;
 }
 
-RunPath FastestPath() {
-  if (Avx512Available()) {
-    return RunPath::avx512;
-  }
-  return Avx2Available() ? RunPath::avx2 : RunPath::baseline;
-}
+// The 512-bit marks have not yet run on a processor that has them: the tests check them wherever
+// one does, and the program takes them only once they have passed there.
+RunPath FastestPath() { return Avx2Available() ? RunPath::avx2 : RunPath::baseline; }
 
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
                        std::int16_t crossoverPercent) {

@@ -13,7 +13,7 @@ enum class RunPath { baseline, avx2, avx512 };
 bool Avx2Available();
 // True when this processor has AVX-512 F, BW and VL and the operating system saves their registers.
 bool Avx512Available();
-// The fastest build this processor can take.
+// The fastest build this processor can take that has been seen to equal the plain run.
 RunPath FastestPath();
 
 // The run on the given build; RunPath::avx2 and RunPath::avx512 only where available.
