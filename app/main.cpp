@@ -1,10 +1,11 @@
-// The run-time start-up: one instance a user, the real display, then WinMain, whose result is the
-// exit status. Global objects (backgroundDib) are constructed and destroyed by the language's own
-// start-up and exit around this.
+// The run-time start-up: one copy a user on each display, the real display, then WinMain, whose
+// result is the exit status. Global objects (backgroundDib) are constructed and destroyed by the
+// language's own start-up and exit around this.
 #include <cstdio>
 #include <string>
 
 #include "app/main_window.h"
+#include "app/one_copy.h"
 #include "platform/api/window.h"
 #include "platform/controls/startup.h"
 #include "platform/display/sdl/sdl_display.h"
@@ -15,8 +16,10 @@ constexpr HINSTANCE kInstance = 1;
 }  // namespace
 
 int main() {
-  const HINSTANCE previous = platform::ClaimInstance();
-  // A later instance only asks the running one to raise its window: it needs no display.
+  platform::InstanceChannel channel(platform::InstanceSocketName());
+  app::OneCopy oneCopy(channel);
+  const HINSTANCE previous = oneCopy.Claim();
+  // A later copy only asks the running one to raise its window: it needs no display.
   if (!previous) {
     std::string error;
     if (!platform::StartPlatform(platform::OpenSdlDisplay(&error))) {
@@ -26,9 +29,11 @@ int main() {
                    error.c_str());
       return 1;
     }
+    oneCopy.ServeRaises(*platform::CurrentDisplay());
   }
   char commandLine[] = "";
   const int status = WinMain(kInstance, previous, commandLine, SW_SHOWNORMAL);
+  oneCopy.StopServingRaises();
   platform::StopPlatform();
   return status;
 }

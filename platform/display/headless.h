@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -56,6 +57,8 @@ class HeadlessDisplay final : public Display {
   std::vector<NativeWindow> ZOrder() const;
   // The screen: a teal desktop with every shown window on it in z-order.
   Surface ComposeScreen() const;
+  // Raise requests carried out so far (PostRaiseRequest).
+  int RaisesDone() const { return raisesDone_; }
 
   // --- Display ---
   std::int16_t ScreenWidth() const override { return width_; }
@@ -74,6 +77,9 @@ class HeadlessDisplay final : public Display {
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  // Carried out at the next WaitInput: minimised windows shown again, every visible one raised
+  // above the hidden ones in its order, then `done`.
+  void PostRaiseRequest(std::function<void()> done) override;
 
  private:
   struct Step {
@@ -83,6 +89,7 @@ class HeadlessDisplay final : public Display {
   };
   void Append(const InputEvent& event);
   Native* FindMutable(NativeWindow window);
+  void CarryOutRaises();
 
   std::int16_t width_;
   std::int16_t height_;
@@ -96,6 +103,9 @@ class HeadlessDisplay final : public Display {
   bool inIdle_ = false;
   bool starved_ = false;
   std::string clipboard_;
+  std::mutex raiseMutex_;  // PostRaiseRequest may come from any thread
+  std::vector<std::function<void()>> raiseDone_;
+  int raisesDone_ = 0;
 };
 
 // The current display when it is the headless one, else null.

@@ -1,5 +1,5 @@
 // The instance socket: claiming the name, the listening thread that obeys "raise" from our own
-// user, and the process's own channel behind ClaimInstance, FindWindow and BringWindowToTop.
+// user.
 #include "platform/system/single_instance.h"
 
 #include <fcntl.h>
@@ -194,48 +194,6 @@ bool InstanceChannel::RequestRaise() {
 void InstanceChannel::OnRaise(std::function<void()> handler) {
   std::lock_guard lock(state_->mutex);
   state_->handler = std::move(handler);
-}
-
-namespace {
-// The process's handler lives apart from its channel, so that a backend may install it before
-// (or without) the start-up's claim.
-struct ProcessInstance {
-  std::mutex mutex;
-  std::function<void()> handler;
-  std::unique_ptr<InstanceChannel> channel;
-  bool other = false;
-};
-ProcessInstance& Process() {
-  static ProcessInstance process;
-  return process;
-}
-bool OtherInstance() { return Process().other; }
-}  // namespace
-
-HINSTANCE ClaimInstance() {
-  ProcessInstance& p = Process();
-  if (!p.channel) {
-    p.channel = std::make_unique<InstanceChannel>(InstanceSocketName());
-    p.channel->OnRaise([&p] {
-      std::lock_guard lock(p.mutex);
-      if (p.handler) p.handler();
-    });
-    p.other = p.channel->Claim();
-  }
-  return p.other ? kPreviousInstance : 0;
-}
-
-void OnRaiseRequest(std::function<void()> handler) {
-  std::lock_guard lock(Process().mutex);
-  Process().handler = std::move(handler);
-}
-
-HWND RunningInstanceWindow() { return OtherInstance() ? kRunningInstanceWindow : 0; }
-
-bool RaiseIfRunningInstance(HWND hwnd) {
-  if (hwnd != kRunningInstanceWindow) return false;
-  if (OtherInstance()) Process().channel->RequestRaise();
-  return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // One running instance a user (on each X display): an abstract-namespace Unix socket whose name carries the
 // user id. The first instance listens; a later one finds it and may ask it to raise its windows. No file is
-// written. Waking the display when a raise arrives is the display backend's part (OnRaiseRequest).
+// written. What a raise request does is the start-up's business (it hands it to the display).
 #pragma once
 
 #include <sys/socket.h>
@@ -9,8 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "platform/api/types.h"
 
 namespace platform {
 
@@ -44,23 +42,5 @@ class InstanceChannel {
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// --- the process's own instance, for the start-up and the window system ---
-
-inline constexpr HINSTANCE kPreviousInstance = 0xFFFF;
-// The value for WinMain's previous-instance handle: nonzero when another instance of this user
-// runs (the program should then raise it and end), 0 when this process is the first (it now
-// listens for raise requests until it ends). Called again, gives the same answer.
-HINSTANCE ClaimInstance();
-// Runs `handler` on the listening thread for each raise request; an empty one removes it.
-void OnRaiseRequest(std::function<void()> handler);
-// The handle FindWindow gives, in a later instance, for the running instance's main window. It is
-// never a window of this process: the window system's handles never reach it.
-inline constexpr HWND kRunningInstanceWindow = 0xFFFF;
-// FindWindow's answer when this process has no such window: kRunningInstanceWindow in a later
-// instance, else 0.
-HWND RunningInstanceWindow();
-// BringWindowToTop's hook: for kRunningInstanceWindow, sends the raise request and returns true.
-bool RaiseIfRunningInstance(HWND hwnd);
 
 }  // namespace platform

@@ -144,26 +144,6 @@ TEST_F(FirstInstance, SilentPeerDoesNotStopALaterRaise) {
   ::close(silent);
 }
 
-// The process's own instance as the start-up sees it, against a first instance in this process
-// under a display name no other test uses.
-TEST(ProcessInstance, LaterInstanceFindsAndRaisesTheRunningOne) {
-  ::setenv("DISPLAY", (":instance-test-" + std::to_string(::getpid())).c_str(), 1);
-  RaiseCounter raises;
-  InstanceChannel first(platform::InstanceSocketName());
-  first.OnRaise(raises.Handler());
-  ASSERT_FALSE(first.Claim());
-
-  EXPECT_EQ(platform::RunningInstanceWindow(), 0) << "nothing found before the start-up's claim";
-  EXPECT_NE(platform::ClaimInstance(), 0);
-  EXPECT_NE(platform::ClaimInstance(), 0) << "the same answer when asked again";
-  const HWND running = platform::RunningInstanceWindow();
-  EXPECT_EQ(running, platform::kRunningInstanceWindow);
-  EXPECT_FALSE(platform::RaiseIfRunningInstance(0x0201)) << "a window of this process is left alone";
-  EXPECT_EQ(raises.Now(), 0);
-  EXPECT_TRUE(platform::RaiseIfRunningInstance(running));
-  EXPECT_TRUE(raises.WaitFor(1));
-}
-
 TEST(InstanceSocketName, CarriesTheUserAndTheDisplay) {
   const std::string uid = std::to_string(::getuid());
   const char* saved = std::getenv("DISPLAY");
