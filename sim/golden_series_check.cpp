@@ -30,8 +30,9 @@ bool Matches(const char* name, RunFunction run) {
     for (std::size_t g = 0; g < series.size(); ++g) {
       const std::uint32_t bits = std::bit_cast<std::uint32_t>(series[g]);
       if (bits != golden.bits[g]) {
-        std::printf("%s: seed %u cull %d mutation %d crossover %d generation %zu: 0x%08X, golden 0x%08X\n", name,
-                    golden.seed, golden.cull, golden.mutation, golden.crossover, g, bits, golden.bits[g]);
+        std::printf("%s: seed %u cull %d mutation %d crossover %d generation %zu: 0x%08X, golden 0x%08X\n",
+                    name, golden.seed, golden.cull, golden.mutation, golden.crossover, g, bits,
+                    golden.bits[g]);
         return false;
       }
     }

@@ -12,21 +12,23 @@
 #include "platform/controls/startup.h"
 #include "platform/display/web/web_display.h"
 
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(void, tw_page_run,
-      (int seed, double rate, int percent, const char* rateText, const char* command, const char* csv, int graphX,
-       int graphY, int graphWidth, int graphHeight),
-      {
-        if (!Module['onRun']) return;
-        Module['onRun']({
-          seed: seed, rate: rate, mutationPercent: percent, rateText: UTF8ToString(rateText),
-          command: UTF8ToString(command), csv: UTF8ToString(csv),
-          graph: {x: graphX, y: graphY, width: graphWidth, height: graphHeight}
-        });
-      });
+      (int seed, double rate, int percent, const char* rateText, const char* command, const char* csv,
+       int graphX, int graphY, int graphWidth, int graphHeight), {
+  if (!Module['onRun']) return;
+  Module['onRun']({
+    seed: seed, rate: rate, mutationPercent: percent, rateText: UTF8ToString(rateText),
+    command: UTF8ToString(command), csv: UTF8ToString(csv),
+    graph: {x: graphX, y: graphY, width: graphWidth, height: graphHeight}
+  });
+});
 
 EM_JS(void, tw_page_ended, (int status), {
   if (Module['onEnded']) Module['onEnded'](status);
 });
+// clang-format on
 
 namespace {
 
@@ -42,7 +44,8 @@ void ReportNewRun(const platform::WebDisplay& display) {
   GetWindowRect(GetDlgItem(hwndMain, IDC_GRAPH), &graph);
   const POINT origin = display.StageOrigin();
   tw_page_run(r.seed, r.rate, r.mutationPercent, r.rateText.c_str(), r.command.c_str(), r.csv.c_str(),
-              graph.left - origin.x, graph.top - origin.y, graph.right - graph.left, graph.bottom - graph.top);
+              graph.left - origin.x, graph.top - origin.y, graph.right - graph.left,
+              graph.bottom - graph.top);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ RunReport MakeRunReport(std::uint16_t seed, float rate, const LoadSeries& series
   r.mutationPercent = MutationPercent(rate);
   r.rateText = RateText(rate).value_or(FormatReal(rate));
   r.command = "tarnwick-sim series --rate " + r.rateText + " --seed " + std::to_string(seed);
-  const SeriesRun run{r.rateText, rate, r.mutationPercent, seed, kExperimentCullCount, kExperimentCrossoverPercent,
-                      series};
+  const SeriesRun run{
+      r.rateText, rate, r.mutationPercent, seed, kExperimentCullCount, kExperimentCrossoverPercent, series};
   r.csv = SeriesCsv(run);
   return r;
 }

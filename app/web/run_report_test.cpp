@@ -20,9 +20,10 @@ TEST(RunReport, RateTextIsTheShortestTextStoredAsTheSameRate) {
     const char* typed;
     const char* text;
   };
-  const Row rows[] = {{"0.1", "0.1"},       {"0.10", "0.1"},        {".29", "0.29"},     {"0", "0"},
-                      {"1.00", "1"},        {"0.000001", "0.000001"}, {"00.5", "0.5"}, {"0.123456", "0.123456"},
-                      {"0.999999", "0.999999"}};
+  const Row rows[] = {
+      {"0.1", "0.1"},          {"0.10", "0.1"},          {".29", "0.29"}, {"0", "0"},
+      {"1.00", "1"},           {"0.000001", "0.000001"}, {"00.5", "0.5"}, {"0.123456", "0.123456"},
+      {"0.999999", "0.999999"}};
   for (const Row& row : rows) {
     const std::optional<float> rate = ParseRateText(row.typed);
     ASSERT_TRUE(rate) << row.typed;

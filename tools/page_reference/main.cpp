@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   run.Then([&] { run.ClickControl(IDC_CLOSE); });
   const int status = run.Run();
   if (status != 0 || !saved) {
-    std::fprintf(stderr, "tarnwick-page-reference: could not write the pictures to %s (status %d)\n", dir.c_str(),
-                 status);
+    std::fprintf(stderr, "tarnwick-page-reference: could not write the pictures to %s (status %d)\n",
+                 dir.c_str(), status);
     return 1;
   }
   return 0;

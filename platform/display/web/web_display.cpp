@@ -44,7 +44,8 @@ void WebDisplay::DestroyNativeWindow(NativeWindow window) {
   dirty_ = true;
 }
 
-void WebDisplay::MoveNativeWindow(NativeWindow window, const RECT& screenRect, std::shared_ptr<Surface> surface) {
+void WebDisplay::MoveNativeWindow(NativeWindow window, const RECT& screenRect,
+                                  std::shared_ptr<Surface> surface) {
   if (Native* n = Find(window)) {
     n->rect = screenRect;
     n->surface = std::move(surface);
@@ -73,7 +74,8 @@ void WebDisplay::Present(NativeWindow) { dirty_ = true; }
 
 void WebDisplay::Compose() {
   dirty_ = false;
-  auto lowest = std::find_if(windows_.begin(), windows_.end(), [](const Native& n) { return n.shown && n.surface; });
+  auto lowest =
+      std::find_if(windows_.begin(), windows_.end(), [](const Native& n) { return n.shown && n.surface; });
   if (lowest == windows_.end()) return;  // nothing shown: the canvas keeps its last picture
   stage_ = lowest->rect;
   const int width = stage_.right - stage_.left;

@@ -22,7 +22,9 @@ class WebDisplay final : public Display {
   // Runs each time the program has handled everything and is about to wait.
   void OnIdle(std::function<void()> hook) { idle_ = std::move(hook); }
   // The screen position of the canvas's top-left pixel.
-  POINT StageOrigin() const { return {static_cast<std::int16_t>(stage_.left), static_cast<std::int16_t>(stage_.top)}; }
+  POINT StageOrigin() const {
+    return {static_cast<std::int16_t>(stage_.left), static_cast<std::int16_t>(stage_.top)};
+  }
 
   std::int16_t ScreenWidth() const override { return width_; }
   std::int16_t ScreenHeight() const override { return height_; }

@@ -21,7 +21,8 @@ class Writer {
   }
   void Int32(long v) {
     const auto u = static_cast<std::uint32_t>(v);
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>((u >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<std::uint8_t>((u >> shift) & 0xFF));
   }
   void Text(const std::string& s) {
     Int16(static_cast<int>(s.size()));
@@ -56,7 +57,8 @@ class Reader {
   }
   bool Bytes(std::vector<std::uint8_t>& out, std::size_t n) {
     if (n > left()) return false;
-    out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
+    out.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+               bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
     at_ += n;
     return true;
   }
@@ -69,7 +71,7 @@ class Reader {
 
 // The metrics in their declared order.
 std::int16_t* MetricFields(TEXTMETRIC& m, int k) {
-  std::int16_t* fields[] = {&m.tmHeight,         &m.tmAscent,       &m.tmDescent,      &m.tmInternalLeading,
+  std::int16_t* fields[] = {&m.tmHeight,          &m.tmAscent,       &m.tmDescent,      &m.tmInternalLeading,
                             &m.tmExternalLeading, &m.tmAveCharWidth, &m.tmMaxCharWidth, &m.tmWeight};
   return fields[k];
 }
@@ -121,7 +123,8 @@ std::vector<std::uint8_t> EncodeGlyphTable(const std::vector<TableFont>& fonts) 
 }
 
 std::optional<std::vector<TableFont>> DecodeGlyphTable(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return std::nullopt;
   Reader r(bytes.subspan(sizeof kMagic));
   int count = 0;
   if (!r.Int16(count) || count < 0) return std::nullopt;
@@ -129,8 +132,8 @@ std::optional<std::vector<TableFont>> DecodeGlyphTable(std::span<const std::uint
   for (int n = 0; n < count; ++n) {
     TableFont f;
     int weight = 0, italic = 0, height = 0;
-    if (!r.Text(f.key.family) || !r.Int16(weight) || !r.Int16(italic) || !r.Int16(height) || !r.Text(f.family) ||
-        !r.Text(f.style) || !r.Int32(f.em26)) {
+    if (!r.Text(f.key.family) || !r.Int16(weight) || !r.Int16(italic) || !r.Int16(height) ||
+        !r.Text(f.family) || !r.Text(f.style) || !r.Int32(f.em26)) {
       return std::nullopt;
     }
     f.key.weight = static_cast<std::int16_t>(weight);
@@ -144,7 +147,8 @@ std::optional<std::vector<TableFont>> DecodeGlyphTable(std::span<const std::uint
     for (int c = 0; c < 256; ++c) {
       if (!InTable(static_cast<unsigned char>(c))) continue;
       Glyph& g = f.glyphs[static_cast<std::size_t>(c)];
-      if (!r.Int16(g.width) || !r.Int16(g.height) || !r.Int16(g.left) || !r.Int16(g.top) || !r.Int16(g.advance))
+      if (!r.Int16(g.width) || !r.Int16(g.height) || !r.Int16(g.left) || !r.Int16(g.top) ||
+          !r.Int16(g.advance))
         return std::nullopt;
       if (g.width < 0 || g.height < 0) return std::nullopt;
       if (!r.Bytes(g.coverage, static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height)))

@@ -26,7 +26,8 @@ std::vector<std::uint8_t> ReadFile(const char* path) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return bytes;
   std::uint8_t chunk[4096];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+    bytes.insert(bytes.end(), chunk, chunk + n);
   std::fclose(file);
   return bytes;
 }
