@@ -2,12 +2,13 @@
 // number (or standard input) is refused with HFILE_ERROR like any bad handle.
 #include "platform/api/file.h"
 
-#include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <set>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <set>
 
 namespace {
 
@@ -33,7 +34,7 @@ HFILE _lopen(LPCSTR path, std::int16_t mode) {
   // a regular file, the flag is taken off again.
   const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return HFILE_ERROR;
-  struct stat st{};
+  struct stat st {};
   int error = 0;
   if (fd > SHRT_MAX) {
     error = EMFILE;

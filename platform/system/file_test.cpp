@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -16,7 +17,6 @@
 #include <functional>
 #include <future>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -109,17 +109,14 @@ TEST(File, NodesThatAreNotRegularFilesFailAtOnceWithTheReason) {
     std::string path;
     int error;
   } cases[] = {
-      {dir, EISDIR},
-      {fifo, ENODEV},
-      {socketPath, ENXIO},  // the system refuses to open a socket before we look at it
-      {"/dev/zero", ENODEV},
-      {"/dev/null", ENODEV},
-      {dir + "/missing", ENOENT},
-      {fifo + "/below", ENOTDIR},
+      {dir, EISDIR},         {fifo, ENODEV},        {socketPath, ENXIO},  // the system refuses to open a
+                                                                          // socket before we look at it
+      {"/dev/zero", ENODEV}, {"/dev/null", ENODEV}, {dir + "/missing", ENOENT}, {fifo + "/below", ENOTDIR},
   };
   for (const auto& c : cases) {
     int error = 0;
-    const HFILE f = OpenWithin(c.path, [&] { ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK)); }, &error);
+    const HFILE f = OpenWithin(
+        c.path, [&] { ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK)); }, &error);
     EXPECT_EQ(f, HFILE_ERROR) << c.path;
     EXPECT_EQ(error, c.error) << c.path << ": " << std::strerror(error);
     if (f != HFILE_ERROR) _lclose(f);
