@@ -12,13 +12,35 @@
 #include "platform/system/single_instance.h"
 
 namespace {
+
 constexpr HINSTANCE kInstance = 1;
+
+int NoAnswer() {
+  std::fprintf(stderr, "tarnwick: another copy is running but does not answer\n");
+  return 1;
+}
+
 }  // namespace
 
 int main() {
-  platform::InstanceChannel channel(platform::InstanceSocketName());
+  platform::InstanceChannel channel(platform::SessionInstanceAddress());
   app::OneCopy oneCopy(channel);
-  const HINSTANCE previous = oneCopy.Claim();
+  switch (oneCopy.Claim()) {
+    case platform::ClaimResult::First:
+    case platform::ClaimResult::Running:
+      break;
+    case platform::ClaimResult::NoAnswer:
+      return NoAnswer();
+    case platform::ClaimResult::HeldByStranger:
+      std::fprintf(stderr,
+                   "tarnwick: another user holds this program's name on this display; this copy runs "
+                   "on its own\n");
+      break;
+    case platform::ClaimResult::Unavailable:
+      std::fprintf(stderr, "tarnwick: cannot look for another copy; this copy runs on its own\n");
+      break;
+  }
+  const HINSTANCE previous = oneCopy.PreviousInstance();
   // A later copy only asks the running one to raise its window: it needs no display.
   if (!previous) {
     std::string error;
@@ -35,5 +57,6 @@ int main() {
   const int status = WinMain(kInstance, previous, commandLine, SW_SHOWNORMAL);
   oneCopy.StopServingRaises();
   platform::StopPlatform();
+  if (previous && !oneCopy.Raised()) return NoAnswer();
   return status;
 }

@@ -10,20 +10,21 @@ OneCopy::~OneCopy() {
   platform::SetOtherProcessWindows({});
 }
 
-HINSTANCE OneCopy::Claim() {
-  later_ = channel_.Claim();
-  if (!later_) return 0;
+platform::ClaimResult OneCopy::Claim() {
+  const platform::ClaimResult result = channel_.Claim();
+  later_ = result == platform::ClaimResult::Running;
+  if (!later_) return result;
   platform::SetOtherProcessWindows({
       [](LPCSTR, LPCSTR) { return kRunningCopyWindow; },
       [this](HWND hwnd) {
         if (hwnd == kRunningCopyWindow) raised_ = channel_.RequestRaise();
       },
   });
-  return kRunningCopy;
+  return result;
 }
 
 void OneCopy::ServeRaises(platform::Display& display) {
-  channel_.OnRaise([&display] { display.PostRaiseRequest([] {}); });
+  channel_.OnRaise([&display](std::function<void()> done) { display.PostRaiseRequest(std::move(done)); });
 }
 
 // Returns once a request being handed over on the listening thread is through.

@@ -21,14 +21,16 @@ class OneCopy {
   OneCopy(const OneCopy&) = delete;
   OneCopy& operator=(const OneCopy&) = delete;
 
-  // Claims the channel. In a later copy (kRunningCopy) FindWindow then names the running copy's
-  // window and BringWindowToTop asks that copy to raise it; the first copy gets 0 and listens.
-  HINSTANCE Claim();
+  // Claims the channel. In a later copy (Running) FindWindow then names the running copy's window
+  // and BringWindowToTop asks that copy to raise it and waits for its answer.
+  platform::ClaimResult Claim();
+  // WinMain's previous-instance handle: kRunningCopy in a later copy, else 0.
+  HINSTANCE PreviousInstance() const { return later_ ? kRunningCopy : 0; }
   // The first copy: from now on a raise request goes to `display`, until StopServingRaises,
   // which must come before the display goes.
   void ServeRaises(platform::Display& display);
   void StopServingRaises();
-  // A later copy: whether a raise was asked for and the running copy carried it out.
+  // A later copy: whether a raise was asked for and the running copy said it had done it.
   bool Raised() const { return raised_; }
 
  private:

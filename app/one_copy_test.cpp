@@ -18,8 +18,9 @@
 namespace app {
 namespace {
 
-std::string TestName(const char* tag) {
-  return "tarnwick-one-copy-test-" + std::to_string(::getpid()) + "-" + tag;
+// An abstract name of this test's own.
+platform::InstanceAddress TestAddress(const char* tag) {
+  return {"", "tarnwick-one-copy-test-" + std::to_string(::getpid()) + "-" + tag};
 }
 
 LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -34,16 +35,20 @@ class OneCopyTest : public ::testing::Test {
 };
 
 TEST_F(OneCopyTest, LaterCopyFindsAndRaisesTheRunningOne) {
-  const std::string name = TestName("later");
-  platform::InstanceChannel running(name);
+  const platform::InstanceAddress address = TestAddress("later");
+  platform::InstanceChannel running(address);
   std::atomic<int> raises = 0;
-  running.OnRaise([&] { ++raises; });
-  ASSERT_FALSE(running.Claim());
+  running.OnRaise([&](std::function<void()> done) {
+    ++raises;
+    done();
+  });
+  ASSERT_EQ(running.Claim(), platform::ClaimResult::First);
 
-  platform::InstanceChannel channel(name);
+  platform::InstanceChannel channel(address);
   OneCopy later(channel);
   EXPECT_EQ(FindWindow("TarnwickMain", "Tarnwick"), 0) << "nothing found before the claim";
-  ASSERT_EQ(later.Claim(), kRunningCopy);
+  ASSERT_EQ(later.Claim(), platform::ClaimResult::Running);
+  EXPECT_EQ(later.PreviousInstance(), kRunningCopy);
 
   // A window of this process is still found and raised as its own.
   WNDCLASS wc{};
@@ -60,25 +65,35 @@ TEST_F(OneCopyTest, LaterCopyFindsAndRaisesTheRunningOne) {
   EXPECT_EQ(other, kRunningCopyWindow);
   BringWindowToTop(other);
   EXPECT_TRUE(later.Raised());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (raises == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(raises, 1) << "the running copy heard no raise";
+  EXPECT_EQ(raises, 1) << "the answer came before the running copy had raised";
+}
+
+TEST_F(OneCopyTest, RunningCopyThatNeverRaisesIsNoRaise) {
+  const platform::InstanceAddress address = TestAddress("silent");
+  platform::InstanceChannel running(address, std::chrono::milliseconds(200));
+  running.OnRaise([](std::function<void()>) {});  // never done, as a stuck copy
+  ASSERT_EQ(running.Claim(), platform::ClaimResult::First);
+  platform::InstanceChannel channel(address, std::chrono::milliseconds(200));
+  OneCopy later(channel);
+  ASSERT_EQ(later.Claim(), platform::ClaimResult::Running);
+  BringWindowToTop(FindWindow("TarnwickMain", "Tarnwick"));
+  EXPECT_FALSE(later.Raised());
 }
 
 TEST_F(OneCopyTest, FirstCopyHandsARaiseToTheDisplay) {
-  const std::string name = TestName("first");
-  platform::InstanceChannel channel(name);
+  const platform::InstanceAddress address = TestAddress("first");
+  platform::InstanceChannel channel(address);
   OneCopy first(channel);
-  ASSERT_EQ(first.Claim(), 0);
+  ASSERT_EQ(first.Claim(), platform::ClaimResult::First);
+  EXPECT_EQ(first.PreviousInstance(), 0);
   const platform::NativeWindow window =
       screen->CreateNativeWindow({0, 0, 10, 10}, std::make_shared<platform::Surface>(10, 10), "w", true);
   screen->ShowNativeWindow(window, platform::NativeShow::Minimized);
   first.ServeRaises(*screen);
 
-  platform::InstanceChannel later(name);
-  ASSERT_TRUE(later.Claim());
+  platform::InstanceChannel later(address);
+  ASSERT_EQ(later.Claim(), platform::ClaimResult::Running);
+  // The answer comes only once the display has raised, on the thread that waits on it.
   std::thread asker([&] { EXPECT_TRUE(later.RequestRaise()); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (screen->RaisesDone() == 0 && std::chrono::steady_clock::now() < deadline) {
