@@ -108,6 +108,31 @@ async function waitForPicture(page, pngPath, region) {
   return result;
 }
 
+// Polls until `area` of the canvas shows what the first frame showed there, but for the rate
+// entry, which holds the typed text by then; the count of other pixels that still differ.
+async function waitForFirstFrameIn(page, area) {
+  const deadline = Date.now() + kHang;
+  let differing;
+  do {
+    differing = await page.evaluate(area => {
+      const now = document.getElementById('window').getContext('2d').getImageData(area.x, area.y, area.width, area.height);
+      const first = window.tarnwickPage.firstFrame;
+      let count = 0;
+      for (let y = 0; y < area.height; ++y)
+        for (let x = 0; x < area.width; ++x) {
+          const wx = area.x + x, wy = area.y + y;
+          if (wx >= 111 && wx < 191 && wy >= 170 && wy < 195) continue;
+          const i = (y * area.width + x) * 4, j = (wy * first.width + wx) * 4;
+          for (let k = 0; k < 4; ++k) if (now.data[i + k] !== first.data[j + k]) { ++count; break; }
+        }
+      return count;
+    }, area);
+    if (differing === 0) return 0;
+    await page.waitForTimeout(100);
+  } while (Date.now() < deadline);
+  return differing;
+}
+
 test('the first frame is the headless display\'s picture of the window, byte for byte', async () => {
   const page = await openPage();
   await firstFrame(page);
@@ -166,30 +191,7 @@ test('a rate of 2 brings up the Range Error box, Enter dismisses it and the text
   await page.screenshot({path: path.join(artefacts, 'page-range-error.png')});
   await page.keyboard.press('Enter');
   // Where the box was, the window shows again as it first did.
-  const boxArea = {x: 145, y: 104, width: 332, height: 112};
-  const gone = await (async () => {
-    const deadline = Date.now() + kHang;
-    let r;
-    do {
-      r = await page.evaluate(area => {
-        const now = document.getElementById('window').getContext('2d').getImageData(area.x, area.y, area.width, area.height);
-        const first = window.tarnwickPage.firstFrame;
-        let differing = 0;
-        for (let y = 0; y < area.height; ++y)
-          for (let x = 0; x < area.width; ++x) {
-            // The rate entry shows the typed text now; the rest of the area is as it first was.
-            const wx = area.x + x, wy = area.y + y;
-            if (wx >= 111 && wx < 191 && wy >= 170 && wy < 195) continue;
-            const i = (y * area.width + x) * 4, j = (wy * first.width + wx) * 4;
-            for (let k = 0; k < 4; ++k) if (now.data[i + k] !== first.data[j + k]) { ++differing; break; }
-          }
-        return differing;
-      }, boxArea);
-      if (r === 0) break;
-      await page.waitForTimeout(100);
-    } while (Date.now() < deadline);
-    return r;
-  })();
+  const gone = await waitForFirstFrameIn(page, {x: 145, y: 104, width: 332, height: 112});
   assert.equal(gone, 0, 'the box has gone');
   // The text is still "2": Plot refuses it again and the box shows the entry as before.
   await clickWindow(page, ...kPlot);
