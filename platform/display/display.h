@@ -3,6 +3,7 @@
 // The window system (platform/window/) owns the windows and decides what the events mean.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,10 @@ class Display {
   // Offering it takes it over from whoever held it. A backend without one keeps these defaults.
   virtual std::string PrimarySelectionText() { return {}; }
   virtual void SetPrimarySelectionText(const std::string& /*text*/) {}
+  // Callable from any thread (another copy of the program asks through the start-up): wakes the
+  // wait and, on the thread that waits, restores, raises and focuses this program's windows,
+  // then calls `done` there. A backend with nothing to raise just calls `done`.
+  virtual void PostRaiseRequest(std::function<void()> done) { done(); }
 };
 
 // The display in use; null before start-up. The window system reaches the backend only here.

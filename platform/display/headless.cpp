@@ -131,8 +131,32 @@ void HeadlessDisplay::Pause(DWORD ms) {
 
 void HeadlessDisplay::OnIdle(std::function<void()> hook) { idle_ = std::move(hook); }
 
+void HeadlessDisplay::PostRaiseRequest(std::function<void()> done) {
+  std::lock_guard lock(raiseMutex_);
+  raiseDone_.push_back(std::move(done));
+}
+
+void HeadlessDisplay::CarryOutRaises() {
+  std::vector<std::function<void()>> done;
+  {
+    std::lock_guard lock(raiseMutex_);
+    done.swap(raiseDone_);
+  }
+  if (done.empty()) return;
+  for (auto& entry : windows_) {
+    if (entry.second.show == NativeShow::Minimized) entry.second.show = NativeShow::Shown;
+  }
+  std::stable_partition(windows_.begin(), windows_.end(),
+                        [](const auto& entry) { return entry.second.show == NativeShow::Hidden; });
+  for (const auto& callback : done) {
+    ++raisesDone_;
+    callback();
+  }
+}
+
 WaitResult HeadlessDisplay::WaitInput(std::optional<DWORD> deadlineMs) {
   for (;;) {
+    CarryOutRaises();
     if (!ready_.empty()) return WaitResult::Input;
     if (script_.empty()) {
       // A poll never counts as starving: the program only wants to know what is there now.

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -57,6 +58,8 @@ class HeadlessDisplay final : public Display {
   std::vector<NativeWindow> ZOrder() const;
   // The screen: a teal desktop with every shown window on it in z-order.
   Surface ComposeScreen() const;
+  // Raise requests carried out so far (PostRaiseRequest).
+  int RaisesDone() const { return raisesDone_; }
 
   // --- Display ---
   std::int16_t ScreenWidth() const override { return width_; }
@@ -78,6 +81,9 @@ class HeadlessDisplay final : public Display {
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
   std::string PrimarySelectionText() override { return primary_; }
   void SetPrimarySelectionText(const std::string& text) override { primary_ = text; }
+  // Carried out at the next WaitInput: minimised windows shown again, every visible one raised
+  // above the hidden ones in its order, then `done`.
+  void PostRaiseRequest(std::function<void()> done) override;
 
  private:
   struct Step {
@@ -87,6 +93,7 @@ class HeadlessDisplay final : public Display {
   };
   void Append(const InputEvent& event);
   Native* FindMutable(NativeWindow window);
+  void CarryOutRaises();
 
   std::int16_t width_;
   std::int16_t height_;
@@ -101,6 +108,9 @@ class HeadlessDisplay final : public Display {
   bool starved_ = false;
   std::string clipboard_;
   std::string primary_;
+  std::mutex raiseMutex_;  // PostRaiseRequest may come from any thread
+  std::vector<std::function<void()>> raiseDone_;
+  int raisesDone_ = 0;
 };
 
 // The current display when it is the headless one, else null.

@@ -4,7 +4,7 @@
 
 #include "platform/api/message.h"
 #include "platform/api/paint.h"
-#include "platform/system/single_instance.h"
+#include "platform/window/other_process.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_system.h"
 
@@ -205,9 +205,11 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 void BringWindowToTop(HWND hwnd) {
-  if (platform::RaiseIfRunningInstance(hwnd)) return;  // the running instance's window, by socket
   Window* w = Find(hwnd);
-  if (!w) return;
+  if (!w) {
+    platform::win::BringOtherProcessWindowToTop(hwnd);  // perhaps another copy's, by its hook
+    return;
+  }
   auto& siblings = SiblingsOf(*w);
   std::erase(siblings, hwnd);
   siblings.push_back(hwnd);

@@ -37,6 +37,9 @@ e2e_begin() {
   [[ -x $E2E_PROGRAM ]] || e2e_fail "no program at $E2E_PROGRAM"
   [[ -n ${DISPLAY:-} ]] || e2e_fail "no DISPLAY: run under tests/e2e/xvfb.sh"
   trap e2e_cleanup EXIT
+  # The program's single-instance socket goes in a runtime directory of this test's own.
+  export XDG_RUNTIME_DIR=$E2E_DIR/run
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   # A pointer left over a window would hover its controls.
   e2e_x xdotool mousemove 0 0
 }
@@ -77,6 +80,18 @@ e2e_wait_exit() {
   while kill -0 "$pid" 2>/dev/null; do
     ((SECONDS < deadline)) || e2e_fail "process $pid still runs after ${seconds}s"
     sleep 0.05
+  done
+  E2E_STATUS=0
+  wait "$pid" || E2E_STATUS=$?
+}
+
+# Like e2e_wait_exit, to the millisecond: fails when `pid` still runs `ms` after `since_ns`
+# (a `date +%s%N` taken before it started).
+e2e_wait_exit_ms() {
+  local pid=$1 since_ns=$2 ms=$3
+  while kill -0 "$pid" 2>/dev/null; do
+    (( ($(date +%s%N) - since_ns) / 1000000 < ms )) || e2e_fail "process $pid still runs after ${ms} ms"
+    sleep 0.02
   done
   E2E_STATUS=0
   wait "$pid" || E2E_STATUS=$?

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,6 @@
 #include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/sdl_input.h"
 #include "platform/display/sdl/x11_errors.h"
-#include "platform/system/single_instance.h"
 
 namespace platform {
 namespace {
@@ -76,6 +77,7 @@ class SdlDisplay final : public Display {
   void SetClipboardText(const std::string& text) override;
   std::string PrimarySelectionText() override;
   void SetPrimarySelectionText(const std::string& text) override;
+  void PostRaiseRequest(std::function<void()> done) override;
 
  private:
   Native* Find(NativeWindow window);
@@ -89,12 +91,17 @@ class SdlDisplay final : public Display {
   // Keyboard input goes to whichever of our windows the desktop focuses; keep it on the top one.
   void FocusTop();
   void RaiseAll();
+  // The raise event's handling: RaiseAll, then the requests' callbacks.
+  void Raised();
 
   std::int16_t width_;
   std::int16_t height_;
   Uint32 raiseEvent_;
   std::vector<Native> windows_;  // bottom to top, as we last raised them
   std::deque<InputEvent> ready_;
+  // Callbacks of raise requests posted from other threads, run once the raise has been done.
+  std::mutex raiseMutex_;
+  std::vector<std::function<void()>> raiseDone_;
   NativeWindow nextId_ = 1;
 #ifdef TARNWICK_FIRST_FRAME_LOG
   bool presentedOnce_ = false;
@@ -102,7 +109,6 @@ class SdlDisplay final : public Display {
 };
 
 SdlDisplay::~SdlDisplay() {
-  OnRaiseRequest({});
   for (const Native& n : windows_) SDL_DestroyWindow(n.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -209,6 +215,27 @@ void SdlDisplay::RaiseAll() {
   FocusTop();
 }
 
+void SdlDisplay::PostRaiseRequest(std::function<void()> done) {
+  {
+    std::lock_guard lock(raiseMutex_);
+    raiseDone_.push_back(std::move(done));
+  }
+  // SDL_PushEvent is safe from any thread and wakes SDL_WaitEvent.
+  SDL_Event e{};
+  e.type = raiseEvent_;
+  SDL_PushEvent(&e);
+}
+
+void SdlDisplay::Raised() {
+  RaiseAll();
+  std::vector<std::function<void()>> done;
+  {
+    std::lock_guard lock(raiseMutex_);
+    done.swap(raiseDone_);
+  }
+  for (const auto& callback : done) callback();
+}
+
 void SdlDisplay::FocusTop() {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
     if (it->show == NativeShow::Shown) {
@@ -293,7 +320,7 @@ void SdlDisplay::TranslateKey(const SDL_KeyboardEvent& key) {
 
 void SdlDisplay::Translate(const SDL_Event& e) {
   if (e.type == raiseEvent_) {
-    RaiseAll();
+    Raised();
     return;
   }
   switch (e.type) {
@@ -439,12 +466,6 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   SDL_StartTextInput();
   auto display = std::make_unique<SdlDisplay>(static_cast<std::int16_t>(bounds.w),
                                               static_cast<std::int16_t>(bounds.h), raiseEvent);
-  // Runs on the instance socket's thread: SDL_PushEvent is the one call safe from there.
-  OnRaiseRequest([raiseEvent] {
-    SDL_Event e{};
-    e.type = raiseEvent;
-    SDL_PushEvent(&e);
-  });
   DisplayOpen() = true;
   return display;
 }
