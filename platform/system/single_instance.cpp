@@ -19,6 +19,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -31,6 +32,7 @@ constexpr std::string_view kRaised = "raised";
 // A peer of our own that connects and says nothing holds the listener no longer than this.
 constexpr milliseconds kRequestTimeLimit{250};
 constexpr std::size_t kMaxLine = 16;
+constexpr std::size_t kMaxIncoming = 32;
 // A copy that holds the lock but is not listening yet is asked again this often.
 constexpr milliseconds kRetry{10};
 
@@ -174,11 +176,20 @@ struct InstanceChannel::State {
   std::string SocketPath() const { return address.directory + "/" + address.name; }
   std::string LockPath() const { return SocketPath() + ".lock"; }
 
-  void Serve(Fd fd) {
-    if (!PeerIsOurs(fd.get())) return;
-    if (ReadLine(fd.get(), Clock::now() + kRequestTimeLimit) != kRaise) return;
+  // A connection of our own user whose request is still coming. Each has its own deadline, so
+  // a peer that says nothing delays nobody else.
+  struct Incoming {
+    Fd fd;
+    Clock::time_point deadline;
+    std::string text;
+  };
+
+  void Obey(Incoming& request) {
+    std::string text = request.text;
+    if (const auto end = text.find('\n'); end != std::string::npos) text.resize(end);
+    if (text != kRaise) return;
     auto reply = std::make_shared<PendingReply>();
-    reply->fd = std::move(fd);
+    reply->fd = std::move(request.fd);
     std::function<void()> done = [reply] { reply->Send(); };
     std::lock_guard lock(mutex);
     if (handler) {
@@ -188,17 +199,46 @@ struct InstanceChannel::State {
     }
   }
 
+  // True once the request is whole: a line, as much as a request may be, or the peer's end.
+  static bool Receive(Incoming& request) {
+    char buffer[kMaxLine];
+    const ssize_t n = ::recv(request.fd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0) return errno != EAGAIN && errno != EINTR;
+    if (n == 0) return true;
+    request.text.append(buffer, static_cast<std::size_t>(n));
+    return request.text.find('\n') != std::string::npos || request.text.size() >= kMaxLine;
+  }
+
   void Listen() {
+    std::vector<Incoming> incoming;
     for (;;) {
-      pollfd fds[2] = {{listenFd.get(), POLLIN, 0}, {wakeRead.get(), POLLIN, 0}};
-      if (::poll(fds, 2, -1) < 0) {
+      std::vector<pollfd> fds = {{listenFd.get(), POLLIN, 0}, {wakeRead.get(), POLLIN, 0}};
+      auto next = Clock::time_point::max();
+      for (const Incoming& request : incoming) {
+        fds.push_back({request.fd.get(), POLLIN, 0});
+        next = std::min(next, request.deadline);
+      }
+      if (::poll(fds.data(), fds.size(), incoming.empty() ? -1 : MillisecondsUntil(next)) < 0) {
         if (errno == EINTR) continue;
         return;
       }
       if (fds[1].revents != 0) return;
+      const auto now = Clock::now();
+      for (std::size_t i = 0, at = 2; i < incoming.size(); ++at) {
+        const bool whole = (fds[at].revents != 0 && Receive(incoming[i])) || now >= incoming[i].deadline;
+        if (!whole) {
+          ++i;
+          continue;
+        }
+        Obey(incoming[i]);
+        incoming.erase(incoming.begin() + static_cast<std::ptrdiff_t>(i));
+      }
       if (fds[0].revents & POLLIN) {
         Fd fd(::accept4(listenFd.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (fd) Serve(std::move(fd));
+        if (!fd || !PeerIsOurs(fd.get())) continue;
+        // Many silent peers at once: the one that has waited longest goes.
+        if (incoming.size() >= kMaxIncoming) incoming.erase(incoming.begin());
+        incoming.push_back({std::move(fd), now + kRequestTimeLimit, {}});
       }
     }
   }

@@ -275,13 +275,15 @@ TEST_P(Channel, SilentPeerDoesNotStopALaterRaise) {
   InstanceChannel first(address, kLimit);
   first.OnRaise(raises.Handler());
   ASSERT_EQ(first.Claim(), ClaimResult::First);
-  const int silent = RawConnect(address);
-  ASSERT_GE(silent, 0);
+  // Peers that connect and say nothing, each held up to the listener's own patience.
+  std::vector<int> silent;
+  for (int i = 0; i < 5; ++i) silent.push_back(RawConnect(address));
+  for (int fd : silent) ASSERT_GE(fd, 0);
   InstanceChannel second(address, kLimit);
   ASSERT_EQ(second.Claim(), ClaimResult::Running);
-  EXPECT_TRUE(second.RequestRaise());
+  EXPECT_TRUE(second.RequestRaise()) << "the silent peers held up the answer";
   EXPECT_EQ(raises.Now(), 1);
-  ::close(silent);
+  for (int fd : silent) ::close(fd);
 }
 
 TEST_P(Channel, FreeAgainWhenTheFirstEnds) {
