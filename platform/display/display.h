@@ -59,6 +59,13 @@ class Display {
   // Keeps the window above every other window of the desktop (the system-modal window), or stops.
   virtual void KeepNativeWindowAbove(NativeWindow window, bool above) = 0;
   virtual void SetNativeWindowTitle(NativeWindow window, const std::string& title) = 0;
+  // `window` belongs to `owner` (a message box to the window it speaks for): the desktop keeps it
+  // above its owner and treats it as the owner's dialog. Called before the window is first shown.
+  // A backend without a desktop of its own may ignore it.
+  virtual void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
+    (void)window;
+    (void)owner;
+  }
   // The surface has new pixels: show them.
   virtual void Present(NativeWindow window) = 0;
 

@@ -217,6 +217,10 @@ void HeadlessDisplay::SetNativeWindowTitle(NativeWindow window, const std::strin
   if (Native* n = FindMutable(window)) n->title = title;
 }
 
+void HeadlessDisplay::SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
+  if (Native* n = FindMutable(window)) n->owner = owner;
+}
+
 void HeadlessDisplay::Present(NativeWindow window) {
   if (Native* n = FindMutable(window)) ++n->presents;
 }

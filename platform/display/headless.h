@@ -26,6 +26,7 @@ class HeadlessDisplay final : public Display {
     NativeShow show = NativeShow::Hidden;
     int presents = 0;
     bool keptAbove = false;
+    NativeWindow owner = 0;
   };
 
   HeadlessDisplay(std::int16_t width, std::int16_t height);
@@ -69,6 +70,7 @@ class HeadlessDisplay final : public Display {
   void RaiseNativeWindow(NativeWindow window) override;
   void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
+  void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) override;
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/api/process.h"
+#include "platform/display/sdl/monitors.h"
 #include "platform/display/sdl/sdl_input.h"
+#include "platform/display/sdl/x11_desktop.h"
 #include "platform/display/sdl/x11_errors.h"
 #include "platform/system/single_instance.h"
 
@@ -48,10 +51,25 @@ struct Native {
   NativeShow show = NativeShow::Hidden;
 };
 
+// The focus for one window: through the X11 conventions, or SDL's own call elsewhere.
+void Focus(SDL_Window* window) {
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    x11::GiveFocus(window);
+  } else {
+    SDL_SetWindowInputFocus(window);
+  }
+}
+
 class SdlDisplay final : public Display {
  public:
-  SdlDisplay(std::int16_t width, std::int16_t height, Uint32 raiseEvent)
-      : width_(width), height_(height), raiseEvent_(raiseEvent) {}
+  // `screen`: the program's screen on the desktop (the primary monitor); windows are placed
+  // relative to its origin.
+  SdlDisplay(const MonitorArea& screen, Uint32 raiseEvent)
+      : width_(static_cast<std::int16_t>(screen.width)),
+        height_(static_cast<std::int16_t>(screen.height)),
+        originX_(screen.x),
+        originY_(screen.y),
+        raiseEvent_(raiseEvent) {}
   ~SdlDisplay() override;
 
   std::int16_t ScreenWidth() const override { return width_; }
@@ -65,6 +83,7 @@ class SdlDisplay final : public Display {
   void RaiseNativeWindow(NativeWindow window) override;
   void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
+  void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) override;
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;
@@ -85,6 +104,8 @@ class SdlDisplay final : public Display {
 
   std::int16_t width_;
   std::int16_t height_;
+  int originX_;
+  int originY_;
   Uint32 raiseEvent_;
   std::vector<Native> windows_;  // bottom to top, as we last raised them
   std::deque<InputEvent> ready_;
@@ -121,9 +142,10 @@ NativeWindow SdlDisplay::CreateNativeWindow(const RECT& screenRect, std::shared_
   const int w = std::max(1, screenRect.right - screenRect.left);
   const int h = std::max(1, screenRect.bottom - screenRect.top);
   const Uint32 flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : 0);
-  SDL_Window* window =
-      SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), screenRect.left, screenRect.top, w, h, flags);
+  SDL_Window* window = SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), originX_ + screenRect.left,
+                                        originY_ + screenRect.top, w, h, flags);
   if (!window) return 0;
+  x11::SetWindowClass(window, x11::kWindowClass);
   Native n;
   n.id = nextId_++;
   n.window = window;
@@ -148,7 +170,7 @@ void SdlDisplay::MoveNativeWindow(NativeWindow window, const RECT& screenRect,
   if (!n) return;
   n->rect = screenRect;
   n->surface = std::move(surface);
-  SDL_SetWindowPosition(n->window, screenRect.left, screenRect.top);
+  SDL_SetWindowPosition(n->window, originX_ + screenRect.left, originY_ + screenRect.top);
   SDL_SetWindowSize(n->window, std::max(1, screenRect.right - screenRect.left),
                     std::max(1, screenRect.bottom - screenRect.top));
   if (n->show == NativeShow::Shown) Blit(*n);
@@ -190,25 +212,39 @@ void SdlDisplay::RaiseNativeWindow(NativeWindow window) {
   std::rotate(it, it + 1, windows_.end());
   if (windows_.back().show == NativeShow::Shown) {
     SDL_RaiseWindow(windows_.back().window);
-    SDL_SetWindowInputFocus(windows_.back().window);
+    Focus(windows_.back().window);
   }
 }
 
 void SdlDisplay::RaiseAll() {
+  const bool x = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  // Bottom to top, so the last one asked for, the top one, ends up in front with the focus.
   for (const Native& n : windows_) {
+    if (n.show == NativeShow::Hidden) continue;
+    if (x) {
+      // The user may have minimised it or left it on another workspace: SDL does not know.
+      x11::BringBack(n.window);
+      continue;
+    }
     if (n.show == NativeShow::Minimized) SDL_RestoreWindow(n.window);
-    if (n.show != NativeShow::Hidden) SDL_RaiseWindow(n.window);
+    SDL_RaiseWindow(n.window);
   }
-  FocusTop();
+  if (!x) FocusTop();
 }
 
 void SdlDisplay::FocusTop() {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
     if (it->show == NativeShow::Shown) {
-      SDL_SetWindowInputFocus(it->window);
+      Focus(it->window);
       return;
     }
   }
+}
+
+void SdlDisplay::SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
+  Native* n = Find(window);
+  const Native* o = Find(owner);
+  if (n && o) x11::DeclareOwner(n->window, o->window);
 }
 
 void SdlDisplay::SetNativeWindowTitle(NativeWindow window, const std::string& title) {
@@ -297,7 +333,7 @@ void SdlDisplay::Translate(const SDL_Event& e) {
       if (e.button.button != SDL_BUTTON_LEFT) return;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         // Without a window manager nobody else gives a clicked window the keyboard.
-        if (const Native* n = FindSdl(e.button.windowID)) SDL_SetWindowInputFocus(n->window);
+        if (const Native* n = FindSdl(e.button.windowID)) x11::FocusIfNoWindowManager(n->window);
       }
       Mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
             e.button.windowID, e.button.x, e.button.y);
@@ -390,7 +426,7 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   const std::string drivers = DesktopDrivers();
   if (drivers.empty()) return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  LetStaleWakeupsPass();
+  InstallXErrorHandlers();
   // An X server resets when its last client leaves and turns away whoever connects meanwhile. SDL
   // connects twice in a row (a probe, then the real one), so when the program is the server's
   // only client (xvfb-run tarnwick) the second try can land in that reset; a moment later it
@@ -414,9 +450,12 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   if (SDL_GetDisplayBounds(0, &bounds) != 0 || raiseEvent == static_cast<Uint32>(-1)) {
     return quit(SDL_GetError());
   }
+  // SDL does not say which of its displays is the primary monitor; the X server does.
+  std::vector<MonitorArea> monitors;
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") monitors = x11::Monitors();
+  if (monitors.empty()) monitors.push_back({bounds.x, bounds.y, bounds.w, bounds.h, true});
   SDL_StartTextInput();
-  auto display = std::make_unique<SdlDisplay>(static_cast<std::int16_t>(bounds.w),
-                                              static_cast<std::int16_t>(bounds.h), raiseEvent);
+  auto display = std::make_unique<SdlDisplay>(*ProgramScreen(monitors), raiseEvent);
   // Runs on the instance socket's thread: SDL_PushEvent is the one call safe from there.
   OnRaiseRequest([raiseEvent] {
     SDL_Event e{};
