@@ -151,6 +151,23 @@ e2e_poll() {
   done
 }
 
+# The processor time (user and system, in clock ticks) process `pid` has used so far.
+e2e_cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+# Fails unless process `pid` uses under a tenth of a processor over two seconds: it sleeps while
+# it waits for input instead of spinning.
+e2e_check_idle() {
+  local pid=$1 what=$2
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  before=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid is gone while $what"
+  sleep 2
+  after=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid is gone while $what"
+  (((after - before) * 10 < 2 * hz)) ||
+    e2e_fail "the program used $((after - before)) ticks of $hz a second in 2 s while $what"
+  e2e_note "$((after - before)) clock ticks used in 2 s while $what"
+}
+
 # Clicks at (x, y) of the window; types text; presses keys.
 e2e_click() {
   e2e_x xdotool mousemove --window "$1" "$2" "$3" click 1

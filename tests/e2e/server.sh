@@ -1,0 +1,53 @@
+# A private X server for the end-to-end tests, optionally with a window manager on it (sourced by
+# xvfb.sh and by tests that start and kill servers themselves). Ends only what it started.
+#
+# e2e_server_start [WM]: starts Xvfb (1024x768, 24 bits) on a free display and exports DISPLAY;
+# with WM (openbox, fluxbox, icewm), starts it after the server and waits until it manages the
+# screen. Pids in E2E_SERVER_PID and E2E_WM_PID. e2e_server_stop ends both.
+
+E2E_SERVER_PID=
+E2E_WM_PID=
+
+e2e_server_start() {
+  local wm=${1:-}
+  local fifo_dir display=""
+  fifo_dir=$(mktemp -d)
+  mkfifo "$fifo_dir/display"
+  # -displayfd: the server picks a free display and writes its number once it accepts clients.
+  # -noreset: a server otherwise resets whenever its last client leaves, turning clients away.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo_dir/display" \
+    >/dev/null 2>&1 &
+  E2E_SERVER_PID=$!
+  read -r -t 20 display <"$fifo_dir/display" || true
+  rm -rf "$fifo_dir"
+  if [[ -z $display ]]; then
+    echo "e2e: Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=:$display
+  [[ -n $wm ]] || return 0
+  "$wm" >/dev/null 2>&1 &
+  E2E_WM_PID=$!
+  # A window manager that follows the desktop conventions names its check window on the root
+  # once it has taken over the screen (the root's substructure redirect).
+  local deadline=$((SECONDS + 20))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ((SECONDS >= deadline)) || ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+      echo "e2e: $wm did not take over the screen" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+e2e_server_stop() {
+  local p
+  for p in $E2E_WM_PID $E2E_SERVER_PID; do
+    if kill -0 "$p" 2>/dev/null; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
+  E2E_WM_PID=
+  E2E_SERVER_PID=
+}
