@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -427,6 +428,9 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   if (drivers.empty()) return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   InstallXErrorHandlers();
+  // A write to a display connection the server has closed must fail, so that Xlib reports the
+  // lost connection (and we end with our message), instead of SIGPIPE ending us in silence.
+  std::signal(SIGPIPE, SIG_IGN);
   // An X server resets when its last client leaves and turns away whoever connects meanwhile. SDL
   // connects twice in a row (a probe, then the real one), so when the program is the server's
   // only client (xvfb-run tarnwick) the second try can land in that reset; a moment later it
