@@ -82,11 +82,12 @@ e2e_wait_exit() {
   wait "$pid" || E2E_STATUS=$?
 }
 
-# The id of a visible window with exactly this title, waiting up to 10 s for it.
+# The id of a visible window with exactly this title, waiting up to 10 s (E2E_FIND_SECONDS) for it.
 e2e_find_window() {
   local title=$1
   local id
-  id=$(e2e_x timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) || true
+  id=$(e2e_x timeout "${E2E_FIND_SECONDS:-10}" xdotool search --sync --onlyvisible --name "^${title}\$" |
+    head -1) || true
   [[ -n $id ]] || e2e_fail "no window titled \"$title\""
   echo "$id"
 }

@@ -11,7 +11,7 @@ e2e_begin range_error "$1" "$2"
 start_main main
 wid=$MAIN_WINDOW
 
-e2e_click "$wid" 151 182
+# The rate entry holds the focus from the start: no click needed to type into it.
 e2e_type "1.5"
 e2e_poll 10 "the typed rate in the entry" "$wid" entry_has_text
 e2e_click "$wid" 101 250
