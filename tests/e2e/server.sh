@@ -64,13 +64,23 @@ e2e_server_start() {
   done
 }
 
+# True while process `pid` runs (an ended child not yet reaped does not count).
+e2e_running() {
+  local state
+  state=$(awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat" 2>/dev/null) || return 1
+  [[ -n $state && $state != Z ]]
+}
+
 e2e_server_stop() {
-  local p
+  local p deadline
   for p in $E2E_WM_PID $E2E_SERVER_PID; do
-    if kill -0 "$p" 2>/dev/null; then
-      kill "$p" 2>/dev/null || true
-      wait "$p" 2>/dev/null || true
-    fi
+    kill -0 "$p" 2>/dev/null || continue
+    kill "$p" 2>/dev/null || true
+    # Some window managers take their time over SIGTERM (fluxbox may never end): then SIGKILL.
+    deadline=$((SECONDS + 3))
+    while e2e_running "$p" && ((SECONDS < deadline)); do sleep 0.05; done
+    kill -KILL "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
   done
   # A server killed outright leaves its lock and socket behind; they are ours to clear.
   local lock=/tmp/.X$E2E_SERVER_DISPLAY-lock

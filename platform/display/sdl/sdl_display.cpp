@@ -101,6 +101,7 @@ class SdlDisplay final : public Display {
   void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y);
   // Keyboard input goes to whichever of our windows the desktop focuses; keep it on the top one.
   void FocusTop();
+  Native* TopShown();
   void RaiseAll();
 
   std::int16_t width_;
@@ -196,6 +197,8 @@ void SdlDisplay::ShowNativeWindow(NativeWindow window, NativeShow show) {
       if (before == NativeShow::Minimized) SDL_RestoreWindow(n->window);
       SDL_ShowWindow(n->window);
       Blit(*n);
+      // A window that opens on top takes the keyboard; not every window manager gives it.
+      if (Find(window) == TopShown()) Focus(n->window);
       return;
   }
 }
@@ -233,13 +236,15 @@ void SdlDisplay::RaiseAll() {
   if (!x) FocusTop();
 }
 
-void SdlDisplay::FocusTop() {
+Native* SdlDisplay::TopShown() {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-    if (it->show == NativeShow::Shown) {
-      Focus(it->window);
-      return;
-    }
+    if (it->show == NativeShow::Shown) return &*it;
   }
+  return nullptr;
+}
+
+void SdlDisplay::FocusTop() {
+  if (Native* top = TopShown()) Focus(top->window);
 }
 
 void SdlDisplay::SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
