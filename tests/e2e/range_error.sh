@@ -38,6 +38,12 @@ done
 e2e_keep box-over-main root
 e2e_keep box "$box"
 e2e_check_idle "$MAIN_PID" "the box is open"
+# The box took the keyboard when it opened.
+deadline=$((SECONDS + 5))
+until (($(e2e_x xdotool getwindowfocus) == box)); do
+  ((SECONDS < deadline)) || e2e_fail "the box has not the keyboard focus ($(e2e_x xdotool getwindowfocus))"
+  sleep 0.1
+done
 
 e2e_keys Return
 box_gone() { (($(e2e_window_count "Range Error") == 0)); }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A second copy while one runs: it opens no window, raises the running copy's window above another
-# program's (under a window manager, which keeps ours above anyway: brings a minimised one back),
+# program's (under a window manager, which keeps ours above anyway: brings a minimised one back, and
+# one left on another workspace),
 # and ends with status 0; the first runs on until Close, which ends it with status 0.
 # Usage: second_instance.sh PROGRAM ARTEFACT_DIR (inside tests/e2e/xvfb.sh)
 source "$(dirname "$0")/lib.sh"
@@ -78,6 +79,25 @@ else
   (($(e2e_window_count Tarnwick) == 1)) || e2e_fail "not one Tarnwick window"
   focused=$(e2e_x xdotool getwindowfocus)
   ((focused == wid)) || e2e_fail "the window came back without the focus (focus on $focused)"
+
+  # Left on another workspace, it comes to the one the user is on.
+  desktop_of() { e2e_x xprop -id "$1" _NET_WM_DESKTOP | awk '{ print $NF }'; }
+  current=$(e2e_x xdotool get_desktop)
+  elsewhere=$(((current + 1) % $(e2e_x xdotool get_num_desktops)))
+  e2e_x xdotool set_desktop_for_window "$wid" "$elsewhere"
+  deadline=$((SECONDS + 10))
+  until [[ $(desktop_of "$wid") == "$elsewhere" && $(map_state "$wid") != IsViewable ]]; do
+    ((SECONDS < deadline)) || e2e_fail "$E2E_WM did not move the window to workspace $elsewhere"
+    sleep 0.1
+  done
+  second_copy other-workspace
+  deadline=$((SECONDS + 10))
+  until [[ $(desktop_of "$wid") == "$current" && $(map_state "$wid") == IsViewable ]]; do
+    ((SECONDS < deadline)) || e2e_fail "the window stays on workspace $(desktop_of "$wid")"
+    sleep 0.1
+  done
+  e2e_poll 10 "our window on the current workspace" root raised
+  e2e_keep other-workspace root
 fi
 
 close_main
