@@ -40,8 +40,8 @@ std::optional<unsigned long> Cardinal(const XWindow& x, ::Window on, const char*
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(x.display, on, x.atom(property), 0, 1, False, type,
-                                        &actualType, &format, &count, &after, &data);
+  const int status = XGetWindowProperty(x.display, on, x.atom(property), 0, 1, False, type, &actualType,
+                                        &format, &count, &after, &data);
   std::optional<unsigned long> value;
   if (status == Success && data && actualType == type && format == 32 && count == 1) {
     value = *reinterpret_cast<unsigned long*>(data);  // Xlib hands 32-bit items as longs
@@ -97,8 +97,8 @@ void DeclareOwner(SDL_Window* window, SDL_Window* owner) {
   if (!x || !o) return;
   XSetTransientForHint(x->display, x->window, o->window);
   const Atom dialog = x->atom("_NET_WM_WINDOW_TYPE_DIALOG");
-  XChangeProperty(x->display, x->window, x->atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+  XChangeProperty(x->display, x->window, x->atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialog), 1);
   XFlush(x->display);
 }
 

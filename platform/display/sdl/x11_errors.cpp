@@ -62,8 +62,8 @@ int OnXError(::Display* display, XErrorEvent* error) {
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   char line[320];
-  std::snprintf(line, sizeof line, "tarnwick: X error: %s (request %d.%d)\n", text,
-                error->request_code, error->minor_code);
+  std::snprintf(line, sizeof line, "tarnwick: X error: %s (request %d.%d)\n", text, error->request_code,
+                error->minor_code);
   Say(line);
   ::_exit(1);
 }
@@ -83,9 +83,8 @@ XErrorVerdict JudgeXError(int errorCode, int requestCode) {
     case BadMatch:
       // The focus given to a window that is mapped but not yet viewable (its frame is not up), or
       // a stacking request made against a sibling the window manager has since reparented.
-      return requestCode == X_SetInputFocus || requestCode == X_ConfigureWindow
-                 ? XErrorVerdict::Ignore
-                 : XErrorVerdict::End;
+      return requestCode == X_SetInputFocus || requestCode == X_ConfigureWindow ? XErrorVerdict::Ignore
+                                                                                : XErrorVerdict::End;
     default:
       return XErrorVerdict::End;
   }
