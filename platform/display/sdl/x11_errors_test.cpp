@@ -3,9 +3,11 @@
 #include "platform/display/sdl/x11_errors.h"
 
 // GoogleTest before Xlib's headers, whose macros (None, Bool) clash with its names.
+// clang-format off
+#include <gtest/gtest.h>
 #include <X11/X.h>
 #include <X11/Xproto.h>
-#include <gtest/gtest.h>
+// clang-format on
 
 namespace {
 
