@@ -67,6 +67,13 @@ class Display {
   // The icon the desktop shows for the window (its task bar, a window switcher). A backend with no
   // such place ignores it.
   virtual void SetNativeWindowIcon(NativeWindow /*window*/, const Icon& /*icon*/) {}
+  // `window` belongs to `owner` (a message box to the window it speaks for): the desktop keeps it
+  // above its owner and treats it as the owner's dialog. Called before the window is first shown.
+  // A backend without a desktop of its own may ignore it.
+  virtual void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
+    (void)window;
+    (void)owner;
+  }
   // The surface has new pixels: show them.
   virtual void Present(NativeWindow window) = 0;
 

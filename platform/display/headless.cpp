@@ -247,6 +247,10 @@ void HeadlessDisplay::SetNativeWindowIcon(NativeWindow window, const Icon& icon)
   if (Native* n = FindMutable(window)) n->icon = icon;
 }
 
+void HeadlessDisplay::SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
+  if (Native* n = FindMutable(window)) n->owner = owner;
+}
+
 void HeadlessDisplay::Present(NativeWindow window) {
   if (Native* n = FindMutable(window)) ++n->presents;
 }

@@ -28,6 +28,7 @@ class HeadlessDisplay final : public Display {
     int presents = 0;
     bool keptAbove = false;
     Icon icon{};  // not Valid until the window system sets one
+    NativeWindow owner = 0;
   };
 
   HeadlessDisplay(std::int16_t width, std::int16_t height);
@@ -74,6 +75,7 @@ class HeadlessDisplay final : public Display {
   void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
   void SetNativeWindowIcon(NativeWindow window, const Icon& icon) override;
+  void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) override;
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;

@@ -56,6 +56,17 @@ void ShowNative(const Window& w) {
                                                      : NativeShow::Shown);
 }
 
+// A window kept above takes the windows it owns with it: a box stacked below its owner could not
+// be reached.
+void KeepAbove(const Window& top, bool above) {
+  if (!Screen()) return;
+  if (top.native) Screen()->KeepNativeWindowAbove(top.native, above);
+  for (HWND t : Sys().topLevels) {
+    const Window* o = Find(t);
+    if (o && o->owner == top.handle && o->native) Screen()->KeepNativeWindowAbove(o->native, above);
+  }
+}
+
 // The parent's area under a child that disappears needs painting again.
 void InvalidateUnder(const Window& w) {
   if (!(w.style & WS_CHILD)) return;
@@ -109,6 +120,12 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
       // Every frame, caption included, is drawn into the surface: the desktop adds none of its own.
       w.native = Screen()->CreateNativeWindow(w.rect, w.surface, w.text, true);
       if (w.native && Sys().programIcon.Valid()) Screen()->SetNativeWindowIcon(w.native, Sys().programIcon);
+      // The desktop must know a box belongs to its owner, or it may stack it below a window
+      // that is kept above.
+      if (const Window* o = Find(parent); o && o->native && w.native) {
+        Screen()->SetNativeWindowOwner(w.native, o->native);
+        if (Sys().sysModal == parent) Screen()->KeepNativeWindowAbove(w.native, true);
+      }
     }
   }
 
@@ -221,11 +238,8 @@ HWND SetSysModalWindow(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return previous;
   Window* top = platform::win::TopOf(w);
-  if (Screen()) {
-    if (const Window* before = Find(previous); before && before->native && before != top)
-      Screen()->KeepNativeWindowAbove(before->native, false);
-    if (top->native) Screen()->KeepNativeWindowAbove(top->native, true);
-  }
+  if (const Window* before = Find(previous); before && before != top) KeepAbove(*before, false);
+  KeepAbove(*top, true);
   Sys().sysModal = top->handle;
   BringWindowToTop(top->handle);
   return previous;

@@ -97,11 +97,12 @@ e2e_wait_exit_ms() {
   wait "$pid" || E2E_STATUS=$?
 }
 
-# The id of a visible window with exactly this title, waiting up to 10 s for it.
+# The id of a visible window with exactly this title, waiting up to 10 s (E2E_FIND_SECONDS) for it.
 e2e_find_window() {
   local title=$1
   local id
-  id=$(e2e_x timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) || true
+  id=$(e2e_x timeout "${E2E_FIND_SECONDS:-10}" xdotool search --sync --onlyvisible --name "^${title}\$" |
+    head -1) || true
   [[ -n $id ]] || e2e_fail "no window titled \"$title\""
   echo "$id"
 }
@@ -164,6 +165,23 @@ e2e_poll() {
     ((SECONDS < deadline)) || e2e_fail "timed out after ${seconds}s waiting for $what"
     sleep 0.1
   done
+}
+
+# The processor time (user and system, in clock ticks) process `pid` has used so far.
+e2e_cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+# Fails unless process `pid` uses under a tenth of a processor over two seconds: it sleeps while
+# it waits for input instead of spinning.
+e2e_check_idle() {
+  local pid=$1 what=$2
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  before=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid is gone while $what"
+  sleep 2
+  after=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid is gone while $what"
+  (((after - before) * 10 < 2 * hz)) ||
+    e2e_fail "the program used $((after - before)) ticks of $hz a second in 2 s while $what"
+  e2e_note "$((after - before)) clock ticks used in 2 s while $what"
 }
 
 # Clicks at (x, y) of the window; types text; presses keys.
