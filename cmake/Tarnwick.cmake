@@ -16,15 +16,29 @@ if(TARNWICK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# tarnwick_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# Every include names its room from the top of the tree (#include "sim/random.h"). The libraries
+# at the bottom of the house publish that root; every target above them gets it by linking them,
+# so a program includes only what it links.
+function(tarnwick_include_root target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# tarnwick_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DEFINITIONS NAME="value" ...]
+#                   [OUTPUT_DIRECTORY dir])
 # A GoogleTest program; its cases are registered with CTest one by one.
 function(tarnwick_add_test name)
   if(NOT TARNWICK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "OUTPUT_DIRECTORY" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(T_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+  endif()
+  if(T_OUTPUT_DIRECTORY)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${T_OUTPUT_DIRECTORY})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
                        PROPERTIES LABELS unit)
