@@ -22,22 +22,16 @@ BOOL AddClass(const WNDCLASS* wc, bool system) {
   return TRUE;
 }
 
-// A free slot's handle: the index in the low bits, a generation (never 0) above them.
+// A new window record and its handle; 0 when the table is full.
 HWND AllocateSlot() {
-  auto& slots = Sys().slots;
-  std::size_t index = 0;
-  while (index < slots.size() && slots[index].window) ++index;
-  if (index >= platform::win::kMaxWindows) return 0;
-  if (index == slots.size()) slots.emplace_back();
-  platform::win::Slot& slot = slots[index];
-  slot.generation = static_cast<std::uint8_t>(slot.generation % 127 + 1);
-  slot.window = std::make_unique<Window>();
-  const HWND handle = static_cast<HWND>((slot.generation << platform::win::kIndexBits) | index);
-  slot.window->handle = handle;
+  auto record = std::make_unique<Window>();
+  Window* w = record.get();
+  const HWND handle = Sys().windows.Add(std::move(record));
+  if (handle) w->handle = handle;
   return handle;
 }
 
-void FreeSlot(HWND hwnd) { Sys().slots[hwnd & platform::win::kMaxWindows].window.reset(); }
+void FreeSlot(HWND hwnd) { Sys().windows.Remove(hwnd); }
 
 std::vector<HWND>& SiblingsOf(const Window& w) {
   if (w.style & WS_CHILD) {
@@ -348,10 +342,10 @@ void ResetWindowSystem() {
   auto& s = win::Sys();
   const std::vector<HWND> tops = s.topLevels;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
-  // The slots keep their generations, so a handle from before the reset stays refused.
-  std::vector<win::Slot> slots = std::move(s.slots);
+  // The table keeps its generations, so a handle from before the reset stays refused.
+  auto windows = std::move(s.windows);
   s = win::State{};
-  s.slots = std::move(slots);
+  s.windows = std::move(windows);
 }
 
 void SetProgramIcon(const Icon& icon) {
