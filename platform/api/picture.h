@@ -51,6 +51,7 @@ inline constexpr DWORD SRCCOPY = 0x00CC0020;
 inline constexpr std::int16_t BLACKONWHITE = 1;
 inline constexpr std::int16_t WHITEONBLACK = 2;
 inline constexpr std::int16_t COLORONCOLOR = 3;
+inline constexpr std::int16_t HALFTONE = 4;
 
 // 0 when the record is unusable (more than 256 entries, a bad version).
 HPALETTE CreatePalette(const LOGPALETTE* logPalette);

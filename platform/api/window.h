@@ -56,6 +56,7 @@ inline constexpr DWORD WS_SYSMENU = 0x00080000;
 // Control styles (the low 16 bits of a child's style).
 inline constexpr DWORD ES_LEFT = 0x0000;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD BS_TYPEMASK = 0x000F;  // the button's type among its style bits
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 inline constexpr DWORD SS_LEFT = 0x0000;

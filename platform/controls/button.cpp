@@ -32,7 +32,7 @@ Button* Find(HWND hwnd) {
   return it == Buttons().end() ? nullptr : &it->second;
 }
 
-bool IsDefault(HWND hwnd) { return (WindowStyle(hwnd) & 0x0F) == BS_DEFPUSHBUTTON; }
+bool IsDefault(HWND hwnd) { return (WindowStyle(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
 
 RECT Client(HWND hwnd) {
   RECT r;

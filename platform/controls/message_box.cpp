@@ -16,6 +16,7 @@
 #include "platform/controls/control_classes.h"
 #include "platform/controls/measure.h"
 #include "platform/window/draw_helpers.h"
+#include "platform/window/frame.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -136,8 +137,9 @@ std::int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   const std::int16_t buttonTop = static_cast<std::int16_t>(kMargin + textH + kMargin);
   const std::int16_t clientH =
       static_cast<std::int16_t>(buttonTop + kButtonHeight + kMargin * 3 / 4);
-  const std::int16_t frameW = 8;   // the dialog frame: 4 each side
-  const std::int16_t frameH = 26;  // 4 below, 4 above and the 18-pixel caption
+  const win::FrameInsets frame = win::FrameOf(kBoxStyle);
+  const auto frameW = static_cast<std::int16_t>(frame.left + frame.right);
+  const auto frameH = static_cast<std::int16_t>(frame.top + frame.bottom);
   const RECT at = CentredOn(ownerTop, static_cast<std::int16_t>(clientW + frameW),
                             static_cast<std::int16_t>(clientH + frameH));
 

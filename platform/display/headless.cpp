@@ -37,13 +37,13 @@ std::pair<WPARAM, bool> KeyFor(char c) {
     case ' ':
       return {VK_SPACE, false};
     case '.':
-      return {0xBE, false};
+      return {VK_OEM_PERIOD, false};
     case ',':
-      return {0xBC, false};
+      return {VK_OEM_COMMA, false};
     case '-':
-      return {0xBD, false};
+      return {VK_OEM_MINUS, false};
     case '+':
-      return {0xBB, true};
+      return {VK_OEM_PLUS, true};
     default:
       return {0, false};
   }

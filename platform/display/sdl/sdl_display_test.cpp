@@ -218,7 +218,7 @@ TEST_F(SdlDisplayTest, MouseAndKeysBecomeInputEvents) {
   const struct {
     WPARAM key;
     char ch;
-  } expected[] = {{'0', '0'}, {0xBE, '.'}, {'1', '1'}, {VK_SHIFT, 0}, {'A', 'A'}};
+  } expected[] = {{'0', '0'}, {VK_OEM_PERIOD, '.'}, {'1', '1'}, {VK_SHIFT, 0}, {'A', 'A'}};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(d[i].key, expected[i].key) << i;
     EXPECT_EQ(d[i].ch, expected[i].ch) << i;
