@@ -1,7 +1,11 @@
 # Compiler flags shared by every target, and the helpers that declare tests and fuzz targets.
 
 # The simulation is bit-exact by design: no fused multiply-adds, no fast-math, no host-specific ISA.
-add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -ffp-contract=off)
+# g++'s -Wconversion leaves sign changes alone; clang's would add them.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-Wno-sign-conversion)
+endif()
 if(TARNWICK_WERROR)
   add_compile_options(-Werror)
 endif()

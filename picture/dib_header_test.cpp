@@ -102,7 +102,7 @@ TEST_P(HeaderTable, CheckAndLoadAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dib, HeaderTable, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DibHeader, TooShortForAHeaderIsRefusedWithoutReading) {
   const BYTE zeros[40] = {};

@@ -127,7 +127,7 @@ TEST_P(DepthTable, CreatePaletteLeavesThePictureLoadedAndUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dib, DepthTable, testing::ValuesIn(kDepths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 const DepthCase& EightBit() { return kDepths[2]; }
 

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EditKeys,
                                                       s.Key(VK_ESCAPE);
                                                     },
                                                     "abcdef", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ControlTest, EnterAndTabInTheEditNeitherPressAButtonNorMoveTheFocus) {
   screen().Type("0.5");

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
             kTooWide, ""},
         Row{"CtrlVTooWideIsRefusedWhole", "0.[5]", kTooWide, "",
             [](Input& in) { in.screen.Key('V', false, true); }, "0.[5]", kTooWide, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Undo, EditDesktopKeys,
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "0.|", kTooWide, ""},
         Row{"NothingToUndo", "0.2|5", "", "", [](Input& in) { in.Undo(); }, "0.2|5", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Mouse, EditDesktopKeys,
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
               in.Undo();
             },
             "0.5|", "", "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace platform::testing

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Dismissal{"Enter", [](HeadlessDisplay& s) { s.Key(VK_RETURN); }},
                       Dismissal{"Escape", [](HeadlessDisplay& s) { s.Key(VK_ESCAPE); }},
                       Dismissal{"Space", [](HeadlessDisplay& s) { s.Key(VK_SPACE); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MessageBoxTest, BoxIsCentredOnItsOwnerWithItsCaptionAndTakesTheFocus) {
   OnMessageBox([&](HWND box, HWND) {

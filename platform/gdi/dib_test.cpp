@@ -80,7 +80,7 @@ TEST_P(EachDepth, ShrunkKeepsWholeRowsAndColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, EachDepth, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) { return std::to_string(Depths()[static_cast<std::size_t>(info.param)].bitCount) + "bit"; });
+                         [](const auto& test) { return std::to_string(Depths()[static_cast<std::size_t>(test.param)].bitCount) + "bit"; });
 
 TEST(Dib, SourceRectangleIsCountedFromTheBottomRow) {
   const Depth d = Depths()[3];

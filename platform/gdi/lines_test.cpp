@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{9, 3}, {8, 3}, {7, 2}, {6, 2}, {5, 2}, {4, 2}, {3, 1}}},
         Segment{"one_pixel", {4, 4}, {5, 4}, {{4, 4}}},
         Segment{"empty", {4, 4}, {4, 4}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Lines, ConsecutiveSegmentsJoinWithoutGapOrOverlap) {
   SurfaceFixture f;

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Turn{900, [](int sx, int, int j) { return sx + j; }, [](int sy, int i, int) { return sy - 1 - i; }},
                       Turn{1800, [](int sx, int i, int) { return sx - 1 - i; }, [](int sy, int, int j) { return sy - 1 - j; }},
                       Turn{2700, [](int sx, int, int j) { return sx - 1 - j; }, [](int sy, int i, int) { return sy + i; }}),
-    [](const auto& info) { return std::to_string(info.param.escapement); });
+    [](const auto& test) { return std::to_string(test.param.escapement); });
 
 TEST(Text, At2700TheCellRunsDownFromTheStartPointOnItsLeft) {
   // The graph's y title: start point (h + 2, 55) puts the cell in the strip x = 2 .. h + 1.

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondPress{"TooFarRight", CS_DBLCLKS, 0, 3, 0, WM_LBUTTONDOWN},
                       SecondPress{"TooFarUp", CS_DBLCLKS, 0, 0, -3, WM_LBUTTONDOWN},
                       SecondPress{"ClassDidNotAsk", CS_HREDRAW, 0, 0, 0, WM_LBUTTONDOWN}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowTest, DoubleClickNeedsTwoPressesOfTheLeftButtonOnOneWindow) {
   WNDCLASS wc;

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <tuple>
 #include <vector>
 
@@ -88,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(CullsAndCrossovers, FastRunMatchesPlain,
                                             ::testing::Values(0, 37, 100)));
 
 TEST(FastRun, ExtremePercentagesMatchPlain) {
-  for (std::int16_t mutation : {-5, 0, 1, 99, 100, 250}) {
-    for (std::int16_t crossover : {-1, 1, 99, 101}) {
+  for (std::int16_t mutation : std::initializer_list<std::int16_t>{-5, 0, 1, 99, 100, 250}) {
+    for (std::int16_t crossover : std::initializer_list<std::int16_t>{-1, 1, 99, 101}) {
       const auto plain = Capture(
           4321, [&](LoadSeries& series) { RunSimulationPlain(series, 20, mutation, crossover); });
       for (RunPath path : Paths()) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <utility>
 #include <vector>
@@ -78,7 +79,7 @@ TEST(SortGenomes, TwoValuesAnywhere) {
       }
     }
     for (int round = 0; round < 300; ++round) {
-      const std::uint32_t highShare = random() % (populationSize + 1);
+      const auto highShare = static_cast<std::uint32_t>(random() % (populationSize + 1));
       std::vector<std::uint16_t> mixed(populationSize);
       for (std::uint16_t& genome : mixed) {
         genome = random() % populationSize < highShare ? high : low;
@@ -98,7 +99,7 @@ TEST(SortGenomes, TwoValuesAnywhere) {
 }
 
 TEST(SortGenomes, UniformPopulations) {
-  for (std::uint16_t value : {0x0000, 0x0001, 0x8000, 0xFFFE, 0xFFFF}) {
+  for (std::uint16_t value : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x8000, 0xFFFE, 0xFFFF}) {
     std::uint16_t genomes[populationSize];
     std::fill(genomes, genomes + populationSize, value);
     genomes[17] = 0x1234;
