@@ -27,6 +27,15 @@ function(tarnwick_include_root target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# tarnwick_test_tmpdir(NAME OUT_VAR): a scratch folder for the tests of NAME under this build tree,
+# so that tests keep their files out of the shared /tmp and two build trees never meet there. The
+# GoogleTest programs get it as TEST_TMPDIR (their TempDir()), other tests as TMPDIR.
+function(tarnwick_test_tmpdir name out)
+  set(dir ${CMAKE_BINARY_DIR}/test_tmp/${name})
+  file(MAKE_DIRECTORY ${dir})
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
 # tarnwick_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DEFINITIONS NAME="value" ...]
 #                   [OUTPUT_DIRECTORY dir])
 # A GoogleTest program; its cases are registered with CTest one by one.
@@ -43,9 +52,10 @@ function(tarnwick_add_test name)
   if(T_OUTPUT_DIRECTORY)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${T_OUTPUT_DIRECTORY})
   endif()
+  tarnwick_test_tmpdir(${name} tmpdir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       PROPERTIES LABELS unit)
+                       PROPERTIES LABELS unit ENVIRONMENT TEST_TMPDIR=${tmpdir})
 endfunction()
 
 # tarnwick_add_fuzz(NAME SOURCES a.cpp LIBS lib CORPUS dir)
@@ -60,5 +70,6 @@ function(tarnwick_add_fuzz name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 ${F_CORPUS})
-  set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)
+  tarnwick_test_tmpdir(${name} tmpdir)
+  set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz ENVIRONMENT "TMPDIR=${tmpdir}")
 endfunction()
