@@ -12,14 +12,15 @@
 #include "picture/dib.h"
 #include "platform/controls/message_box.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/gdi/test_surface.h"
 #include "platform/window/window_system.h"
 
 namespace app::testing {
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kRed = 0xFF0000;
+using platform::testing::kBlack;
+using platform::testing::kRed;
+using platform::testing::kWhite;
 constexpr RECT RectOf(const layout::Box& b) {
   return {static_cast<std::int16_t>(b.left), static_cast<std::int16_t>(b.top), static_cast<std::int16_t>(b.right),
           static_cast<std::int16_t>(b.bottom)};

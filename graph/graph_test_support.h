@@ -8,12 +8,13 @@
 #include "graph/graph_size.h"
 #include "graph/load_graph.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/test_surface.h"
 
 namespace graph::testing {
 
-inline constexpr std::uint32_t kWhite = 0xFFFFFF;
-inline constexpr std::uint32_t kBlack = 0x000000;
-inline constexpr std::uint32_t kRed = 0xFF0000;
+using platform::testing::kBlack;
+using platform::testing::kRed;
+using platform::testing::kWhite;
 // The plot rectangle of the program's graph control.
 inline constexpr Rect kPlotRect{37, 20, kGraphWidth - 28, kGraphHeight - 35};
 

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/control_test_fixture.h"
+#include "platform/gdi/test_surface.h"
 
 namespace platform::testing {
 namespace {
 
-constexpr std::uint32_t kWhite = Pixel(255, 255, 255);
-constexpr std::uint32_t kBlackPixel = Pixel(0, 0, 0);
 constexpr std::uint32_t kGray = Pixel(128, 128, 128);
 
 TEST_F(ControlTest, TypingARateLeavesThatText) {
@@ -210,7 +209,7 @@ TEST_F(ControlTest, ButtonsShowDefaultFramePressedLookAndRelease) {
   const auto surface = WindowSurface(dialog);
   // Default button: a second black frame inside the outer one; the plain one has its highlight
   // there.
-  EXPECT_EQ(surface->At(21, 80), kBlackPixel);
+  EXPECT_EQ(surface->At(21, 80), kBlack);
   EXPECT_EQ(surface->At(121, 80), kWhite);
   screen().MouseDown(At(160), At(80));
   RunLoop();  // runs out of script with the mouse held down
@@ -227,7 +226,7 @@ TEST_F(ControlTest, CaretBlinksWhileTheEditHasTheFocus) {
   // Empty text: the caret stands at the left margin, vertically in the middle.
   const int x = 20 + 1 + 2;
   const int y = 20 + 12;
-  EXPECT_EQ(surface->At(x, y), kBlackPixel);
+  EXPECT_EQ(surface->At(x, y), kBlack);
   std::vector<std::uint32_t> seen;
   screen().Pause(600);
   RunLoop();
@@ -236,7 +235,7 @@ TEST_F(ControlTest, CaretBlinksWhileTheEditHasTheFocus) {
   screen().Pause(530);
   RunLoop();
   UpdateWindow(dialog);
-  EXPECT_EQ(surface->At(x, y), kBlackPixel);
+  EXPECT_EQ(surface->At(x, y), kBlack);
   SetFocus(plot);
   UpdateWindow(dialog);
   EXPECT_EQ(surface->At(x, y), kWhite);

@@ -8,13 +8,14 @@
 #include "platform/api/platform.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/startup.h"
+#include "platform/gdi/test_surface.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kWhite = Pixel(255, 255, 255);
+using testing::kWhite;
 constexpr std::uint32_t kFacePixel = Pixel(192, 192, 192);
 constexpr std::uint32_t kNavy = Pixel(0, 0, 128);
 

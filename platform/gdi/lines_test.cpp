@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/api/paint.h"
@@ -20,6 +21,11 @@ struct Segment {
   POINT from, to;
   Pixels expected;
 };
+
+// How a failing case names itself: its row and its two ends.
+void PrintTo(const Segment& s, std::ostream* os) {
+  *os << s.name << " (" << s.from.x << "," << s.from.y << ") to (" << s.to.x << "," << s.to.y << ")";
+}
 
 class LineSegments : public ::testing::TestWithParam<Segment> {};
 

@@ -2,13 +2,13 @@
 // validating, device contexts placed on the client area and clipped to it.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/test_surface.h"
 #include "platform/window/test_fixture.h"
 
 namespace platform::testing {
 namespace {
 
 constexpr std::uint32_t kGreen = Pixel(0, 128, 0);
-constexpr std::uint32_t kRed = Pixel(255, 0, 0);
 
 std::vector<std::pair<HWND, UINT>> PaintLog() {
   std::vector<std::pair<HWND, UINT>> out;
