@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "tools/sim/parallel_for.h"
+
 std::string FormatStatistic(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", value);
@@ -70,6 +72,13 @@ int ReportFailure(std::ostream& err, std::string_view command, const std::string
 int RefuseOutput(std::ostream& err, std::string_view command, OutputError kind, const std::string& message) {
   return kind == OutputError::kNotAFileName ? RefuseArgument(err, command, message)
                                             : ReportFailure(err, command, message);
+}
+
+void ReportThreadShortfall(std::ostream& err, std::string_view command) {
+  const ThreadShortfall shortfall = TakeThreadShortfall();
+  if (shortfall.asked == 0) return;
+  err << "tarnwick-sim " << command << ": the system gave " << shortfall.made << " of the " << shortfall.asked
+      << " threads asked for; the runs went on " << shortfall.made << " (the result is the same)\n";
 }
 
 int PrintResult(std::ostream& out, std::ostream& err, std::string_view command, const std::string& text) {

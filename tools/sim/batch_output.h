@@ -26,6 +26,10 @@ int RefuseArgument(std::ostream& err, std::string_view command, const std::strin
 // Something the command could not do (write its output, get memory): the message, status 1.
 int ReportFailure(std::ostream& err, std::string_view command, const std::string& message);
 
+// One line on stderr when the last computation ran on fewer threads than asked, because the system
+// would not make more; nothing otherwise.
+void ReportThreadShortfall(std::ostream& err, std::string_view command);
+
 // An output that could not be opened: a bad name is a bad argument (2), a place that refuses it a
 // failure (1).
 int RefuseOutput(std::ostream& err, std::string_view command, OutputError kind, const std::string& message);
