@@ -9,16 +9,13 @@
 
 #include "tools/sim/batch_arguments.h"
 #include "tools/sim/output_file.h"
+#include "tools/sim/shown_text.h"
 
 // "%.9g" of a double.
 std::string FormatStatistic(double value);
 
 // The `"key": value` lines that open a JSON document: the seeds, cull and crossover.
 std::string BatchJsonFields(const BatchArguments& batch);
-
-// `text` with every byte that a terminal would act on shown as \xNN: control characters, DEL, C1
-// controls and bytes that are not UTF-8. Arguments are repeated in messages through this.
-std::string ShownText(std::string_view text);
 
 // A bad argument: the message, a pointer to the help, status 2.
 int RefuseArgument(std::ostream& err, std::string_view command, const std::string& message);
