@@ -21,13 +21,13 @@
 
 namespace {
 
-// Three pools: one being summarised while two fill. 26 MB each at most (every seed, every
-// generation).
-constexpr std::int32_t kPoolsAtOnce = 3;
+// Two pools: one being summarised or drained while the other fills. 26 MB each at most (every
+// seed, every generation).
+constexpr std::int32_t kPoolsAtOnce = 2;
 constexpr std::int32_t kProgressEvery = 128;
 
-// Enough parts that the percentages with a pool hold work for every thread, also while the oldest
-// of them drains; at least 4, at most one per seed.
+// Enough parts that one percentage holds work for every thread, so the threads stay busy while the
+// other pool drains; at least 4, at most one per seed.
 std::int32_t PartsPerPercentage(const BatchArguments& batch) {
   const std::int32_t parts = std::max(4, (batch.threads + kPoolsAtOnce - 2) / (kPoolsAtOnce - 1));
   return std::min(parts, batch.seeds.count);
