@@ -2,7 +2,8 @@
 // web/node_modules): one run timed with performance.now() (tarnwick_web_run_timing.js in a blank
 // page), then the real page served on localhost: the first frame's performance mark after
 // navigation, and the processor time of the page over 5 idle seconds (the renderer's, from the
-// browser's own process list, and the page's task time from Performance.getMetrics).
+// browser's own process list, and the page's task time from Performance.getMetrics) with the
+// frames it presented meanwhile.
 // Run by bench/web_measure.sh, which builds what it needs first.
 'use strict';
 const fs = require('node:fs');
@@ -58,6 +59,15 @@ async function measurePage(browser, url) {
   }
 
   const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  // Counts the frames the program presents, to tell what the idle time goes to.
+  await context.addInitScript(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.tarnwickPresents = 0;
+    CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+      ++window.tarnwickPresents;
+      return put.apply(this, args);
+    };
+  });
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.tarnwickPage.firstFrame !== null, null, {timeout: 60000});
@@ -65,15 +75,19 @@ async function measurePage(browser, url) {
   const browserSession = await browser.newBrowserCDPSession();
   const pageSession = await context.newCDPSession(page);
   await pageSession.send('Performance.enable');
-  const before = {renderer: await rendererTime(browserSession), metrics: await taskSeconds(pageSession)};
+  const presents = () => page.evaluate(() => window.tarnwickPresents);
+  const before = {renderer: await rendererTime(browserSession), metrics: await taskSeconds(pageSession),
+                  presents: await presents()};
   await new Promise(resolve => setTimeout(resolve, idleSeconds * 1000));
-  const after = {renderer: await rendererTime(browserSession), metrics: await taskSeconds(pageSession)};
+  const after = {renderer: await rendererTime(browserSession), metrics: await taskSeconds(pageSession),
+                 presents: await presents()};
   await context.close();
   return {
     firstFrames,
     rendererMs: (after.renderer - before.renderer) * 1000,
     taskMs: (after.metrics.TaskDuration - before.metrics.TaskDuration) * 1000,
     scriptMs: (after.metrics.ScriptDuration - before.metrics.ScriptDuration) * 1000,
+    presents: after.presents - before.presents,
   };
 }
 
@@ -91,7 +105,8 @@ async function main() {
     console.log(`first frame after navigation: median ${median(figures.firstFrames).toFixed(0)} ms over ` +
                 `${pageLoads} loads (${frames})`);
     console.log(`${idleSeconds} s idle: renderer processor time ${figures.rendererMs.toFixed(1)} ms, page task time ` +
-                `${figures.taskMs.toFixed(1)} ms, of it script ${figures.scriptMs.toFixed(1)} ms`);
+                `${figures.taskMs.toFixed(1)} ms, of it script ${figures.scriptMs.toFixed(1)} ms; ` +
+                `${figures.presents} frames presented`);
   } finally {
     await browser.close();
     server.server.close();
