@@ -54,7 +54,8 @@ async function measurePage(browser, url) {
     await page.goto(url);
     await page.waitForFunction(() => performance.getEntriesByName('tarnwick-first-frame').length > 0, null,
                                {timeout: 60000});
-    firstFrames.push(await page.evaluate(() => performance.getEntriesByName('tarnwick-first-frame')[0].startTime));
+    const mark = () => performance.getEntriesByName('tarnwick-first-frame')[0].startTime;
+    firstFrames.push(await page.evaluate(mark));
     await context.close();
   }
 
@@ -94,7 +95,8 @@ async function measurePage(browser, url) {
 async function main() {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run'],
   });
   const server = await serve(path.resolve(site));
   try {
@@ -104,9 +106,9 @@ async function main() {
     const frames = figures.firstFrames.map(t => t.toFixed(0)).join(' ');
     console.log(`first frame after navigation: median ${median(figures.firstFrames).toFixed(0)} ms over ` +
                 `${pageLoads} loads (${frames})`);
-    console.log(`${idleSeconds} s idle: renderer processor time ${figures.rendererMs.toFixed(1)} ms, page task time ` +
-                `${figures.taskMs.toFixed(1)} ms, of it script ${figures.scriptMs.toFixed(1)} ms; ` +
-                `${figures.presents} frames presented`);
+    console.log(`${idleSeconds} s idle: renderer processor time ${figures.rendererMs.toFixed(1)} ms, ` +
+                `page task time ${figures.taskMs.toFixed(1)} ms, ` +
+                `of it script ${figures.scriptMs.toFixed(1)} ms; ${figures.presents} frames presented`);
   } finally {
     await browser.close();
     server.server.close();

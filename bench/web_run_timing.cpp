@@ -31,9 +31,10 @@ void Time(const char* name, RunFunction run, std::int16_t crossover, int runsPer
     t = (emscripten_get_now() - start) / runsPerRound;
   }
   std::sort(perRun.begin(), perRun.end());
-  std::printf("%s, crossover %d: median %.1f us a run over 7 rounds of %d (min %.1f, max %.1f; checksum %g)\n",
-              name, crossover, perRun[3] * 1000.0, runsPerRound, perRun[0] * 1000.0, perRun[6] * 1000.0,
-              static_cast<double>(sink));
+  std::printf(
+      "%s, crossover %d: median %.1f us a run over 7 rounds of %d (min %.1f, max %.1f; checksum %g)\n", name,
+      crossover, perRun[3] * 1000.0, runsPerRound, perRun[0] * 1000.0, perRun[6] * 1000.0,
+      static_cast<double>(sink));
 }
 
 }  // namespace

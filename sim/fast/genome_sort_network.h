@@ -229,9 +229,9 @@ TARNWICK_INLINE void LoadTail(const std::uint16_t* genomes, Vector& v, std::inde
   constexpr int lanes = sizeof(Vector) / 2;
   Vector last;
   std::memcpy(&last, genomes + populationSize - lanes, sizeof last);
-  v = __builtin_shufflevector(
-      last, ~Vector{},
-      (static_cast<int>(i) < available ? lanes - available + static_cast<int>(i) : lanes + static_cast<int>(i))...);
+  v = __builtin_shufflevector(last, ~Vector{},
+                              (static_cast<int>(i) < available ? lanes - available + static_cast<int>(i)
+                                                               : lanes + static_cast<int>(i))...);
 }
 
 // Vector j gets values lanes * j on of the block that starts at value `first`, the lanes past the
