@@ -22,5 +22,5 @@ NODE_PATH=$PWD/web/node_modules CHROMIUM=${CHROMIUM:-$(command -v chromium)} \
 echo "== native (tarnwick_bench_sim, medians of 5)"
 cmake --build build/release --target tarnwick_bench_sim >/dev/null
 build/release/bench/tarnwick_bench_sim --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_filter='BaselineManySeeds|BaselineCrossover37|Avx2ManySeeds|Plain$' --benchmark_color=false 2>/dev/null |
-  grep -E '_median'
+  --benchmark_filter='BaselineManySeeds|BaselineCrossover37|Avx2ManySeeds|Plain$' 2>/dev/null |
+  sed 's/\x1b\[[0-9;]*m//g' | grep -E '_median'
