@@ -1,113 +1,18 @@
-// The vector operations of the crossed children's producer, in two shapes: AVX2 (16 children a
-// group, 32-bit states) and SSE2 alone (8 children, states as 16-bit halves). The producer's body
-// (crossed_draws_body.inc) is written once over them.
+// The vector operations of the crossed children's producer with SSE2 alone (8 children a group,
+// states as 16-bit halves); crossed_lanes_avx2.h has the AVX2 shape. The producer's body
+// (crossed_draws_body.inc) is written once over them. The WebAssembly build takes this shape
+// through emscripten's SSE2 header.
 #pragma once
 
-#include <immintrin.h>
+#include <emmintrin.h>
 
 #include <cstdint>
 
 #include "sim/fast/crossed_tables.h"
 #include "sim/fast/lcg_halves.h"
+#include "sim/fast/opaque_vector.h"
 
 namespace crossed {
-
-// With AVX2: the states in two vectors of 8 32-bit lanes, the draws in one of 16 16-bit lanes.
-struct Avx2 {
-  static constexpr int groupSize = 16;
-  using Words = __m256i;
-
-  // The states of the children in PackedChild order, each doubled (mod 2^32). A doubled state
-  // steps by the same multiplier and twice the increment, 2 (a x + c) = a (2 x) + 2 c, and it
-  // holds the output in its top 15 bits, so one shift reads it.
-  struct Lanes {
-    __m256i first, second;
-  };
-  static constexpr Lanes16<std::uint32_t> multipliers[2] = {JumpLanes(PackedChild, Multiplier, 0),
-                                                            JumpLanes(PackedChild, Multiplier, 1)};
-  static constexpr Lanes16<std::uint32_t> increments[2] = {JumpLanes(PackedChild, DoubledIncrement, 0),
-                                                           JumpLanes(PackedChild, DoubledIncrement, 1)};
-
-  __attribute__((target("avx2"))) static __m256i Load8(const std::uint32_t* from) {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(from));
-  }
-  __attribute__((target("avx2"))) static Lanes Start(std::uint32_t state, int chain) {
-    const __m256i x = _mm256_set1_epi32(static_cast<int>(state * 2));
-    const Lanes16<std::uint32_t>& a = multipliers[chain];
-    const Lanes16<std::uint32_t>& c = increments[chain];
-    return {_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(a.lane)), Load8(c.lane)),
-            _mm256_add_epi32(_mm256_mullo_epi32(x, Load8(a.lane + 8)), Load8(c.lane + 8))};
-  }
-
-  // Window lanes 0-15 in PackedChild order, so that they pack to outputs 0-15; 16-23 in order.
-  static constexpr int windowWords = 2;
-  static constexpr Window32 windowMultipliers = WindowJumps(PackedWindow, Multiplier);
-  static constexpr Window32 windowIncrements = WindowJumps(PackedWindow, DoubledIncrement);
-
-  // Outputs 0-15 of the window from `state`, then 16-23 in the low lanes of the second vector.
-  __attribute__((target("avx2"))) static void Window(std::uint32_t state, Words* out) {
-    const __m256i x = _mm256_set1_epi32(static_cast<int>(state * 2));
-    __m256i r[3];
-    for (int v = 0; v < 3; ++v) {
-      r[v] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(windowMultipliers.lane + 8 * v)),
-                                                Load8(windowIncrements.lane + 8 * v)),
-                               17);
-    }
-    out[0] = _mm256_packus_epi32(r[0], r[1]);
-    out[1] = _mm256_permute4x64_epi64(_mm256_packus_epi32(r[2], r[2]), 0xD8);
-  }
-
-  // One bit per lane, from lanes that are all ones or all zeros.
-  __attribute__((target("avx2"))) static std::uint32_t LaneBits(Words a) {
-    return static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(a, a), 0xD8)) & 0xFFFF);
-  }
-
-  // Steps every lane and returns the 16 outputs.
-  __attribute__((target("avx2"))) static Words Step(Lanes& lanes) {
-    const __m256i a = _mm256_set1_epi32(static_cast<int>(lcgMultiplier));
-    const __m256i c = _mm256_set1_epi32(static_cast<int>(lcgIncrement * 2));
-    lanes.first = _mm256_add_epi32(_mm256_mullo_epi32(lanes.first, a), c);
-    lanes.second = _mm256_add_epi32(_mm256_mullo_epi32(lanes.second, a), c);
-    return _mm256_packus_epi32(_mm256_srli_epi32(lanes.first, 17), _mm256_srli_epi32(lanes.second, 17));
-  }
-
-  __attribute__((target("avx2"))) static Words Set(std::int32_t v) {
-    return _mm256_set1_epi16(static_cast<std::int16_t>(v));
-  }
-  // The same value, which the compiler may no longer treat as a constant: it would turn a
-  // multiplication by 100 into five shifts and adds.
-  __attribute__((target("avx2"))) static Words Opaque(Words a) {
-    asm("" : "+x"(a));
-    return a;
-  }
-  __attribute__((target("avx2"))) static Words Load(const Lanes16<std::uint16_t>& from) {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(from.lane));
-  }
-  __attribute__((target("avx2"))) static Words Max(Words a, Words b) { return _mm256_max_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words Greater(Words a, Words b) { return _mm256_cmpgt_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words Add(Words a, Words b) { return _mm256_add_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words Sub(Words a, Words b) { return _mm256_sub_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words And(Words a, Words b) { return _mm256_and_si256(a, b); }
-  __attribute__((target("avx2"))) static Words Or(Words a, Words b) { return _mm256_or_si256(a, b); }
-  __attribute__((target("avx2"))) static Words MulLow(Words a, Words b) { return _mm256_mullo_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words MulHigh(Words a, Words b) { return _mm256_mulhi_epu16(a, b); }
-  __attribute__((target("avx2"))) static Words ShiftRight(Words a, __m128i count) {
-    return _mm256_srl_epi16(a, count);
-  }
-  // Two bits per lane: lane j's sign at bits 2j and 2j + 1.
-  __attribute__((target("avx2"))) static std::uint32_t Signs(Words a) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(a));
-  }
-  __attribute__((target("avx2"))) static void StoreWords(std::uint16_t* out, Words a) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
-  }
-  // The low bytes of the 16 lanes; every lane holds a value below 256.
-  __attribute__((target("avx2"))) static void StoreBytes(std::uint8_t* out, Words a) {
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, a), 0x08);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
-  }
-};
 
 // With SSE2 alone: 8 lanes, one per child, the states as 16-bit halves. Sixteen would not fit
 // the 16 vector registers.
@@ -166,10 +71,7 @@ struct Sse2 {
 
   static Words Set(std::int32_t v) { return _mm_set1_epi16(static_cast<std::int16_t>(v)); }
   static Words Load(const Lanes16<std::uint16_t>& from) { return Load8(from.lane); }
-  static Words Opaque(Words a) {
-    asm("" : "+x"(a));
-    return a;
-  }
+  static Words Opaque(Words a) { return OpaqueVector(a); }
   static Words Max(Words a, Words b) { return _mm_max_epi16(a, b); }
   static Words Greater(Words a, Words b) { return _mm_cmpgt_epi16(a, b); }
   static Words Add(Words a, Words b) { return _mm_add_epi16(a, b); }

@@ -3,14 +3,12 @@
 // exclusive or; the plain operations in simulation.cpp are the model.
 #include "sim/fast/fast_run.h"
 
-#include <emmintrin.h>  // SSE2, part of every x86-64 processor
-
-#include <cpuid.h>
+#include <emmintrin.h>  // SSE2: every x86-64 processor; WebAssembly SIMD through emscripten's
 
 #include <algorithm>
 
 #include "sim/fast/child_draws.h"
-#include "sim/fast/genome_sort.h"
+#include "sim/fast/fast_builds.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
 
@@ -24,12 +22,6 @@ constexpr std::uint16_t intactGenome = 0xFFFF;
 #else
 #define TARNWICK_SCALAR
 #endif
-
-struct Build {
-  DrawChildrenFunction drawCrossed;
-  MakeMarksFunction makeMarks;
-  SortGenomesFunction sort;
-};
 
 // The load of a generation whose weight sums add up to `sum`, rounded as MeanFitness and the run
 // round it: the product with the single-precision 0.01, then 1 minus it.
@@ -97,7 +89,7 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
 constexpr int batchGenerations = 4;
 static_assert(generationCount % batchGenerations == 0);
 
-void RunFast(const Build& build, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
+void RunFast(const FastBuild& build, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
              std::int16_t crossoverPercent) {
   const DrawRules rules(cullCount, mutationPercent, crossoverPercent);
   const bool batched = crossoverPercent >= 100;
@@ -129,50 +121,7 @@ void RunFast(const Build& build, LoadSeries& series, std::int16_t cullCount, std
 
 }  // namespace
 
-bool Avx2Available() {
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available;
-}
-
-namespace {
-
-// The processor's word on AVX-512 F, BW and VL, and the operating system's: XCR0 must show the
-// SSE, AVX, opmask and both halves of the upper 512-bit state saved, or the registers are not kept
-// across a switch of tasks.
-bool ReadAvx512Support() {
-  unsigned a, b, c, d;
-  if (!__get_cpuid(1, &a, &b, &c, &d) || (c & bit_OSXSAVE) == 0) {
-    return false;
-  }
-  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
-    return false;
-  }
-  constexpr unsigned wanted = bit_AVX512F | bit_AVX512BW | bit_AVX512VL;
-  if ((b & wanted) != wanted) {
-    return false;
-  }
-  unsigned low, high;
-  asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-  constexpr unsigned saved = 0x02 | 0x04 | 0x20 | 0x40 | 0x80;
-  return (low & saved) == saved;
-}
-
-}  // namespace
-
-bool Avx512Available() {
-  static const bool available = ReadAvx512Support();
-  return available;
-}
-
-// The 512-bit marks have not yet run on a processor that has them: the tests check them wherever
-// one does, and the program takes them only once they have passed there.
-RunPath FastestPath() { return Avx2Available() ? RunPath::avx2 : RunPath::baseline; }
-
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
                        std::int16_t crossoverPercent) {
-  static constexpr Build avx2{&DrawCrossedChildrenAvx2, &MakeMarksAvx2, &SortGenomesAvx2};
-  static constexpr Build baseline{&DrawCrossedChildrenSse2, &MakeMarksSse2, &SortGenomesSse2};
-  static constexpr Build avx512{&DrawCrossedChildrenAvx2, &MakeMarksAvx512, &SortGenomesAvx2};
-  const Build& build = path == RunPath::avx512 ? avx512 : path == RunPath::avx2 ? avx2 : baseline;
-  RunFast(build, series, cullCount, mutationPercent, crossoverPercent);
+  RunFast(BuildOf(path), series, cullCount, mutationPercent, crossoverPercent);
 }

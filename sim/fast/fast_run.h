@@ -1,6 +1,6 @@
 // The fast form of the whole run: the same series, bit for bit, as RunSimulationPlain, from the
-// children's draws made ahead in vectors (child_draws.h). Three builds of it, chosen at run time by
-// the processor.
+// children's draws made ahead in vectors (child_draws.h). On x86 three builds of it, chosen at run
+// time by the processor; in WebAssembly the SSE2 build alone (fast_builds.h).
 #pragma once
 
 #include <cstdint>

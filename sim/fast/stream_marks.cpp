@@ -1,5 +1,5 @@
-// The stream marks in their plain form and three vector builds; the vector body is written once
-// (stream_marks_body.inc) and compiled for SSE2, AVX2 and AVX-512, each chosen at run time.
+// The stream marks in their plain form and their SSE2 build; the vector body is written once
+// (stream_marks_body.inc) and compiled here for SSE2, in stream_marks_avx.cpp for AVX2 and AVX-512.
 #include "sim/fast/stream_marks.h"
 
 #include <algorithm>
@@ -38,29 +38,6 @@ namespace marks::baseline {
 #undef TARNWICK_BODY_TARGET
 }  // namespace marks::baseline
 
-namespace marks::avx2 {
-#define TARNWICK_BODY_TARGET __attribute__((target("avx2")))
-#include "sim/fast/stream_marks_body.inc"
-#undef TARNWICK_BODY_TARGET
-}  // namespace marks::avx2
-
-namespace marks::avx512 {
-#define TARNWICK_BODY_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
-#include "sim/fast/stream_marks_body.inc"
-#undef TARNWICK_BODY_TARGET
-}  // namespace marks::avx512
-
 void MakeMarksSse2(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks) {
   marks::baseline::MakeMarks<marks::Sse2>(state, rules, count, marks);
-}
-
-__attribute__((target("avx2"))) void MakeMarksAvx2(std::uint32_t state, const MarkRules& rules, int count,
-                                                   StreamMarks& marks) {
-  marks::avx2::MakeMarks<marks::Avx2>(state, rules, count, marks);
-}
-
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void MakeMarksAvx512(std::uint32_t state,
-                                                                          const MarkRules& rules, int count,
-                                                                          StreamMarks& marks) {
-  marks::avx512::MakeMarks<marks::Avx512>(state, rules, count, marks);
 }

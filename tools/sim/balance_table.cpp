@@ -1,11 +1,13 @@
-// Each percentage's runs are split into a few parts, so that the threads stay busy to the end; the
-// parts fill one pool of late loads in seed order, and whichever thread finishes the last part
-// takes the mean and the two percentiles.
+// Each percentage's runs are split into parts, so that the threads stay busy to the end; the parts
+// fill one pool of late loads in seed order, and whichever thread finishes the last part takes the
+// mean and the two percentiles. At most kPoolsAtOnce pools exist at a time, so memory is the same
+// at any thread count: a part of a percentage without a pool waits for one to be given back.
 #include "tools/sim/balance_table.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -19,48 +21,84 @@
 
 namespace {
 
-constexpr std::int32_t kPartsPerPercentage = 4;
+// Two pools: one being summarised or drained while the other fills. 26 MB each at most (every
+// seed, every generation).
+constexpr std::int32_t kPoolsAtOnce = 2;
 constexpr std::int32_t kProgressEvery = 128;
+
+// Enough parts that one percentage holds work for every thread, so the threads stay busy while the
+// other pool drains; at least 4, at most one per seed.
+std::int32_t PartsPerPercentage(const BatchArguments& batch) {
+  const std::int32_t parts = std::max(4, (batch.threads + kPoolsAtOnce - 2) / (kPoolsAtOnce - 1));
+  return std::min(parts, batch.seeds.count);
+}
 
 // Pools handed back are handed out again, so that memory stays at the few pools in use at once
 // however the allocator treats blocks freed on other threads.
 class Pools {
  public:
-  std::vector<float> Take(std::size_t size) {
-    std::vector<float> pool;
+  // Waits while kPoolsAtOnce are out. The parts are claimed in order, so those of a percentage
+  // that holds a pool never wait here, and a pool always comes back, unless the work stops: then
+  // false, at once.
+  bool Take(std::size_t size, std::vector<float>& pool) {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      returned_.wait(lock, [&] { return out_ < kPoolsAtOnce || stopped_; });
+      if (stopped_) return false;
+      ++out_;
       if (!free_.empty()) {
         pool = std::move(free_.back());
         free_.pop_back();
       }
     }
-    pool.resize(size);
-    return pool;
+    try {
+      pool.resize(size);
+    } catch (...) {
+      Give(std::move(pool));
+      throw;
+    }
+    return true;
+  }
+  // A part failed (memory ran out): the parts after it will not run, so no pool may be waited for.
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    returned_.notify_all();
   }
   void Give(std::vector<float>&& pool) {
-    std::lock_guard lock(mutex_);
-    free_.push_back(std::move(pool));
+    {
+      std::lock_guard lock(mutex_);
+      --out_;
+      free_.push_back(std::move(pool));
+    }
+    returned_.notify_one();
   }
 
  private:
   std::mutex mutex_;
+  std::condition_variable returned_;
+  std::int32_t out_ = 0;
+  bool stopped_ = false;
   std::vector<std::vector<float>> free_;
 };
 
 class Percentage {
  public:
-  Percentage(std::int16_t percent, const BatchArguments& batch, std::int16_t from, Pools& pools)
-      : percent_(percent), batch_(batch), from_(from), pools_(pools) {}
+  Percentage(std::int16_t percent, const BatchArguments& batch, std::int16_t from, std::int32_t parts,
+             Pools& pools)
+      : percent_(percent), batch_(batch), from_(from), parts_(parts), pools_(pools), partsLeft_(parts) {}
 
   // Runs the seeds of one part; the call that completes the pool summarises it into `row`.
   void RunPart(std::int32_t part, BalanceRow& row, ProgressBar* progress) {
     const std::size_t kept = Kept();
     // Taken by the first part to start and given back by the last: only the percentages in hand
     // hold a pool.
-    std::call_once(taken_, [&] { pool_ = pools_.Take(static_cast<std::size_t>(batch_.seeds.count) * kept); });
-    const std::int32_t begin = batch_.seeds.count * part / kPartsPerPercentage;
-    const std::int32_t end = batch_.seeds.count * (part + 1) / kPartsPerPercentage;
+    std::call_once(taken_, [&] { held_ = pools_.Take(static_cast<std::size_t>(batch_.seeds.count) * kept, pool_); });
+    if (!held_) return;
+    const std::int32_t begin = static_cast<std::int32_t>(std::int64_t{batch_.seeds.count} * part / parts_);
+    const std::int32_t end = static_cast<std::int32_t>(std::int64_t{batch_.seeds.count} * (part + 1) / parts_);
     LoadSeries series{};
     for (std::int32_t i = begin; i < end; ++i) {
       RunSeed({percent_, batch_.cull, batch_.crossover}, static_cast<std::uint16_t>(batch_.seeds.first + i),
@@ -86,10 +124,12 @@ class Percentage {
   std::int16_t percent_;
   const BatchArguments& batch_;
   std::int16_t from_;
+  std::int32_t parts_;
   Pools& pools_;
   std::once_flag taken_;
+  bool held_ = false;
   std::vector<float> pool_;
-  std::atomic<std::int32_t> partsLeft_{kPartsPerPercentage};
+  std::atomic<std::int32_t> partsLeft_;
 };
 
 }  // namespace
@@ -97,18 +137,24 @@ class Percentage {
 BalanceTable ComputeBalance(const BatchArguments& batch, std::int16_t fromGeneration, ProgressBar* progress) {
   BalanceTable table{};
   Pools pools;
+  const std::int32_t parts = PartsPerPercentage(batch);
   std::vector<std::unique_ptr<Percentage>> percentages;
   for (std::size_t p = 0; p < table.size(); ++p) {
     percentages.push_back(
-        std::make_unique<Percentage>(static_cast<std::int16_t>(p), batch, fromGeneration, pools));
+        std::make_unique<Percentage>(static_cast<std::int16_t>(p), batch, fromGeneration, parts, pools));
   }
   // Parts are claimed in order, percentage after percentage.
   ParallelFor(
-      static_cast<std::int32_t>(table.size()) * kPartsPerPercentage, 1, batch.threads,
+      static_cast<std::int32_t>(table.size()) * parts, 1, batch.threads,
       [&](std::int32_t begin, std::int32_t end) {
-        for (std::int32_t task = begin; task < end; ++task) {
-          const auto p = static_cast<std::size_t>(task / kPartsPerPercentage);
-          percentages[p]->RunPart(task % kPartsPerPercentage, table[p], progress);
+        try {
+          for (std::int32_t task = begin; task < end; ++task) {
+            const auto p = static_cast<std::size_t>(task / parts);
+            percentages[p]->RunPart(task % parts, table[p], progress);
+          }
+        } catch (...) {
+          pools.Stop();
+          throw;
         }
       },
       progress);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "tools/sim/parallel_for.h"
+
 std::string FormatStatistic(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", value);
@@ -19,16 +21,30 @@ std::string BatchJsonFields(const BatchArguments& batch) {
 }
 
 int RefuseArgument(std::ostream& err, std::string_view command, const std::string& message) {
-  err << "tarnwick-sim " << command << ": " << message << "\n"
+  err << "tarnwick-sim " << command << ": " << ShownText(message) << "\n"
       << "Try 'tarnwick-sim " << command << " --help'.\n";
   return 2;
 }
 
+int ReportFailure(std::ostream& err, std::string_view command, const std::string& message) {
+  err << "tarnwick-sim " << command << ": " << ShownText(message) << "\n";
+  return 1;
+}
+
+int RefuseOutput(std::ostream& err, std::string_view command, OutputError kind, const std::string& message) {
+  return kind == OutputError::kNotAFileName ? RefuseArgument(err, command, message)
+                                            : ReportFailure(err, command, message);
+}
+
+void ReportThreadShortfall(std::ostream& err, std::string_view command) {
+  const ThreadShortfall shortfall = TakeThreadShortfall();
+  if (shortfall.asked == 0) return;
+  err << "tarnwick-sim " << command << ": the system gave " << shortfall.made << " of the " << shortfall.asked
+      << " threads asked for; the runs went on " << shortfall.made << " (the result is the same)\n";
+}
+
 int PrintResult(std::ostream& out, std::ostream& err, std::string_view command, const std::string& text) {
   out << text;
-  if (!out.flush()) {
-    err << "tarnwick-sim " << command << ": cannot write the output\n";
-    return 1;
-  }
+  if (!out.flush()) return ReportFailure(err, command, "cannot write the output");
   return 0;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "tools/sim/batch_arguments.h"
+#include "tools/sim/output_file.h"
+#include "tools/sim/shown_text.h"
 
 // "%.9g" of a double.
 std::string FormatStatistic(double value);
@@ -17,6 +19,17 @@ std::string BatchJsonFields(const BatchArguments& batch);
 
 // A bad argument: the message, a pointer to the help, status 2.
 int RefuseArgument(std::ostream& err, std::string_view command, const std::string& message);
+
+// Something the command could not do (write its output, get memory): the message, status 1.
+int ReportFailure(std::ostream& err, std::string_view command, const std::string& message);
+
+// One line on stderr when the last computation ran on fewer threads than asked, because the system
+// would not make more; nothing otherwise.
+void ReportThreadShortfall(std::ostream& err, std::string_view command);
+
+// An output that could not be opened: a bad name is a bad argument (2), a place that refuses it a
+// failure (1).
+int RefuseOutput(std::ostream& err, std::string_view command, OutputError kind, const std::string& message);
 
 // Prints `text` whole; 0, or 1 with a message when `out` cannot take it.
 int PrintResult(std::ostream& out, std::ostream& err, std::string_view command, const std::string& text);

@@ -1,0 +1,121 @@
+// The browser build measured in Debian's chromium (headless, driven by playwright-core from
+// web/node_modules): one run timed with performance.now() (tarnwick_web_run_timing.js in a blank
+// page), then the real page served on localhost: the first frame's performance mark after
+// navigation, and the processor time of the page over 5 idle seconds (the renderer's, from the
+// browser's own process list, and the page's task time from Performance.getMetrics) with the
+// frames it presented meanwhile.
+// Run by bench/web_measure.sh, which builds what it needs first.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const {chromium} = require('playwright-core');
+const {serve} = require('../web/tests/serve.js');
+
+const [timingScript, site] = process.argv.slice(2);
+const pageLoads = 10;
+const idleSeconds = 5;
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function timeRuns(browser) {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', message => lines.push(message.text()));
+  await page.goto('about:blank');
+  await page.addScriptTag({content: fs.readFileSync(timingScript, 'utf8')});
+  await page.waitForFunction(() => true);
+  const deadline = Date.now() + 300000;
+  while (!lines.some(line => line.startsWith('plain run')) && Date.now() < deadline) {
+    await new Promise(resolve => setTimeout(resolve, 200));
+  }
+  await page.close();
+  return lines;
+}
+
+// Processor time of every renderer process so far, in seconds.
+async function rendererTime(browserSession) {
+  const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
+  return processInfo.filter(p => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+}
+
+async function taskSeconds(pageSession) {
+  const {metrics} = await pageSession.send('Performance.getMetrics');
+  return Object.fromEntries(metrics.map(m => [m.name, m.value]));
+}
+
+async function measurePage(browser, url) {
+  const firstFrames = [];
+  for (let i = 0; i < pageLoads; ++i) {
+    const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName('tarnwick-first-frame').length > 0, null,
+                               {timeout: 60000});
+    const mark = () => performance.getEntriesByName('tarnwick-first-frame')[0].startTime;
+    firstFrames.push(await page.evaluate(mark));
+    await context.close();
+  }
+
+  const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  // Counts the frames the program presents, to tell what the idle time goes to.
+  await context.addInitScript(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.tarnwickPresents = 0;
+    CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+      ++window.tarnwickPresents;
+      return put.apply(this, args);
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.tarnwickPage.firstFrame !== null, null, {timeout: 60000});
+  await new Promise(resolve => setTimeout(resolve, 2000));  // start-up work settles
+  const browserSession = await browser.newBrowserCDPSession();
+  const pageSession = await context.newCDPSession(page);
+  await pageSession.send('Performance.enable');
+  const presents = () => page.evaluate(() => window.tarnwickPresents);
+  const before = {renderer: await rendererTime(browserSession), metrics: await taskSeconds(pageSession),
+                  presents: await presents()};
+  await new Promise(resolve => setTimeout(resolve, idleSeconds * 1000));
+  const after = {renderer: await rendererTime(browserSession), metrics: await taskSeconds(pageSession),
+                 presents: await presents()};
+  await context.close();
+  return {
+    firstFrames,
+    rendererMs: (after.renderer - before.renderer) * 1000,
+    taskMs: (after.metrics.TaskDuration - before.metrics.TaskDuration) * 1000,
+    scriptMs: (after.metrics.ScriptDuration - before.metrics.ScriptDuration) * 1000,
+    presents: after.presents - before.presents,
+  };
+}
+
+async function main() {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run'],
+  });
+  const server = await serve(path.resolve(site));
+  try {
+    console.log(`chromium ${browser.version()}, headless`);
+    for (const line of await timeRuns(browser)) console.log(`in chromium: ${line}`);
+    const figures = await measurePage(browser, server.url + '/');
+    const frames = figures.firstFrames.map(t => t.toFixed(0)).join(' ');
+    console.log(`first frame after navigation: median ${median(figures.firstFrames).toFixed(0)} ms over ` +
+                `${pageLoads} loads (${frames})`);
+    console.log(`${idleSeconds} s idle: renderer processor time ${figures.rendererMs.toFixed(1)} ms, ` +
+                `page task time ${figures.taskMs.toFixed(1)} ms, ` +
+                `of it script ${figures.scriptMs.toFixed(1)} ms; ${figures.presents} frames presented`);
+  } finally {
+    await browser.close();
+    server.server.close();
+  }
+}
+
+main().catch(error => {
+  console.error(error);
+  process.exit(1);
+});
