@@ -49,7 +49,8 @@ inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
 
-// Virtual keys (WM_KEYDOWN wParam).
+// Virtual keys (WM_KEYDOWN wParam). Letters and digits are their upper-case characters ('A', '0');
+// the OEM keys are the punctuation of a US layout.
 inline constexpr WPARAM VK_BACK = 0x08;
 inline constexpr WPARAM VK_TAB = 0x09;
 inline constexpr WPARAM VK_RETURN = 0x0D;
@@ -68,7 +69,6 @@ inline constexpr WPARAM VK_RIGHT = 0x27;
 inline constexpr WPARAM VK_DOWN = 0x28;
 inline constexpr WPARAM VK_INSERT = 0x2D;
 inline constexpr WPARAM VK_DELETE = 0x2E;
-// Letters and digits are their upper-case characters ('A', '0').
 inline constexpr WPARAM VK_NUMPAD0 = 0x60;  // to VK_NUMPAD0 + 9
 inline constexpr WPARAM VK_MULTIPLY = 0x6A;
 inline constexpr WPARAM VK_ADD = 0x6B;
@@ -76,7 +76,6 @@ inline constexpr WPARAM VK_SUBTRACT = 0x6D;
 inline constexpr WPARAM VK_DECIMAL = 0x6E;
 inline constexpr WPARAM VK_DIVIDE = 0x6F;
 inline constexpr WPARAM VK_F1 = 0x70;  // to VK_F1 + 11
-// The punctuation keys of a US layout.
 inline constexpr WPARAM VK_OEM_PLUS = 0xBB;
 inline constexpr WPARAM VK_OEM_COMMA = 0xBC;
 inline constexpr WPARAM VK_OEM_MINUS = 0xBD;

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <string>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/api/platform.h"
 #include "platform/system/handle_table.h"
@@ -12,50 +13,36 @@
 namespace platform::testing {
 namespace {
 
-struct Handles {
-  HWND window = 0;
-  HDC dc = 0;
-  HPEN pen = 0;
-  HBRUSH brush = 0;
-  HFONT font = 0;
-  HPALETTE palette = 0;
-  HGLOBAL global = 0;
-  HLOCAL local = 0;
-};
-
-// Whether a call that expects one kind takes `h`; each leaves the state as it found it.
+// Whether a call that expects one kind takes `h`; each leaves the state as it found it. `dc` is a
+// live device context for the calls that select into one.
 struct Taker {
   const char* name;
-  bool (*takes)(const Handles& all, HANDLE h);
-  // The kinds it is meant to take.
-  std::array<bool, 8> accepts;
+  bool (*takes)(HDC dc, HANDLE h);
+  std::array<bool, 8> accepts;  // by kind: the kinds it is meant to take
 };
 
-bool SelectsAndRestores(const Handles& all, HANDLE h) {
-  const HGDIOBJ previous = SelectObject(all.dc, h);
-  if (!previous) return false;
-  SelectObject(all.dc, previous);
-  return true;
+bool SelectsAndRestores(HDC dc, HANDLE h) {
+  const HGDIOBJ previous = SelectObject(dc, h);
+  if (previous) SelectObject(dc, previous);
+  return previous != 0;
 }
 
-bool SelectsPaletteAndRestores(const Handles& all, HANDLE h) {
-  const HPALETTE previous = SelectPalette(all.dc, h, FALSE);
-  if (!previous) return false;
-  SelectPalette(all.dc, previous, FALSE);
-  return true;
+bool SelectsPaletteAndRestores(HDC dc, HANDLE h) {
+  const HPALETTE previous = SelectPalette(dc, h, FALSE);
+  if (previous) SelectPalette(dc, previous, FALSE);
+  return previous != 0;
 }
 
-bool SetsBackgroundMode(const Handles&, HANDLE h) {
+bool SetsBackgroundMode(HDC, HANDLE h) {
   const std::int16_t previous = SetBkMode(h, OPAQUE);
-  if (!previous) return false;
-  SetBkMode(h, previous);
-  return true;
+  if (previous) SetBkMode(h, previous);
+  return previous != 0;
 }
 
-bool LocksLocal(const Handles&, HANDLE h) {
-  if (!LocalLock(h)) return false;
-  LocalUnlock(h);
-  return true;
+bool LocksLocal(HDC, HANDLE h) {
+  const bool locked = LocalLock(h) != nullptr;
+  if (locked) LocalUnlock(h);
+  return locked;
 }
 
 constexpr int Kind(HandleKind k) { return static_cast<int>(k); }
@@ -67,29 +54,22 @@ std::array<bool, 8> Only(std::initializer_list<HandleKind> kinds) {
 }
 
 TEST_F(WindowTest, AHandleOfOneKindFailsWhereAnotherKindIsExpected) {
-  Handles all;
-  all.window = Top();
-  all.dc = GetDC(all.window);
-  all.pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-  all.brush = CreateSolidBrush(RGB(0, 0, 255));
+  const HWND window = Top();
+  const HDC dc = GetDC(window);
   LOGFONT lf{};
   lf.lfHeight = 12;
-  all.font = CreateFontIndirect(&lf);
   LOGPALETTE logPalette{};
   logPalette.palVersion = 0x300;
   logPalette.palNumEntries = 1;
-  all.palette = CreatePalette(&logPalette);
-  all.global = GlobalAlloc(GMEM_MOVEABLE, 16);
-  all.local = LocalAlloc(LMEM_MOVEABLE, 16);
   const std::array<std::pair<HANDLE, HandleKind>, 8> handles{{
-      {all.window, HandleKind::Window},
-      {all.dc, HandleKind::DeviceContext},
-      {all.pen, HandleKind::Pen},
-      {all.brush, HandleKind::Brush},
-      {all.font, HandleKind::Font},
-      {all.palette, HandleKind::Palette},
-      {all.global, HandleKind::Global},
-      {all.local, HandleKind::Local},
+      {window, HandleKind::Window},
+      {dc, HandleKind::DeviceContext},
+      {CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), HandleKind::Pen},
+      {CreateSolidBrush(RGB(0, 0, 255)), HandleKind::Brush},
+      {CreateFontIndirect(&lf), HandleKind::Font},
+      {CreatePalette(&logPalette), HandleKind::Palette},
+      {GlobalAlloc(GMEM_MOVEABLE, 16), HandleKind::Global},
+      {LocalAlloc(LMEM_MOVEABLE, 16), HandleKind::Local},
   }};
   for (const auto& [h, kind] : handles) {
     ASSERT_NE(h, 0) << "kind " << Kind(kind);
@@ -97,36 +77,28 @@ TEST_F(WindowTest, AHandleOfOneKindFailsWhereAnotherKindIsExpected) {
   }
 
   const Taker takers[] = {
-      {"IsWindow", [](const Handles&, HANDLE h) { return IsWindow(h) != FALSE; },
-       Only({HandleKind::Window})},
+      {"IsWindow", [](HDC, HANDLE h) { return IsWindow(h) != FALSE; }, Only({HandleKind::Window})},
       {"SetBkMode", SetsBackgroundMode, Only({HandleKind::DeviceContext})},
-      {"SelectObject", SelectsAndRestores,
-       Only({HandleKind::Pen, HandleKind::Brush, HandleKind::Font})},
+      {"SelectObject", SelectsAndRestores, Only({HandleKind::Pen, HandleKind::Brush, HandleKind::Font})},
       {"SelectPalette", SelectsPaletteAndRestores, Only({HandleKind::Palette})},
-      {"GlobalSize", [](const Handles&, HANDLE h) { return GlobalSize(h) != 0; },
-       Only({HandleKind::Global})},
+      {"GlobalSize", [](HDC, HANDLE h) { return GlobalSize(h) != 0; }, Only({HandleKind::Global})},
       {"LocalLock", LocksLocal, Only({HandleKind::Local})},
   };
   for (const Taker& taker : takers) {
     for (const auto& [h, kind] : handles) {
-      EXPECT_EQ(taker.takes(all, h), taker.accepts[Kind(kind)])
+      EXPECT_EQ(taker.takes(dc, h), taker.accepts[Kind(kind)])
           << taker.name << " given a handle of kind " << Kind(kind);
     }
   }
   // A stock object has its kind too: the white pen is no window.
   EXPECT_FALSE(IsWindow(GetStockObject(WHITE_PEN)));
 
-  ReleaseDC(all.window, all.dc);
-  DeleteObject(all.pen);
-  DeleteObject(all.brush);
-  DeleteObject(all.font);
-  DeleteObject(all.palette);
-  GlobalFree(all.global);
-  LocalFree(all.local);
+  ReleaseDC(window, dc);
+  for (std::size_t i = 2; i < 6; ++i) EXPECT_TRUE(DeleteObject(handles[i].first));
+  EXPECT_EQ(GlobalFree(handles[6].first), 0);
+  EXPECT_EQ(LocalFree(handles[7].first), 0);
 }
 
-// Over every slot and generation a window handle stays of its own kind, so it can never equal a
-// live pen, brush or block, whose kinds differ.
 TEST_F(WindowTest, EveryWindowHandleOverAllGenerationsIsOfTheWindowKind) {
   const HPEN pen = GetStockObject(WHITE_PEN);
   for (int i = 0; i < kHandleSlots * kHandleGenerations + 1; ++i) {
