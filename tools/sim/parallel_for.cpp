@@ -37,7 +37,7 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
   }
   if (progress != nullptr) {
     std::unique_lock lock(mutex);
-    while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
+    while (!finished.wait_for(lock, kProgressInterval, [&] { return running == 0; })) {
       lock.unlock();
       progress->Show();
       lock.lock();
