@@ -121,9 +121,10 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   std::vector<float> means;
   bool ready = true;
   if (cluster.Rank() == 0) {
-    ready = file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, kept, means,
-                      error) &&
-            (!arguments.picture || OpenPicture(picture, *arguments.picture, error));
+    // The picture first: its temporary file goes away again if the table's file is refused.
+    ready = (!arguments.picture || OpenPicture(picture, *arguments.picture, error)) &&
+            file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, kept, means,
+                      error);
     if (!ready) RefuseArgument(err, kCommand, error);
   }
   const std::int64_t first = cluster.Share(ready ? kept : -1);
