@@ -3,6 +3,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include <png.h>
@@ -11,9 +12,30 @@ namespace platform {
 
 namespace {
 
+// libpng calls this for the bytes of an encoding in memory. An allocation that fails becomes a
+// libpng error, outside the catch, since that error leaves by longjmp.
+extern "C" void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    bytes->insert(bytes->end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+
+extern "C" void FlushNothing(png_structp) {}
+
+bool Drawable(const Surface& surface) {
+  return surface.width > 0 && surface.height > 0 &&
+         surface.pixels.size() == static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
+}
+
 // libpng reports errors by longjmp; nothing with a destructor may live across it, so the rows
-// buffer is owned by the caller.
-bool WriteRows(std::FILE* file, const Surface& surface, std::vector<png_byte>& row) {
+// buffer is owned by the caller. The bytes go to `file`, or to `memory` when there is no file.
+bool WriteRows(std::FILE* file, std::vector<unsigned char>* memory, const Surface& surface,
+               std::vector<png_byte>& row) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -21,7 +43,11 @@ bool WriteRows(std::FILE* file, const Surface& surface, std::vector<png_byte>& r
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  if (file) {
+    png_init_io(png, file);
+  } else {
+    png_set_write_fn(png, memory, AppendBytes, FlushNothing);
+  }
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -42,15 +68,19 @@ bool WriteRows(std::FILE* file, const Surface& surface, std::vector<png_byte>& r
 }  // namespace
 
 bool WritePng(const Surface& surface, const char* path) {
-  if (!path || surface.width <= 0 || surface.height <= 0 ||
-      surface.pixels.size() != static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height)) {
-    return false;
-  }
+  if (!path || !Drawable(surface)) return false;
   std::FILE* file = std::fopen(path, "wb");
   if (!file) return false;
   std::vector<png_byte> row(3 * static_cast<std::size_t>(surface.width));
-  const bool ok = WriteRows(file, surface, row);
+  const bool ok = WriteRows(file, nullptr, surface, row);
   return std::fclose(file) == 0 && ok;
+}
+
+bool EncodePng(const Surface& surface, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  if (!Drawable(surface)) return false;
+  std::vector<png_byte> row(3 * static_cast<std::size_t>(surface.width));
+  return WriteRows(nullptr, &bytes, surface, row);
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,14 @@ TEST(PngWriter, AxesPictureRoundTripsExactly) {
   EXPECT_EQ(back, f.surface->pixels);
   EXPECT_EQ(f.At(37, 100), 0u) << "the y axis";
   EXPECT_EQ(f.At(100, 185), 0u) << "the x axis";
+
+  // Encoding in memory gives the file's bytes exactly.
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<unsigned char> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> encoded{1, 2, 3};
+  ASSERT_TRUE(platform::EncodePng(*f.surface, encoded));
+  EXPECT_GT(encoded.size(), 100u);
+  EXPECT_EQ(encoded, written);
 }
 
 TEST(PngWriter, RefusesUnwritablePathsAndEmptySurfaces) {
@@ -86,6 +96,9 @@ TEST(PngWriter, RefusesUnwritablePathsAndEmptySurfaces) {
   EXPECT_FALSE(platform::WritePng(s, "/nonexistent-dir/x.png"));
   EXPECT_FALSE(platform::WritePng(platform::Surface{}, (::testing::TempDir() + "empty.png").c_str()));
   EXPECT_FALSE(platform::WritePng(s, nullptr));
+  std::vector<unsigned char> bytes{1};
+  EXPECT_FALSE(platform::EncodePng(platform::Surface{}, bytes));
+  EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace

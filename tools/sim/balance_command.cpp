@@ -38,8 +38,9 @@ const char kBalanceHelp[] =
     "gives 28). The mean is computed in double precision; the percentiles interpolate linearly\n"
     "between order statistics at position (n - 1) x q. Every value is printed with 9 significant\n"
     "digits. The full table is 65536 x 101 runs: while it runs and stderr is a terminal, a progress\n"
-    "bar goes there. A bad argument or an output file that cannot be written prints a message on\n"
-    "stderr, nothing on stdout, leaves no file behind, and exits with status 2.\n";
+    "bar goes there. A bad argument prints a message on stderr, nothing on stdout, and exits with\n"
+    "status 2; an output that cannot be written, or memory that cannot be had, with status 1.\n"
+    "Either way no file is left behind.\n";
 
 namespace {
 
@@ -75,8 +76,9 @@ int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out,
   }
   PngOutput picture;
   const auto outPath = values.find("--out");
-  if (outPath != values.end() && !picture.Open(outPath->second, error)) {
-    return RefuseArgument(err, kCommand, error);
+  if (outPath != values.end()) {
+    if (const OutputError opened = picture.Open(outPath->second, error); opened != OutputError::kNone)
+      return RefuseOutput(err, kCommand, opened, error);
   }
 
   const auto fromGeneration = static_cast<std::int16_t>(from);
@@ -85,7 +87,7 @@ int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out,
   bar.Finish();
 
   if (outPath != values.end() && !picture.Commit(Picture(table), error)) {
-    return RefuseArgument(err, kCommand, error);
+    return ReportFailure(err, kCommand, error);
   }
   return PrintResult(out, err, kCommand,
                      format == "json" ? BalanceJson(batch, fromGeneration, table) : BalanceCsv(table));

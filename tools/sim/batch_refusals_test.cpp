@@ -1,5 +1,5 @@
-// Every way a batch command line can be wrong: the message names the argument, the status is 2,
-// stdout stays empty, and no output file (whole or partial) is left behind. Also the seed range
+// Every way a batch command line can be wrong: the message names the argument, the status is 2
+// (1 for a place that cannot be written), stdout stays empty, and no output file (whole or partial) is left behind. Also the seed range
 // rule itself, that a good --out leaves exactly its picture, and each command's help.
 #include <gtest/gtest.h>
 
@@ -18,9 +18,10 @@ namespace {
 struct Refusal {
   std::vector<std::string> args;  // "@" stands for this test's folder
   std::string message;            // the first line of stderr
+  int status = 2;                 // 1: the argument is sound but the place refuses the file
 };
 
-TEST(BatchRefusals, EachBadArgumentIsNamedWithStatusTwoAndNothingWritten) {
+TEST(BatchRefusals, EachBadArgumentIsNamedWithItsStatusAndNothingWritten) {
   const std::string folder = FreshFolder();
   std::ofstream(folder + "file.txt") << "x";
   const std::string kRange = "Please enter a value between 0.00 and 1.00";
@@ -50,9 +51,9 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithStatusTwoAndNothingWritten) {
       {{"sweep", "--rate", "0.1", "--seeds", "--threads", "2"}, "sweep: --seeds needs a value"},
       {{"sweep", "--rate", "0.1", "--out"}, "sweep: --out needs a value"},
       {{"sweep", "--rate", "0.1", "--seeds", "0-1", "--out", "@missing/out.png"},
-       "sweep: --out \"@missing/out.png\": cannot write there (No such file or directory)"},
+       "sweep: --out \"@missing/out.png\": cannot write there (No such file or directory)", 1},
       {{"sweep", "--rate", "0.1", "--seeds", "0-1", "--out", "@file.txt/out.png"},
-       "sweep: --out \"@file.txt/out.png\": cannot write there (Not a directory)"},
+       "sweep: --out \"@file.txt/out.png\": cannot write there (Not a directory)", 1},
       {{"sweep", "--rate", "0.1", "--seeds", "0-1", "--out", "@"},
        "sweep: --out \"@\": is not a file name (Is a directory)"},
       {{"balance", "--seeds", "9-8", "--out", "@out.png"},
@@ -63,7 +64,7 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithStatusTwoAndNothingWritten) {
       {{"balance", "--rate", "0.1"}, "balance: unknown option \"--rate\""},
       {{"balance", "--from-generation"}, "balance: --from-generation needs a value"},
       {{"balance", "--seeds", "0-1", "--out", "@missing/b.png"},
-       "balance: --out \"@missing/b.png\": cannot write there (No such file or directory)"},
+       "balance: --out \"@missing/b.png\": cannot write there (No such file or directory)", 1},
       {{"plot", "--rate", "0.1", "--seed", "1"}, "plot: --out is required"},
       {{"plot", "--rate", "0.1", "--out", "@out.png"}, "plot: --seed is required"},
       {{"plot", "--seed", "1", "--out", "@out.png"}, "plot: --rate is required"},
@@ -73,7 +74,7 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithStatusTwoAndNothingWritten) {
       {{"plot", "--rate", "0.1", "--seed", "1", "--seeds", "1-2", "--out", "@out.png"},
        "plot: unknown option \"--seeds\""},
       {{"plot", "--rate", "0.1", "--seed", "1", "--out", "@missing/p.png"},
-       "plot: --out \"@missing/p.png\": cannot write there (No such file or directory)"},
+       "plot: --out \"@missing/p.png\": cannot write there (No such file or directory)", 1},
   };
   for (const Refusal& row : rows) {
     std::vector<std::string> args;
@@ -87,7 +88,7 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithStatusTwoAndNothingWritten) {
     std::string message = "tarnwick-sim " + row.message;
     for (std::size_t at; (at = message.find('@')) != std::string::npos;) message.replace(at, 1, folder);
     const Result result = Sim(args);
-    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), message);
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"file.txt"});

@@ -6,6 +6,7 @@
 
 #include "tools/sim/atlas_command.h"
 #include "tools/sim/balance_command.h"
+#include "tools/sim/batch_output.h"
 #include "tools/sim/plot_command.h"
 #include "tools/sim/series_command.h"
 #include "tools/sim/sweep_command.h"
@@ -55,15 +56,24 @@ int RunTarnwickSim(std::span<const std::string_view> args, std::ostream& out, st
     return 2;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    if (args.size() > 1) {
+      err << "tarnwick-sim: " << args[0] << " takes nothing after it, not \"" << ShownText(args[1]) << "\"\n"
+          << "Try 'tarnwick-sim --help'.\n";
+      return 2;
+    }
     Usage(out);
-    return out.flush() ? 0 : 1;
+    if (!out.flush()) {
+      err << "tarnwick-sim: cannot write the output\n";
+      return 1;
+    }
+    return 0;
   }
   for (const Command& command : kCommands) {
     if (args[0] == command.name) {
       return command.run(args.subspan(1), out, err, errIsTerminal);
     }
   }
-  err << "tarnwick-sim: unknown command \"" << args[0] << "\"\n"
+  err << "tarnwick-sim: unknown command \"" << ShownText(args[0]) << "\"\n"
       << "Try 'tarnwick-sim --help'.\n";
   return 2;
 }

@@ -28,8 +28,10 @@ const char kPlotHelp[] =
     "                  program).\n"
     "  --help          this text.\n"
     "\n"
-    "Nothing is printed on success. A bad argument or an output file that cannot be written prints\n"
-    "a message on stderr, leaves no file behind, and exits with status 2.\n";
+    "Nothing is printed on success. A bad argument prints a message on stderr and exits with\n"
+    "status 2; an output that cannot be written, or memory that cannot be had, with status 1.\n"
+    "Either way no file is left behind. A device or a pipe (/dev/stdout) is written into, never\n"
+    "replaced; a symbolic link is followed.\n";
 
 namespace {
 
@@ -62,11 +64,12 @@ int RunPlotCommand(std::span<const std::string_view> args, std::ostream& out, st
   const auto outPath = values.find("--out");
   if (outPath == values.end()) return RefuseArgument(err, kCommand, "--out is required");
   PngOutput picture;
-  if (!picture.Open(outPath->second, error)) return RefuseArgument(err, kCommand, error);
+  if (const OutputError opened = picture.Open(outPath->second, error); opened != OutputError::kNone)
+    return RefuseOutput(err, kCommand, opened, error);
 
   LoadSeries series{};
   RunSeed({MutationPercent(rate), static_cast<std::int16_t>(cull), static_cast<std::int16_t>(crossover)},
           static_cast<std::uint16_t>(seed), series);
-  if (!picture.Commit(ProgramGraphPicture(series), error)) return RefuseArgument(err, kCommand, error);
+  if (!picture.Commit(ProgramGraphPicture(series), error)) return ReportFailure(err, kCommand, error);
   return 0;
 }

@@ -57,10 +57,7 @@ int RunSeriesCommand(std::span<const std::string_view> args, std::ostream& out, 
   if (!ParseFlags(args, kFlags, values, error)) {
     return RefuseArgument(err, kCommand, error);
   }
-  if (values.contains("--help")) {
-    out << kSeriesHelp;
-    return out.flush() ? 0 : 1;
-  }
+  if (values.contains("--help")) return PrintResult(out, err, kCommand, kSeriesHelp);
   auto rateText = values.find("--rate");
   if (rateText == values.end()) {
     return RefuseArgument(err, kCommand, "--rate is required");

@@ -45,8 +45,9 @@ const char kSweepHelp[] =
     "computed in double precision; the percentiles interpolate linearly between the order\n"
     "statistics at position (n - 1) x q. Every value is printed with 9 significant digits. While it\n"
     "runs and stderr is a terminal, a progress bar goes there; nothing does otherwise. A bad\n"
-    "argument or an output file that cannot be written prints a message on stderr, nothing on\n"
-    "stdout, leaves no file behind, and exits with status 2.\n";
+    "argument prints a message on stderr, nothing on stdout, and exits with status 2; an output\n"
+    "that cannot be written, or memory that cannot be had, with status 1. Either way no file is\n"
+    "left behind.\n";
 
 namespace {
 
@@ -82,8 +83,9 @@ int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, s
   description.mutationPercent = MutationPercent(description.rate);
   PngOutput picture;
   const auto outPath = values.find("--out");
-  if (outPath != values.end() && !picture.Open(outPath->second, error)) {
-    return RefuseArgument(err, kCommand, error);
+  if (outPath != values.end()) {
+    if (const OutputError opened = picture.Open(outPath->second, error); opened != OutputError::kNone)
+      return RefuseOutput(err, kCommand, opened, error);
   }
 
   const BatchArguments& batch = description.batch;
@@ -96,7 +98,7 @@ int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, s
   if (outPath != values.end()) {
     const auto band = BandOf(table);
     if (!picture.Commit(BandGraphPicture(kGenerationAxis, band[0], band[1], band[2]), error)) {
-      return RefuseArgument(err, kCommand, error);
+      return ReportFailure(err, kCommand, error);
     }
   }
   return PrintResult(out, err, kCommand, format == "json" ? SweepJson(description, table) : SweepCsv(table));
