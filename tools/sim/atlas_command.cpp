@@ -2,20 +2,23 @@
 // whether and where to start, then rank 0 leads and writes while the others follow.
 #include "tools/sim/atlas_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/png_writer.h"
 #include "tools/sim/atlas_cluster.h"
 #include "tools/sim/atlas_file.h"
 #include "tools/sim/atlas_grid.h"
 #include "tools/sim/atlas_picture.h"
 #include "tools/sim/atlas_run.h"
 #include "tools/sim/batch_output.h"
-#include "tools/sim/png_output.h"
+#include "tools/sim/output_file.h"
 #include "tools/sim/progress_bar.h"
 
 const char kAtlasHelp[] =
@@ -82,20 +85,15 @@ std::string Summary(std::int64_t cells, std::int64_t runs, double seconds, std::
          " core-hours, " + Figure("%.1f", coreHours / 1000.0) + " hours on 1000 cores\n";
 }
 
-// The picture's messages name its own flag.
-std::string PictureMessage(std::string error) {
-  if (error.rfind("--out ", 0) == 0) error.replace(0, 5, "--picture");
-  return error;
-}
-bool OpenPicture(PngOutput& picture, const std::string& path, std::string& error) {
-  const bool opened = picture.Open(path, error);
-  error = PictureMessage(error);
-  return opened;
-}
-bool CommitPicture(PngOutput& picture, const platform::Surface& surface, std::string& error) {
-  const bool committed = picture.Commit(surface, error);
-  error = PictureMessage(error);
-  return committed;
+// The picture goes through the writer that every picture uses: whole or not at all.
+bool CommitPicture(OutputFile& file, const platform::Surface& picture, std::string& error) {
+  std::vector<unsigned char> bytes;
+  if (!platform::EncodePng(picture, bytes)) {
+    file.Abandon();
+    error = std::string("cannot encode the picture (") + std::strerror(ENOMEM) + ")";
+    return false;
+  }
+  return file.Write(bytes.data(), bytes.size(), error) && file.Commit(error);
 }
 
 }  // namespace
@@ -116,13 +114,13 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   if (!TakeAtlasArguments(values, arguments, error)) return RefuseArgument(messages, kCommand, error);
 
   AtlasFile file;
-  PngOutput picture;
+  OutputFile picture;
   std::int64_t kept = 0;
   std::vector<float> means;
   bool ready = true;
   if (cluster.Rank() == 0) {
     // The picture first: its temporary file goes away again if the table's file is refused.
-    ready = (!arguments.picture || OpenPicture(picture, *arguments.picture, error)) &&
+    ready = (!arguments.picture || picture.Open(*arguments.picture, error, "--picture") == OutputError::kNone) &&
             file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, kept, means,
                       error);
     if (!ready) RefuseArgument(err, kCommand, error);
@@ -150,12 +148,12 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!written || !file.Close(error) ||
       (arguments.picture && !CommitPicture(picture, AtlasPicture(arguments, means), error))) {
-    err << "tarnwick-sim atlas: " << error << "\n";
+    ReportFailure(err, kCommand, error);
     if (cluster.Size() > 1) cluster.Abort(1);
     return 1;
   }
   const std::string summary =
-      cells == 0 ? "atlas: every row is already in \"" + arguments.out + "\"\n"
+      cells == 0 ? "atlas: every row is already in \"" + ShownText(arguments.out) + "\"\n"
                  : Summary(cells, cells * arguments.seeds.count, seconds, threads, cluster.Size());
   return PrintResult(out, err, kCommand, summary);
 }

@@ -10,12 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/sim/batch_output.h"
+
 namespace {
 
 constexpr std::chrono::seconds kSyncEvery{5};
 
+std::string Named(const std::string& path) { return "--out \"" + ShownText(path) + "\""; }
+
 std::string Failure(const std::string& path, const std::string& what, int code) {
-  return "--out \"" + path + "\": " + what + " (" + std::strerror(code) + ")";
+  return Named(path) + ": " + what + " (" + std::strerror(code) + ")";
 }
 
 bool ReadAll(int fd, std::string& text) {
@@ -52,7 +56,7 @@ std::int64_t KeptRows(const std::string& path, const std::string& text, std::siz
     const RunArguments want = expected ? grid.At(kept) : RunArguments{};
     if (!cell || !expected || cell->cull != want.cull || cell->crossover != want.crossover ||
         cell->mutationPercent != want.mutationPercent) {
-      error = "--out \"" + path + "\": line " + std::to_string(kept + 3) +
+      error = Named(path) + ": line " + std::to_string(kept + 3) +
               " is not the next row of these arguments; the file cannot be resumed";
       return -1;
     }
@@ -89,7 +93,7 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
   }
   std::string text;
   if (resume && fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) {
-    error = "--out \"" + path + "\": --resume needs a regular file";
+    error = Named(path) + ": --resume needs a regular file";
     return false;
   }
   if (resume && !ReadAll(fd_, text)) {
@@ -101,7 +105,7 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
   if (text.size() > header.size() || (!text.empty() && header.compare(0, text.size(), text) != 0)) {
     if (text.compare(0, header.size(), header) != 0) {
       const std::string first = text.substr(0, text.find('\n'));
-      error = "--out \"" + path + "\" holds other arguments (\"" + first +
+      error = Named(path) + " holds other arguments (\"" + ShownText(first) +
               "\"): resume it with those, or write a new file";
       return false;
     }
