@@ -1,22 +1,50 @@
-// The run-time start-up: one instance a user, the real display, then WinMain, whose result is the
-// exit status. Global objects (backgroundDib) are constructed and destroyed by the language's own
-// start-up and exit around this.
+// The run-time start-up: one copy a user on each display, the real display and the program's
+// icon, then WinMain, whose result is the exit status. Global objects (backgroundDib) are
+// constructed and destroyed by the language's own start-up and exit around this.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/main_window.h"
+#include "app/one_copy.h"
+#include "app/program_icon.h"
 #include "platform/api/window.h"
 #include "platform/controls/startup.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/system/single_instance.h"
+#include "platform/window/window_system.h"
 
 namespace {
+
 constexpr HINSTANCE kInstance = 1;
+
+int NoAnswer() {
+  std::fprintf(stderr, "tarnwick: another copy is running but does not answer\n");
+  return 1;
+}
+
 }  // namespace
 
 int main() {
-  const HINSTANCE previous = platform::ClaimInstance();
-  // A later instance only asks the running one to raise its window: it needs no display.
+  platform::InstanceChannel channel(platform::SessionInstanceAddress());
+  app::OneCopy oneCopy(channel);
+  switch (oneCopy.Claim()) {
+    case platform::ClaimResult::First:
+    case platform::ClaimResult::Running:
+      break;
+    case platform::ClaimResult::NoAnswer:
+      return NoAnswer();
+    case platform::ClaimResult::HeldByStranger:
+      std::fprintf(stderr,
+                   "tarnwick: another user holds this program's name on this display; this copy runs "
+                   "on its own\n");
+      break;
+    case platform::ClaimResult::Unavailable:
+      std::fprintf(stderr, "tarnwick: cannot look for another copy; this copy runs on its own\n");
+      break;
+  }
+  const HINSTANCE previous = oneCopy.PreviousInstance();
+  // A later copy only asks the running one to raise its window: it needs no display.
   if (!previous) {
     std::string error;
     if (!platform::StartPlatform(platform::OpenSdlDisplay(&error))) {
@@ -26,9 +54,14 @@ int main() {
                    error.c_str());
       return 1;
     }
+    // Every window the program opens shows its icon; without one the desktop shows its default.
+    if (const std::optional<platform::Icon> icon = app::ProgramIcon()) platform::SetProgramIcon(*icon);
+    oneCopy.ServeRaises(*platform::CurrentDisplay());
   }
   char commandLine[] = "";
   const int status = WinMain(kInstance, previous, commandLine, SW_SHOWNORMAL);
+  oneCopy.StopServingRaises();
   platform::StopPlatform();
+  if (previous && !oneCopy.Raised()) return NoAnswer();
   return status;
 }

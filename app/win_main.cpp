@@ -2,6 +2,7 @@
 // its message loop. Failures that leave no window say why on stderr and end with status 1.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/main_window.h"
@@ -35,16 +36,24 @@ std::string PicturePath(HINSTANCE instance) {
   return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/BKGND.BMP";
 }
 
-// Why the picture would not load: the file's own error when it cannot be opened, else its content.
-std::string PictureFailure(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    if (errno == ENOENT) return "no such file";
-    if (errno == EACCES) return "permission denied";
-    return "cannot be opened";
+// Why the picture would not load, from what its one open said: a node that is no regular file
+// (a directory, a FIFO, a device) is as unreadable to us as a file of the wrong content.
+std::string PictureFailure(int openError) {
+  switch (openError) {
+    case 0:
+    case EISDIR:
+    case ENODEV:
+    case ENXIO:  // a socket
+      return "not a picture this program can read";
+    case ENOENT:
+    case ENOTDIR:
+      return "no such file";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    default:
+      return std::string("cannot be opened (") + std::strerror(openError) + ")";
   }
-  std::fclose(file);
-  return "not a picture this program can read";
 }
 
 std::int16_t Fail(const std::string& what) {
@@ -71,7 +80,8 @@ std::int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*comma
   const std::string picturePath = PicturePath(hInstance);
   if (!backgroundDib.Load(picturePath.c_str())) {
     backgroundDib.Free();  // a load that failed late may still hold its block
-    return Fail("cannot load the background picture " + picturePath + ": " + PictureFailure(picturePath));
+    return Fail("cannot load the background picture " + picturePath + ": " +
+                PictureFailure(backgroundDib.openError));
   }
   backgroundPalette = backgroundDib.CreatePalette();
 

@@ -53,13 +53,14 @@ using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16
 // The experiment's run, from seed 1 each time, or from a new seed each time as a sweep makes them:
 // then the processor cannot learn where one seed's redraws fall, as it partly does when seed 1
 // repeats.
-template <RunFunction run, bool newSeeds = false>
+// A crossover below 100 draws a decision for every child, which changes how many outputs it takes.
+template <RunFunction run, bool newSeeds = false, std::int16_t crossover = 100>
 void Run(benchmark::State& state) {
   LoadSeries series{};
   std::uint16_t seed = 1;
   for (auto _ : state) {
     SeedRandom(newSeeds ? seed++ : seed);
-    run(series, 20, 10, 100);
+    run(series, 20, 10, crossover);
     benchmark::DoNotOptimize(series.data());
     benchmark::ClobberMemory();
   }
@@ -70,6 +71,19 @@ void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation, s
 }
 void RunAvx2(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
   RunSimulationFast(RunPath::avx2, series, cull, mutation, crossover);
+}
+
+void RunAvx512(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
+  RunSimulationFast(RunPath::avx512, series, cull, mutation, crossover);
+}
+
+template <void (*bench)(benchmark::State&)>
+void NeedsAvx512(benchmark::State& state) {
+  if (!Avx512Available()) {
+    state.SkipWithError("no AVX-512 on this processor");
+    return;
+  }
+  bench(state);
 }
 
 template <void (*bench)(benchmark::State&)>
@@ -95,6 +109,10 @@ void RegisterAll() {
   Register("RunSimulationAvx2", &NeedsAvx2<&Run<&RunAvx2>>);
   Register("RunSimulationAvx2ManySeeds", &NeedsAvx2<&Run<&RunAvx2, true>>);
   Register("RunSimulationBaselineManySeeds", &Run<&RunBaseline, true>);
+  Register("RunSimulationAvx2Crossover37", &NeedsAvx2<&Run<&RunAvx2, true, 37>>);
+  Register("RunSimulationBaselineCrossover37", &Run<&RunBaseline, true, 37>);
+  Register("RunSimulationAvx512ManySeeds", &NeedsAvx512<&Run<&RunAvx512, true>>);
+  Register("RunSimulationAvx512Crossover37", &NeedsAvx512<&Run<&RunAvx512, true, 37>>);
 }
 
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.

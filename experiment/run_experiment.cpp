@@ -7,9 +7,17 @@
 #include "sim/random.h"
 #include "sim/simulation.h"
 
+namespace {
+ExperimentRunRecord lastRun;
+}  // namespace
+
+const ExperimentRunRecord& LastExperimentRun() { return lastRun; }
+
 void RunExperiment(float rate) {
   // Only 16 bits of the clock reach the generator: clicks 65536 ms apart give the same curve.
-  SeedRandom(LOWORD(GetTickCount()));
+  lastRun.seed = LOWORD(GetTickCount());
+  ++lastRun.count;
+  SeedRandom(lastRun.seed);
   RunSimulation(TheExperiment().loadSeries, kExperimentCullCount, MutationPercent(rate),
                 kExperimentCrossoverPercent);
 }

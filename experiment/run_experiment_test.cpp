@@ -105,6 +105,21 @@ TEST_F(RunExperimentTest, IsTheSimulationWithTheExperimentsArguments) {
   EXPECT_TRUE(SameBits(viaExperiment, direct));
 }
 
+// The record the browser page shows: each run counted once, with the seed it really used.
+TEST_F(RunExperimentTest, RecordsEachRunsSeed) {
+  const std::uint32_t before = LastExperimentRun().count;
+  const float rate = Stored("0.10");
+  for (DWORD ticks : {DWORD{0x00010001}, DWORD{0xFFFF}, DWORD{0x1234ABCD}}) {
+    const LoadSeries series = RunAt(ticks, rate);
+    EXPECT_EQ(LastExperimentRun().seed, ticks & 0xFFFF) << ticks;
+    LoadSeries again{};
+    SeedRandom(LastExperimentRun().seed);
+    RunSimulation(again, kExperimentCullCount, MutationPercent(rate), kExperimentCrossoverPercent);
+    EXPECT_TRUE(SameBits(series, again)) << "the recorded seed reproduces the run";
+  }
+  EXPECT_EQ(LastExperimentRun().count, before + 3);
+}
+
 TEST_F(RunExperimentTest, LeavesTheRevealStateAndTheStoredRateAlone) {
   ExperimentState& state = TheExperiment();
   state.rate = 0.25F;

@@ -3,6 +3,7 @@
 #include "picture/dib.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "picture/dib_header.h"
 #include "picture/palette_record.h"
@@ -55,8 +56,10 @@ std::int16_t Dib::Free() {
 
 std::int16_t Dib::Load(const char* path) {
   Free();
+  openError = 0;
   const HFILE file = _lopen(path, OF_READ);
   if (file == HFILE_ERROR) {
+    openError = errno != 0 ? errno : EIO;
     return 0;
   }
   BYTE fileHeader[kFileHeaderBytes];  // read past, never examined: the letters and offset may lie

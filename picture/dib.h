@@ -35,6 +35,8 @@ class Dib {
 
   HGLOBAL hMem = 0;
   BYTE* lpData = nullptr;
+  // Why the last Load could not open its file (an errno value); 0 when it opened it.
+  int openError = 0;
 };
 
 // The program's one picture, BKGND.BMP, behind the main window.

@@ -5,10 +5,15 @@
 #include "picture/dib.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "picture/dib_fixture.h"
 #include "picture/palette_record.h"
@@ -167,6 +172,33 @@ TEST(Dib, MissingAndShortFilesLeaveItEmpty) {
   Dib dib;
   EXPECT_EQ(dib.Load((testing::TempDir() + "tarnwick_dib_no_such_file.bmp").c_str()), 0);
   EXPECT_EQ(dib.hMem, 0);
+}
+
+// The reason a load could not open its file is kept from that one open; a file that opened
+// and then proved no picture leaves none.
+TEST(Dib, LoadKeepsWhyItsFileWouldNotOpen) {
+  fixture::TempFile good("reason_good", fixture::Build(RecipeFor(EightBit())));
+  fixture::TempFile bad("reason_bad", std::vector<std::uint8_t>(14, 'B'));
+  const std::string fifo = testing::TempDir() + "tarnwick_dib_fifo_" + std::to_string(::getpid());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::int16_t loaded;
+    int openError;
+  } cases[] = {
+      {good.path(), 1, 0},
+      {bad.path(), 0, 0},
+      {testing::TempDir() + "tarnwick_dib_no_such_file.bmp", 0, ENOENT},
+      {fifo, 0, ENODEV},  // returns at once: nobody will ever write into it
+      {"/dev/zero", 0, ENODEV},
+      {testing::TempDir(), 0, EISDIR},
+  };
+  Dib dib;
+  for (const auto& c : cases) {
+    EXPECT_EQ(dib.Load(c.path.c_str()), c.loaded) << c.path;
+    EXPECT_EQ(dib.openError, c.openError) << c.path;
+  }
+  std::remove(fifo.c_str());
 }
 
 TEST(Dib, FailedLoadReleasesThePictureHeldBefore) {

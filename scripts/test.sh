@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice: a g++ build with
 # warnings as errors (unit tests, end-to-end tests under Xvfb), and a clang build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (unit tests, fuzz targets over their saved corpus).
+# AddressSanitizer and UndefinedBehaviorSanitizer (unit tests, fuzz targets over their saved corpus);
+# then the browser build and its tests in chromium (scripts/test_web.sh).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,9 @@ echo "== g++ build: unit and end-to-end tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON >/dev/null
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+echo "== browser build: the golden series in WebAssembly, the page in chromium"
+scripts/test_web.sh
 
 echo "== clang build with address and undefined-behaviour sanitizers: unit tests and fuzz corpora"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

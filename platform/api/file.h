@@ -5,7 +5,8 @@
 
 inline constexpr std::int16_t OF_READ = 0;
 
-// HFILE_ERROR when the file cannot be opened.
+// HFILE_ERROR when the file cannot be opened, with errno saying why. Only regular files open,
+// and never block: a directory fails with EISDIR, a FIFO, device or socket with ENODEV.
 HFILE _lopen(LPCSTR path, std::int16_t mode);
 // Bytes read, or (UINT)-1 on error.
 UINT _lread(HFILE file, void* buffer, UINT count);

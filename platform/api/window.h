@@ -8,6 +8,8 @@ using WNDPROC = LRESULT (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 inline constexpr UINT CS_VREDRAW = 0x0001;
 inline constexpr UINT CS_HREDRAW = 0x0002;
+// The class's windows get WM_LBUTTONDBLCLK for the second press of a double click.
+inline constexpr UINT CS_DBLCLKS = 0x0008;
 
 struct WNDCLASS {
   UINT style = 0;
@@ -75,6 +77,9 @@ inline constexpr std::int16_t SW_RESTORE = 9;
 
 inline constexpr std::int16_t SM_CXSCREEN = 0;
 inline constexpr std::int16_t SM_CYSCREEN = 1;
+// The rectangle, centred on a first press, within which a second one makes a double click.
+inline constexpr std::int16_t SM_CXDOUBLECLK = 36;
+inline constexpr std::int16_t SM_CYDOUBLECLK = 37;
 
 // Cursors: LoadCursor(0, IDC_ARROW).
 inline const LPCSTR IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(32512));
@@ -115,6 +120,8 @@ HWND SetCapture(HWND hwnd);
 void ReleaseCapture();
 HWND GetCapture();
 std::int16_t GetSystemMetrics(std::int16_t index);
+// Milliseconds from a first press within which a second one makes a double click.
+UINT GetDoubleClickTime();
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 
 // Marks the rectangle (the whole client area when null) for painting; WM_PAINT follows when the

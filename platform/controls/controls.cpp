@@ -11,12 +11,14 @@ void RegisterControlClasses() {
   const struct {
     const char* name;
     WNDPROC proc;
-  } classes[] = {{"edit", controls::EditProc},
-                 {"button", controls::ButtonProc},
-                 {"static", controls::StaticProc},
-                 {controls::kMessageBoxClass, controls::MessageBoxProc}};
+    UINT style;
+  } classes[] = {{"edit", controls::EditProc, CS_DBLCLKS},
+                 {"button", controls::ButtonProc, 0},
+                 {"static", controls::StaticProc, 0},
+                 {controls::kMessageBoxClass, controls::MessageBoxProc, 0}};
   for (const auto& c : classes) {
     WNDCLASS wc;
+    wc.style = c.style;
     wc.lpfnWndProc = c.proc;
     wc.lpszClassName = c.name;
     wc.hCursor = LoadCursor(0, IDC_ARROW);

@@ -1,6 +1,7 @@
 // The "edit" class: one line of text with a blinking caret, a selection, the editing keys, mouse
-// placement and the clipboard. Without ES_AUTOHSCROLL it refuses a character that would not fit
-// its width; with it, the text scrolls to keep the caret in view.
+// placement, double clicks, the clipboard, X11's primary selection and one level of undo (the text
+// model is line_edit.h). Without ES_AUTOHSCROLL it refuses a character or a paste that would not
+// fit its width; with it, the text scrolls to keep the caret in view.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/api/text.h"
 #include "platform/api/window.h"
 #include "platform/controls/control_classes.h"
+#include "platform/controls/line_edit.h"
 #include "platform/controls/measure.h"
 #include "platform/display/display.h"
 #include "platform/window/draw_helpers.h"
@@ -22,12 +24,9 @@ namespace {
 constexpr std::int16_t kMargin = 2;
 constexpr UINT kBlinkTimer = 0xB11C;
 constexpr UINT kBlinkMs = 530;
-constexpr std::size_t kMaxText = 30000;
 
 struct Edit {
-  std::string text;
-  std::size_t caret = 0;
-  std::size_t anchor = 0;   // the other end of the selection
+  LineEdit line;
   std::int16_t scroll = 0;  // pixels of text scrolled off to the left
   bool focused = false;
   bool caretOn = false;
@@ -56,17 +55,23 @@ std::int16_t Room(HWND hwnd) { return static_cast<std::int16_t>(Client(hwnd).rig
 
 bool AutoScroll(HWND hwnd) { return (WindowStyle(hwnd) & ES_AUTOHSCROLL) != 0; }
 
+// Without ES_AUTOHSCROLL the whole text must fit the box.
+LineEdit::Fits FitsBox(HWND hwnd) {
+  if (AutoScroll(hwnd)) return nullptr;
+  return [hwnd](const std::string& text) { return Width(hwnd, text, text.size()) <= Room(hwnd); };
+}
+
 std::int16_t TextTop(HWND hwnd) {
   return static_cast<std::int16_t>(std::max(0, (Client(hwnd).bottom - LineHeight()) / 2));
 }
 
 // The caret's x in client coordinates.
 std::int16_t CaretX(HWND hwnd, const Edit& e) {
-  return static_cast<std::int16_t>(kMargin + Width(hwnd, e.text, e.caret) - e.scroll);
+  return static_cast<std::int16_t>(kMargin + Width(hwnd, e.line.Text(), e.line.Caret()) - e.scroll);
 }
 
 void KeepCaretInView(HWND hwnd, Edit& e) {
-  const std::int16_t x = Width(hwnd, e.text, e.caret);
+  const std::int16_t x = Width(hwnd, e.line.Text(), e.line.Caret());
   const std::int16_t room = Room(hwnd);
   if (x - e.scroll > room) e.scroll = static_cast<std::int16_t>(x - room);
   if (x < e.scroll) e.scroll = x;
@@ -79,71 +84,108 @@ void Changed(HWND hwnd, Edit& e) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-bool HasSelection(const Edit& e) { return e.caret != e.anchor; }
-std::size_t SelStart(const Edit& e) { return std::min(e.caret, e.anchor); }
-std::size_t SelEnd(const Edit& e) { return std::max(e.caret, e.anchor); }
-
-void DeleteSelection(Edit& e) {
-  const std::size_t start = SelStart(e);
-  e.text.erase(start, SelEnd(e) - start);
-  e.caret = e.anchor = start;
-}
-
-// Inserts at the caret, character by character, as long as each one fits.
-void Insert(HWND hwnd, Edit& e, const std::string& s) {
-  if (HasSelection(e)) DeleteSelection(e);
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) break;
-    if (e.text.size() >= kMaxText) break;
-    std::string candidate = e.text;
-    candidate.insert(e.caret, 1, c);
-    if (!AutoScroll(hwnd) && Width(hwnd, candidate, candidate.size()) > Room(hwnd)) break;
-    e.text = std::move(candidate);
-    e.anchor = ++e.caret;
-  }
+std::int16_t ClientX(LPARAM lParam) {
+  return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
 }
 
 // The character boundary nearest to client x.
 std::size_t IndexAt(HWND hwnd, const Edit& e, std::int16_t x) {
+  const std::string& text = e.line.Text();
   const int target = x - kMargin + e.scroll;
   int previous = 0;
-  for (std::size_t i = 1; i <= e.text.size(); ++i) {
-    const int w = Width(hwnd, e.text, i);
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    const int w = Width(hwnd, text, i);
     if (target < (previous + w + 1) / 2) return i - 1;
     previous = w;
   }
-  return e.text.size();
+  return text.size();
+}
+
+// The character under client x: the last one when x lies past the text.
+std::size_t CharAt(HWND hwnd, const Edit& e, std::int16_t x) {
+  const std::string& text = e.line.Text();
+  const int target = x - kMargin + e.scroll;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    if (target < Width(hwnd, text, i)) return i - 1;
+  }
+  return text.empty() ? 0 : text.size() - 1;
 }
 
 void Copy(const Edit& e) {
-  if (!HasSelection(e)) return;
-  if (Display* d = CurrentDisplay())
-    d->SetClipboardText(e.text.substr(SelStart(e), SelEnd(e) - SelStart(e)));
+  if (!e.line.HasSelection()) return;
+  if (Display* d = CurrentDisplay()) d->SetClipboardText(e.line.Selected());
+}
+
+void Cut(Edit& e) {
+  if (!e.line.HasSelection()) return;
+  Copy(e);
+  e.line.ReplaceSelection("", nullptr, LineEdit::Run::None);
+}
+
+void Paste(HWND hwnd, Edit& e) {
+  if (Display* d = CurrentDisplay()) {
+    e.line.ReplaceSelection(LineEdit::FirstLine(d->ClipboardText()), FitsBox(hwnd),
+                            LineEdit::Run::None);
+  }
+}
+
+// On X11 whatever the user selects becomes the desktop's primary selection.
+void OfferPrimary(const Edit& e) {
+  if (!e.line.HasSelection()) return;
+  if (Display* d = CurrentDisplay()) d->SetPrimarySelectionText(e.line.Selected());
+}
+
+// A middle click pastes the primary selection where it lands, leaving any selection's text be.
+void PastePrimaryAt(HWND hwnd, Edit& e, std::int16_t x) {
+  Display* d = CurrentDisplay();
+  if (!d) return;
+  const std::string primary = d->PrimarySelectionText();
+  const std::size_t at = IndexAt(hwnd, e, x);
+  e.line.Splice(at, at, LineEdit::FirstLine(primary), FitsBox(hwnd), LineEdit::Run::None);
+}
+
+bool AltDown() { return GetKeyState(static_cast<std::int16_t>(VK_MENU)) < 0; }
+
+void Erase(Edit& e, bool forward) {
+  LineEdit& line = e.line;
+  if (line.HasSelection()) {
+    line.ReplaceSelection("", nullptr, LineEdit::Run::Deleting);
+  } else if (forward) {
+    line.Splice(line.Caret(), line.Caret() + 1, "", nullptr, LineEdit::Run::Deleting);
+  } else if (line.Caret() > 0) {
+    line.Splice(line.Caret() - 1, line.Caret(), "", nullptr, LineEdit::Run::Deleting);
+  }
 }
 
 void OnChar(HWND hwnd, Edit& e, char ch) {
   switch (ch) {
     case '\b':
-      if (!HasSelection(e) && e.caret > 0) e.anchor = e.caret - 1;
-      DeleteSelection(e);
+      // Alt+Backspace is the older spelling of Ctrl+Z.
+      if (AltDown()) {
+        e.line.Undo();
+      } else {
+        Erase(e, false);
+      }
       break;
     case 1:  // Ctrl+A
-      e.anchor = 0;
-      e.caret = e.text.size();
+      e.line.Select(0, e.line.Text().size());
+      OfferPrimary(e);
       break;
     case 3:  // Ctrl+C
       Copy(e);
       return;
     case 24:  // Ctrl+X
-      Copy(e);
-      DeleteSelection(e);
+      Cut(e);
       break;
     case 22:  // Ctrl+V
-      if (Display* d = CurrentDisplay()) Insert(hwnd, e, d->ClipboardText());
+      Paste(hwnd, e);
+      break;
+    case 26:  // Ctrl+Z
+      e.line.Undo();
       break;
     default:
       if (static_cast<unsigned char>(ch) < 32) return;  // Enter, Tab, Escape: not ours
-      Insert(hwnd, e, std::string(1, ch));
+      e.line.ReplaceSelection(std::string_view(&ch, 1), FitsBox(hwnd), LineEdit::Run::Typing);
       break;
   }
   Changed(hwnd, e);
@@ -151,36 +193,49 @@ void OnChar(HWND hwnd, Edit& e, char ch) {
 
 void OnKeyDown(HWND hwnd, Edit& e, WPARAM key) {
   const bool shift = GetKeyState(static_cast<std::int16_t>(VK_SHIFT)) < 0;
+  const bool control = GetKeyState(static_cast<std::int16_t>(VK_CONTROL)) < 0;
+  LineEdit& line = e.line;
   switch (key) {
     case VK_LEFT:
-      if (HasSelection(e) && !shift) {
-        e.caret = SelStart(e);
-      } else if (e.caret > 0) {
-        --e.caret;
+      if (line.HasSelection() && !shift) {
+        line.MoveCaret(line.SelStart(), false);
+      } else if (line.Caret() > 0) {
+        line.MoveCaret(line.Caret() - 1, shift);
       }
       break;
     case VK_RIGHT:
-      if (HasSelection(e) && !shift) {
-        e.caret = SelEnd(e);
-      } else if (e.caret < e.text.size()) {
-        ++e.caret;
+      if (line.HasSelection() && !shift) {
+        line.MoveCaret(line.SelEnd(), false);
+      } else {
+        line.MoveCaret(line.Caret() + 1, shift);
       }
       break;
     case VK_HOME:
-      e.caret = 0;
+      line.MoveCaret(0, shift);
       break;
     case VK_END:
-      e.caret = e.text.size();
+      line.MoveCaret(line.Text().size(), shift);
       break;
     case VK_DELETE:
-      if (!HasSelection(e) && e.caret < e.text.size()) e.anchor = e.caret + 1;
-      DeleteSelection(e);
+      if (shift) {
+        Cut(e);
+      } else {
+        Erase(e, true);
+      }
+      Changed(hwnd, e);
+      return;
+    case VK_INSERT:
+      if (shift) {
+        Paste(hwnd, e);
+      } else if (control) {
+        Copy(e);
+      }
       Changed(hwnd, e);
       return;
     default:
       return;
   }
-  if (!shift) e.anchor = e.caret;
+  if (shift) OfferPrimary(e);
   Changed(hwnd, e);
 }
 
@@ -200,12 +255,12 @@ void Paint(HWND hwnd, Edit& e) {
   const std::int16_t y = TextTop(hwnd);
   const std::int16_t x0 = static_cast<std::int16_t>(kMargin - e.scroll);
   // The selection shows only while the edit has the focus.
-  const std::size_t a = e.focused ? SelStart(e) : 0;
-  const std::size_t b = e.focused ? SelEnd(e) : 0;
-  DrawRun(dc, x0, y, e.text.substr(0, a), false);
-  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, e.text, a)), y, e.text.substr(a, b - a),
-          true);
-  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, e.text, b)), y, e.text.substr(b), false);
+  const std::string& text = e.line.Text();
+  const std::size_t a = e.focused ? e.line.SelStart() : 0;
+  const std::size_t b = e.focused ? e.line.SelEnd() : 0;
+  DrawRun(dc, x0, y, text.substr(0, a), false);
+  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, text, a)), y, text.substr(a, b - a), true);
+  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, text, b)), y, text.substr(b), false);
   if (e.focused && e.caretOn) {
     const std::int16_t x = CaretX(hwnd, e);
     FillColour(
@@ -223,21 +278,39 @@ void Blink(HWND hwnd, Edit& e, bool restart) {
 }
 
 LRESULT OnText(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(e.text.size());
+  const std::string& text = e.line.Text();
+  if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
   if (message == WM_GETTEXT) {
     char* buffer = reinterpret_cast<char*>(lParam);
     if (!buffer || wParam == 0) return 0;
-    const std::size_t n = std::min<std::size_t>(e.text.size(), wParam - 1u);
-    e.text.copy(buffer, n);
+    const std::size_t n = std::min<std::size_t>(text.size(), wParam - 1u);
+    text.copy(buffer, n);
     buffer[n] = '\0';
     return static_cast<LRESULT>(n);
   }
-  const char* text = reinterpret_cast<const char*>(lParam);
-  e.text = text ? std::string(text).substr(0, kMaxText) : std::string();
-  e.caret = e.anchor = 0;
+  const char* newText = reinterpret_cast<const char*>(lParam);
+  e.line.Reset(newText ? newText : "");
   e.scroll = 0;
   Changed(hwnd, e);
   return TRUE;
+}
+
+LRESULT OnSelection(HWND hwnd, Edit& e, UINT message, LPARAM lParam) {
+  if (message == EM_GETSEL) {
+    return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(e.line.SelStart()),
+                                         static_cast<WORD>(e.line.SelEnd())));
+  }
+  const DWORD ends = static_cast<DWORD>(lParam);
+  e.line.Select(LOWORD(ends), HIWORD(ends));
+  Changed(hwnd, e);
+  return TRUE;
+}
+
+// A press that takes the focus first finds the edit's record again: SetFocus may have run code
+// that changed the table.
+Edit* Focused(HWND hwnd) {
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  return Find(hwnd);
 }
 
 }  // namespace
@@ -245,7 +318,8 @@ LRESULT OnText(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-    Edits()[hwnd] = Edit{cs && cs->lpszName ? cs->lpszName : ""};
+    Edit& e = Edits()[hwnd] = Edit{};
+    e.line.Reset(cs && cs->lpszName ? cs->lpszName : "");
     return 0;
   }
   Edit* e = Find(hwnd);
@@ -278,25 +352,41 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_LBUTTONDOWN: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
-      e = Find(hwnd);
+      e = Focused(hwnd);
       if (!e) return 0;
-      e->caret = IndexAt(hwnd, *e, static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))));
-      if (!(wParam & MK_SHIFT)) e->anchor = e->caret;
+      e->line.MoveCaret(IndexAt(hwnd, *e, ClientX(lParam)), (wParam & MK_SHIFT) != 0);
       e->dragging = true;
       SetCapture(hwnd);
       Changed(hwnd, *e);
       Blink(hwnd, *e, true);
       return 0;
     }
+    case WM_LBUTTONDBLCLK:
+      e = Focused(hwnd);
+      if (!e) return 0;
+      e->line.SelectWordAt(CharAt(hwnd, *e, ClientX(lParam)));
+      OfferPrimary(*e);
+      Changed(hwnd, *e);
+      Blink(hwnd, *e, true);
+      return 0;
     case WM_MOUSEMOVE:
       if (!e->dragging) return 0;
-      e->caret = IndexAt(hwnd, *e, static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))));
+      e->line.MoveCaret(IndexAt(hwnd, *e, ClientX(lParam)), true);
       Changed(hwnd, *e);
       return 0;
     case WM_LBUTTONUP:
-      if (e->dragging) ReleaseCapture();
+      if (e->dragging) {
+        ReleaseCapture();
+        OfferPrimary(*e);
+      }
       e->dragging = false;
+      return 0;
+    case WM_MBUTTONDOWN:
+      e = Focused(hwnd);
+      if (!e) return 0;
+      PastePrimaryAt(hwnd, *e, ClientX(lParam));
+      Changed(hwnd, *e);
+      Blink(hwnd, *e, true);
       return 0;
     case WM_KEYDOWN:
       OnKeyDown(hwnd, *e, wParam);
@@ -308,6 +398,9 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
     case WM_SETTEXT:
       return OnText(hwnd, *e, message, wParam, lParam);
+    case EM_GETSEL:
+    case EM_SETSEL:
+      return OnSelection(hwnd, *e, message, lParam);
     default:
       break;
   }

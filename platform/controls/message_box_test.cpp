@@ -103,6 +103,22 @@ TEST_F(MessageBoxTest, BoxIsCentredOnItsOwnerWithItsCaptionAndTakesTheFocus) {
             IDOK);
 }
 
+// The desktop learns whose box it is, and a box of a window kept above is kept above too: else a
+// window manager stacks it under its owner, out of reach.
+TEST_F(MessageBoxTest, BoxDeclaresItsOwnerAndIsKeptAboveWithIt) {
+  for (const bool ownerAbove : {false, true}) {
+    if (ownerAbove) SetSysModalWindow(owner);
+    OnMessageBox([&](HWND box, HWND) {
+      const HeadlessDisplay::Native* native = screen().Find(NativeWindowOf(box));
+      ASSERT_NE(native, nullptr);
+      EXPECT_EQ(native->owner, NativeWindowOf(owner));
+      EXPECT_EQ(native->keptAbove, ownerAbove);
+      screen().Key(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox(owner, "text", "Range Error", MB_OK), IDOK);
+  }
+}
+
 TEST_F(MessageBoxTest, LongTextWrapsIntoATallerBoxOfBoundedWidth) {
   RECT shortBox{}, longBox{};
   OnMessageBox([&](HWND box, HWND) {

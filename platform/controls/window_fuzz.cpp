@@ -28,9 +28,11 @@ const DWORD kStyles[] = {WS_POPUP | WS_VISIBLE,
                          WS_CHILD | WS_VISIBLE | SS_WHITERECT,
                          WS_POPUP | WS_CAPTION | WS_VISIBLE,
                          WS_CHILD};
-const UINT kMessages[] = {WM_CLOSE,       WM_PAINT,     WM_SETTEXT,  WM_GETTEXT,
-                          WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN,  WM_CHAR,
-                          WM_TIMER,       WM_USER + 1,  WM_SETFOCUS, WM_ENABLE};
+const UINT kMessages[] = {WM_CLOSE,       WM_PAINT,     WM_SETTEXT,       WM_GETTEXT,
+                          WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN,       WM_CHAR,
+                          WM_TIMER,       WM_USER + 1,  WM_SETFOCUS,      WM_ENABLE,
+                          EM_GETSEL,      EM_SETSEL,    WM_LBUTTONDBLCLK, WM_MBUTTONDOWN};
+constexpr std::size_t kMessageCount = sizeof kMessages / sizeof kMessages[0];
 
 }  // namespace
 
@@ -62,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DestroyWindow(h);
         break;
       case 2: {
-        const UINT m = kMessages[arg % 12];
+        const UINT m = kMessages[arg % kMessageCount];
         // Only the text messages carry a pointer; give them a real one.
         const LPARAM l =
             (m == WM_SETTEXT || m == WM_GETTEXT) ? reinterpret_cast<LPARAM>(buffer) : arg;
@@ -71,9 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SendMessage(h, m, m == WM_GETTEXT ? sizeof buffer : arg, l);
         break;
       }
-      case 3:
-        PostMessage(h, kMessages[arg % 12] == WM_SETTEXT ? WM_USER : kMessages[arg % 12], arg, 0);
+      case 3: {
+        const UINT m = kMessages[arg % kMessageCount];
+        PostMessage(h, m == WM_SETTEXT ? WM_USER : m, arg, 0);
         break;
+      }
       case 4:
         SetTimer(h, arg % 3, arg % 40 + 1, nullptr);
         break;
@@ -90,10 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SetFocus(h);
         break;
       case 9:
-        screen.Click(coord, static_cast<std::int16_t>(arg % 250));
+        screen.Click(coord, static_cast<std::int16_t>(arg % 250),
+                     arg % 7 == 0 ? platform::MouseButton::Middle : platform::MouseButton::Left);
         break;
       case 10:
-        screen.Key(static_cast<WPARAM>(arg % 64 + 8), arg & 1, arg & 2);
+        screen.Key(static_cast<WPARAM>(arg % 64 + 8), arg & 1, arg & 2, arg & 4);
         break;
       case 11:
         screen.Type(std::string(1, static_cast<char>(arg % 95 + 32)));

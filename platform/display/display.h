@@ -3,11 +3,13 @@
 // The window system (platform/window/) owns the windows and decides what the events mean.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/api/types.h"
+#include "platform/gdi/icon.h"
 #include "platform/gdi/surface.h"
 
 namespace platform {
@@ -16,6 +18,8 @@ namespace platform {
 using NativeWindow = int;
 
 enum class NativeShow : std::uint8_t { Hidden, Shown, Minimized };
+
+enum class MouseButton : std::uint8_t { Left, Middle };
 
 // One piece of user input. Positions are screen coordinates.
 struct InputEvent {
@@ -30,6 +34,7 @@ struct InputEvent {
   // KeyDown: the character the key types with the current modifiers, 0 for none; Char: a
   // character typed without a key of its own (text input). Latin-1.
   char ch = 0;
+  MouseButton button = MouseButton::Left;  // MouseDown/MouseUp
 };
 
 enum class WaitResult : std::uint8_t {
@@ -59,6 +64,16 @@ class Display {
   // Keeps the window above every other window of the desktop (the system-modal window), or stops.
   virtual void KeepNativeWindowAbove(NativeWindow window, bool above) = 0;
   virtual void SetNativeWindowTitle(NativeWindow window, const std::string& title) = 0;
+  // The icon the desktop shows for the window (its task bar, a window switcher). A backend with no
+  // such place ignores it.
+  virtual void SetNativeWindowIcon(NativeWindow /*window*/, const Icon& /*icon*/) {}
+  // `window` belongs to `owner` (a message box to the window it speaks for): the desktop keeps it
+  // above its owner and treats it as the owner's dialog. Called before the window is first shown.
+  // A backend without a desktop of its own may ignore it.
+  virtual void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
+    (void)window;
+    (void)owner;
+  }
   // The surface has new pixels: show them.
   virtual void Present(NativeWindow window) = 0;
 
@@ -70,6 +85,15 @@ class Display {
 
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
+
+  // X11's primary selection: the text last selected on the desktop, which a middle click pastes.
+  // Offering it takes it over from whoever held it. A backend without one keeps these defaults.
+  virtual std::string PrimarySelectionText() { return {}; }
+  virtual void SetPrimarySelectionText(const std::string& /*text*/) {}
+  // Callable from any thread (another copy of the program asks through the start-up): wakes the
+  // wait and, on the thread that waits, restores, raises and focuses this program's windows,
+  // then calls `done` there. A backend with nothing to raise just calls `done`.
+  virtual void PostRaiseRequest(std::function<void()> done) { done(); }
 };
 
 // The display in use; null before start-up. The window system reaches the backend only here.

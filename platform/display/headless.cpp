@@ -64,16 +64,16 @@ void HeadlessDisplay::Append(const InputEvent& event) {
 void HeadlessDisplay::MouseMove(std::int16_t x, std::int16_t y) {
   Append({InputEvent::Kind::MouseMove, 0, x, y});
 }
-void HeadlessDisplay::MouseDown(std::int16_t x, std::int16_t y) {
-  Append({InputEvent::Kind::MouseDown, 0, x, y});
+void HeadlessDisplay::MouseDown(std::int16_t x, std::int16_t y, MouseButton button) {
+  Append({InputEvent::Kind::MouseDown, 0, x, y, 0, 0, button});
 }
-void HeadlessDisplay::MouseUp(std::int16_t x, std::int16_t y) {
-  Append({InputEvent::Kind::MouseUp, 0, x, y});
+void HeadlessDisplay::MouseUp(std::int16_t x, std::int16_t y, MouseButton button) {
+  Append({InputEvent::Kind::MouseUp, 0, x, y, 0, 0, button});
 }
-void HeadlessDisplay::Click(std::int16_t x, std::int16_t y) {
+void HeadlessDisplay::Click(std::int16_t x, std::int16_t y, MouseButton button) {
   MouseMove(x, y);
-  MouseDown(x, y);
-  MouseUp(x, y);
+  MouseDown(x, y, button);
+  MouseUp(x, y, button);
 }
 
 void HeadlessDisplay::KeyDown(WPARAM key, char ch) {
@@ -88,13 +88,15 @@ void HeadlessDisplay::KeyUp(WPARAM key) {
   Append(e);
 }
 
-void HeadlessDisplay::Key(WPARAM key, bool shift, bool control) {
+void HeadlessDisplay::Key(WPARAM key, bool shift, bool control, bool alt) {
+  if (alt) KeyDown(VK_MENU);
   if (control) KeyDown(VK_CONTROL);
   if (shift) KeyDown(VK_SHIFT);
   KeyDown(key);
   KeyUp(key);
   if (shift) KeyUp(VK_SHIFT);
   if (control) KeyUp(VK_CONTROL);
+  if (alt) KeyUp(VK_MENU);
 }
 
 void HeadlessDisplay::Type(const std::string& text) {
@@ -129,8 +131,32 @@ void HeadlessDisplay::Pause(DWORD ms) {
 
 void HeadlessDisplay::OnIdle(std::function<void()> hook) { idle_ = std::move(hook); }
 
+void HeadlessDisplay::PostRaiseRequest(std::function<void()> done) {
+  std::lock_guard lock(raiseMutex_);
+  raiseDone_.push_back(std::move(done));
+}
+
+void HeadlessDisplay::CarryOutRaises() {
+  std::vector<std::function<void()>> done;
+  {
+    std::lock_guard lock(raiseMutex_);
+    done.swap(raiseDone_);
+  }
+  if (done.empty()) return;
+  for (auto& entry : windows_) {
+    if (entry.second.show == NativeShow::Minimized) entry.second.show = NativeShow::Shown;
+  }
+  std::stable_partition(windows_.begin(), windows_.end(),
+                        [](const auto& entry) { return entry.second.show == NativeShow::Hidden; });
+  for (const auto& callback : done) {
+    ++raisesDone_;
+    callback();
+  }
+}
+
 WaitResult HeadlessDisplay::WaitInput(std::optional<DWORD> deadlineMs) {
   for (;;) {
+    CarryOutRaises();
     if (!ready_.empty()) return WaitResult::Input;
     if (script_.empty()) {
       // A poll never counts as starving: the program only wants to know what is there now.
@@ -215,6 +241,14 @@ void HeadlessDisplay::KeepNativeWindowAbove(NativeWindow window, bool above) {
 
 void HeadlessDisplay::SetNativeWindowTitle(NativeWindow window, const std::string& title) {
   if (Native* n = FindMutable(window)) n->title = title;
+}
+
+void HeadlessDisplay::SetNativeWindowIcon(NativeWindow window, const Icon& icon) {
+  if (Native* n = FindMutable(window)) n->icon = icon;
+}
+
+void HeadlessDisplay::SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
+  if (Native* n = FindMutable(window)) n->owner = owner;
 }
 
 void HeadlessDisplay::Present(NativeWindow window) {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -26,20 +27,22 @@ class HeadlessDisplay final : public Display {
     NativeShow show = NativeShow::Hidden;
     int presents = 0;
     bool keptAbove = false;
+    Icon icon{};  // not Valid until the window system sets one
+    NativeWindow owner = 0;
   };
 
   HeadlessDisplay(std::int16_t width, std::int16_t height);
 
   // --- script ---
   void MouseMove(std::int16_t x, std::int16_t y);
-  void MouseDown(std::int16_t x, std::int16_t y);
-  void MouseUp(std::int16_t x, std::int16_t y);
+  void MouseDown(std::int16_t x, std::int16_t y, MouseButton button = MouseButton::Left);
+  void MouseUp(std::int16_t x, std::int16_t y, MouseButton button = MouseButton::Left);
   // Move, press and release at one point.
-  void Click(std::int16_t x, std::int16_t y);
+  void Click(std::int16_t x, std::int16_t y, MouseButton button = MouseButton::Left);
   void KeyDown(WPARAM key, char ch = 0);
   void KeyUp(WPARAM key);
-  // Press and release; with shift or control held around it when asked.
-  void Key(WPARAM key, bool shift = false, bool control = false);
+  // Press and release; with shift, control or alt held around it when asked.
+  void Key(WPARAM key, bool shift = false, bool control = false, bool alt = false);
   // Each character as the key that types it (US layout), with Shift where it needs one.
   void Type(const std::string& text);
   void CloseRequest(NativeWindow window);
@@ -56,6 +59,8 @@ class HeadlessDisplay final : public Display {
   std::vector<NativeWindow> ZOrder() const;
   // The screen: a teal desktop with every shown window on it in z-order.
   Surface ComposeScreen() const;
+  // Raise requests carried out so far (PostRaiseRequest).
+  int RaisesDone() const { return raisesDone_; }
 
   // --- Display ---
   std::int16_t ScreenWidth() const override { return width_; }
@@ -69,11 +74,18 @@ class HeadlessDisplay final : public Display {
   void RaiseNativeWindow(NativeWindow window) override;
   void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
+  void SetNativeWindowIcon(NativeWindow window, const Icon& icon) override;
+  void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) override;
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  std::string PrimarySelectionText() override { return primary_; }
+  void SetPrimarySelectionText(const std::string& text) override { primary_ = text; }
+  // Carried out at the next WaitInput: minimised windows shown again, every visible one raised
+  // above the hidden ones in its order, then `done`.
+  void PostRaiseRequest(std::function<void()> done) override;
 
  private:
   struct Step {
@@ -83,6 +95,7 @@ class HeadlessDisplay final : public Display {
   };
   void Append(const InputEvent& event);
   Native* FindMutable(NativeWindow window);
+  void CarryOutRaises();
 
   std::int16_t width_;
   std::int16_t height_;
@@ -96,6 +109,10 @@ class HeadlessDisplay final : public Display {
   bool inIdle_ = false;
   bool starved_ = false;
   std::string clipboard_;
+  std::string primary_;
+  std::mutex raiseMutex_;  // PostRaiseRequest may come from any thread
+  std::vector<std::function<void()>> raiseDone_;
+  int raisesDone_ = 0;
 };
 
 // The current display when it is the headless one, else null.

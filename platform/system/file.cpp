@@ -2,11 +2,13 @@
 // number (or standard input) is refused with HFILE_ERROR like any bad handle.
 #include "platform/api/file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -28,10 +30,24 @@ HFILE _lopen(LPCSTR path, std::int16_t mode) {
     case 2: flags = O_RDWR; break;
     default: return HFILE_ERROR;
   }
-  const int fd = ::open(path, flags | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO would hold the open until a writer came; once we know the path is
+  // a regular file, the flag is taken off again.
+  const int fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return HFILE_ERROR;
+  struct stat st {};
+  int error = 0;
   if (fd > SHRT_MAX) {
+    error = EMFILE;
+  } else if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
     ::close(fd);
+    errno = error;
     return HFILE_ERROR;
   }
   OpenFiles().insert(fd);

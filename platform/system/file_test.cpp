@@ -1,11 +1,22 @@
-// Files: open, read, seek from each origin, close, and the failures.
+// Files: open, read, seek from each origin, close, and the failures, among them every kind of
+// node that is not a regular file (refused at once, never waited on).
 #include "platform/api/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <cstdio>
-#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
 
 namespace {
 
@@ -51,6 +62,75 @@ TEST(File, MissingFileAndForeignDescriptorsFail) {
   EXPECT_EQ(_lread(0, &c, 1), static_cast<UINT>(-1)) << "standard input was not opened by us";
   EXPECT_EQ(_llseek(-1, 0, 0), -1);
   EXPECT_EQ(_lclose(2), HFILE_ERROR);
+}
+
+TEST_F(FileTest, RegularFileOpensForBlockingReads) {
+  const HFILE f = _lopen(path_.c_str(), OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  EXPECT_EQ(::fcntl(f, F_GETFL) & O_NONBLOCK, 0) << "the open's O_NONBLOCK was left on";
+  _lclose(f);
+  const std::string link = path_ + ".link";
+  ASSERT_EQ(::symlink(path_.c_str(), link.c_str()), 0);
+  const HFILE viaLink = _lopen(link.c_str(), OF_READ);
+  EXPECT_NE(viaLink, HFILE_ERROR) << "a link to a regular file is that file";
+  _lclose(viaLink);
+  std::remove(link.c_str());
+}
+
+// Opens `path` on another thread, so that an open that blocks fails the case instead of
+// hanging it; then `unblock` lets such an open go.
+HFILE OpenWithin(const std::string& path, const std::function<void()>& unblock, int* error) {
+  auto opened = std::async(std::launch::async, [&] {
+    errno = 0;
+    const HFILE f = _lopen(path.c_str(), OF_READ);
+    *error = errno;
+    return f;
+  });
+  if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << path << ": the open blocks";
+    unblock();
+  }
+  return opened.get();
+}
+
+TEST(File, NodesThatAreNotRegularFilesFailAtOnceWithTheReason) {
+  std::string pattern = ::testing::TempDir() + "tarnwick_file_nodes_XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = dir + "/socket";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, socketPath.data(), socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {dir, EISDIR},         {fifo, ENODEV},        {socketPath, ENXIO},  // the system refuses to open a
+                                                                          // socket before we look at it
+      {"/dev/zero", ENODEV}, {"/dev/null", ENODEV}, {dir + "/missing", ENOENT}, {fifo + "/below", ENOTDIR},
+  };
+  for (const auto& c : cases) {
+    int error = 0;
+    const HFILE f = OpenWithin(
+        c.path, [&] { ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK)); }, &error);
+    EXPECT_EQ(f, HFILE_ERROR) << c.path;
+    EXPECT_EQ(error, c.error) << c.path << ": " << std::strerror(error);
+    if (f != HFILE_ERROR) _lclose(f);
+  }
+  ::close(sock);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(FileTest, UnreadableFileSaysPermission) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  ASSERT_EQ(::chmod(path_.c_str(), 0), 0);
+  errno = 0;
+  EXPECT_EQ(_lopen(path_.c_str(), OF_READ), HFILE_ERROR);
+  EXPECT_EQ(errno, EACCES);
 }
 
 }  // namespace

@@ -1,66 +1,81 @@
-// One running instance a user (on each X display): an abstract-namespace Unix socket whose name carries the
-// user id. The first instance listens; a later one finds it and may ask it to raise its windows. No file is
-// written. Waking the display when a raise arrives is the display backend's part (OnRaiseRequest).
+// One running copy a user on each display: a Unix socket in a directory only the user can enter
+// (the abstract namespace, with the listener's user checked, only when there is no such
+// directory). The first copy listens; a later one finds it and asks it to raise its windows, and
+// every step of that has a time limit, so no peer and no stopped copy can hold a start. What a
+// raise request does is the start-up's business (it hands it to the display).
 #pragma once
 
 #include <sys/socket.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "platform/api/types.h"
+#include <string_view>
 
 namespace platform {
 
-// The socket's name for this user and X display ("tarnwick-1000-:0"; without DISPLAY,
-// "tarnwick-1000"), without the leading NUL of the abstract namespace.
-std::string InstanceSocketName();
+// Where the channel lives.
+struct InstanceAddress {
+  // A directory of the user's own holding the socket file and its lock; empty: the abstract name.
+  std::string directory;
+  // The socket's file name in `directory`, or the abstract name (without its leading NUL).
+  std::string name;
+};
 
-// Only a peer of our own user may command us; any other (root included) is ignored.
+// An X display name reduced to its host and display number, so that every spelling of one
+// display names one channel: ":57", ":57.0", "unix:57" and "unix/:57" give ":57", "host:1.2"
+// gives "host:1". A name that is no X display name ("wayland-0", "") comes back as it is.
+std::string DisplayKey(std::string_view display);
+
+// The directory for the socket: `xdgRuntimeDir` when it is a directory of `uid` with mode 0700;
+// else `parent`/tarnwick-<uid>, made when missing, when it is a directory (not a link) of `uid`
+// with mode 0700. Empty when neither is.
+std::string InstanceDirectory(const char* xdgRuntimeDir, uid_t uid, const std::string& parent = "/tmp");
+
+// The address for this user and the display named by DISPLAY.
+InstanceAddress SessionInstanceAddress();
+
+// Only a peer of our own user may command us, or answer us; any other (root included) is not.
 bool PeerAllowed(const ucred& peer, uid_t self);
 
-// One end of the instance socket under one name. Tests make several in one process.
+enum class ClaimResult {
+  First,           // no copy runs: this one now listens
+  Running,         // a copy of our own user listens
+  NoAnswer,        // a copy holds the channel but did not let us in within the time limit
+  HeldByStranger,  // another user's socket holds the abstract name: this one runs on its own
+  Unavailable,     // no socket could be made: this one runs on its own
+};
+
+// One end of the channel at one address. Tests make several in one process.
 class InstanceChannel {
  public:
-  explicit InstanceChannel(std::string name);
+  static constexpr std::chrono::milliseconds kTimeLimit{1000};
+
+  // `timeLimit` bounds each of connecting, sending and waiting for the reply.
+  explicit InstanceChannel(InstanceAddress address, std::chrono::milliseconds timeLimit = kTimeLimit);
   ~InstanceChannel();
   InstanceChannel(const InstanceChannel&) = delete;
   InstanceChannel& operator=(const InstanceChannel&) = delete;
 
-  // True when an instance of our own user already listens under the name (this end then stays
-  // connected to it); otherwise this end starts listening and returns false. A name held by
-  // another user's socket also gives false, and this end then does not listen.
-  bool Claim();
+  // Claims the channel once; asked again, gives the same answer. A socket file left by a copy
+  // that crashed is replaced.
+  ClaimResult Claim();
   bool Listening() const;
-  // Asks the running instance found by Claim to raise its windows; false when there is none or
-  // the request could not be sent.
+  // Asks the running copy found by Claim to raise its windows and waits for it to say it has:
+  // false when there is none, or when it does not answer within the time limits.
   bool RequestRaise();
-  // Called on the listening thread for each raise request of our own user.
-  void OnRaise(std::function<void()> handler);
+  // handler(done) runs on the listening thread for each raise request of our own user; `done`,
+  // called once from any thread, sends the reply. Without a handler the reply goes at once (a
+  // copy still starting shows its window on top anyway). An empty handler removes it, and
+  // returns only once a running call of the old one is through.
+  using RaiseHandler = std::function<void(std::function<void()> done)>;
+  void OnRaise(RaiseHandler handler);
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// --- the process's own instance, for the start-up and the window system ---
-
-inline constexpr HINSTANCE kPreviousInstance = 0xFFFF;
-// The value for WinMain's previous-instance handle: nonzero when another instance of this user
-// runs (the program should then raise it and end), 0 when this process is the first (it now
-// listens for raise requests until it ends). Called again, gives the same answer.
-HINSTANCE ClaimInstance();
-// Runs `handler` on the listening thread for each raise request; an empty one removes it.
-void OnRaiseRequest(std::function<void()> handler);
-// The handle FindWindow gives, in a later instance, for the running instance's main window. It is
-// never a window of this process: the window system's handles never reach it.
-inline constexpr HWND kRunningInstanceWindow = 0xFFFF;
-// FindWindow's answer when this process has no such window: kRunningInstanceWindow in a later
-// instance, else 0.
-HWND RunningInstanceWindow();
-// BringWindowToTop's hook: for kRunningInstanceWindow, sends the raise request and returns true.
-bool RaiseIfRunningInstance(HWND hwnd);
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "platform/api/window.h"
-#include "platform/system/single_instance.h"
+#include "platform/window/other_process.h"
 #include "platform/window/window_state.h"
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
@@ -14,5 +14,5 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     if (windowName && w->text != windowName) continue;
     return hwnd;
   }
-  return platform::RunningInstanceWindow();  // a later instance looks for the running one's
+  return platform::win::FindOtherProcessWindow(className, windowName);
 }

@@ -2,6 +2,8 @@
 // deepest shown window under the pointer, keys to the focus. Input for a disabled window, or for
 // one outside the system-modal window, is dropped: that is what keeps an owner still while its
 // message box is open.
+#include <cstdlib>
+
 #include "platform/api/message.h"
 #include "platform/api/paint.h"
 #include "platform/api/process.h"
@@ -48,6 +50,7 @@ HWND WindowAt(POINT screen) {
 WPARAM MouseFlags() {
   const auto& s = Sys();
   WPARAM flags = s.buttonDown ? MK_LBUTTON : 0;
+  if (s.middleDown) flags |= MK_MBUTTON;
   if (s.keyDown[VK_SHIFT]) flags |= MK_SHIFT;
   if (s.keyDown[VK_CONTROL]) flags |= MK_CONTROL;
   return flags;
@@ -76,25 +79,61 @@ void Activate(HWND target) {
   }
 }
 
+// A left press on a window whose class asks for double clicks becomes WM_LBUTTONDBLCLK when it
+// follows the last press on the same window soon enough and near enough.
+bool IsDoubleClick(HWND target, POINT at) {
+  auto& s = Sys();
+  const Window* w = Find(target);
+  const bool wanted = w && w->classIndex < s.classes.size() &&
+                      (s.classes[w->classIndex].style & CS_DBLCLKS) != 0;
+  const DWORD now = GetTickCount();
+  const bool near = std::abs(at.x - s.lastPressAt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                    std::abs(at.y - s.lastPressAt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  const bool soon = now - s.lastPressTime < GetDoubleClickTime();
+  if (wanted && s.lastPress == target && near && soon) {
+    s.lastPress = 0;
+    return true;
+  }
+  s.lastPress = target;
+  s.lastPressTime = now;
+  s.lastPressAt = at;
+  return false;
+}
+
+UINT MouseMessage(const InputEvent& e, HWND target) {
+  const bool middle = e.button == platform::MouseButton::Middle;
+  switch (e.kind) {
+    case InputEvent::Kind::MouseDown:
+      if (middle) {
+        Sys().lastPress = 0;  // a double click is two presses of one button
+        return WM_MBUTTONDOWN;
+      }
+      return IsDoubleClick(target, Sys().cursor) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    case InputEvent::Kind::MouseUp:
+      return middle ? WM_MBUTTONUP : WM_LBUTTONUP;
+    default:
+      return WM_MOUSEMOVE;
+  }
+}
+
 bool RouteMouse(const InputEvent& e, MSG* msg) {
   auto& s = Sys();
   s.cursor = {e.x, e.y};
-  if (e.kind == InputEvent::Kind::MouseDown) s.buttonDown = true;
-  if (e.kind == InputEvent::Kind::MouseUp) s.buttonDown = false;
+  const bool down = e.kind == InputEvent::Kind::MouseDown;
+  if (e.kind == InputEvent::Kind::MouseDown || e.kind == InputEvent::Kind::MouseUp) {
+    (e.button == platform::MouseButton::Middle ? s.middleDown : s.buttonDown) = down;
+  }
   HWND target = Find(s.capture) ? s.capture : WindowAt(s.cursor);
   const Window* w = Find(target);
   if (!w || !platform::win::AcceptsInput(*w)) return false;
-  if (e.kind == InputEvent::Kind::MouseDown && !Find(s.capture)) {
+  if (down && !Find(s.capture)) {
     Activate(target);
     w = Find(target);
     if (!w) return false;
   }
   const POINT o = ScreenOrigin(*w);
   const LPARAM at = MAKELPARAM(static_cast<WORD>(e.x - o.x), static_cast<WORD>(e.y - o.y));
-  const UINT message = e.kind == InputEvent::Kind::MouseMove   ? WM_MOUSEMOVE
-                       : e.kind == InputEvent::Kind::MouseDown ? WM_LBUTTONDOWN
-                                                               : WM_LBUTTONUP;
-  Fill(msg, target, message, MouseFlags(), at);
+  Fill(msg, target, MouseMessage(e, target), MouseFlags(), at);
   return true;
 }
 
@@ -132,6 +171,9 @@ bool RouteClose(const InputEvent& e, MSG* msg) {
 }
 
 }  // namespace
+
+// The desktop's usual half second.
+UINT GetDoubleClickTime() { return 500; }
 
 namespace platform::win {
 

@@ -141,5 +141,88 @@ TEST_F(WindowTest, KeyStateFollowsTheScriptedKeys) {
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+// The second of two left presses, for a class that asks for double clicks or not.
+struct SecondPress {
+  const char* name;
+  UINT classStyle;
+  DWORD pause;  // virtual milliseconds between the presses
+  std::int16_t dx, dy;
+  UINT message;
+};
+
+void PrintTo(const SecondPress& press, std::ostream* os) { *os << press.name; }
+
+class DoubleClicks : public WindowTest, public ::testing::WithParamInterface<SecondPress> {};
+
+TEST_P(DoubleClicks, ComeSoonAndNearEnoughOnlyForClassesThatAsk) {
+  WNDCLASS wc;
+  wc.style = GetParam().classStyle;
+  wc.lpfnWndProc = RecordingProc;
+  wc.lpszClassName = "Clicked";
+  ASSERT_TRUE(RegisterClass(&wc));
+  const HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  const HWND target = Child(top, 1, {10, 10, 110, 110}, WS_CHILD | WS_VISIBLE, "Clicked");
+  screen().Click(50, 50);
+  screen().Pause(GetParam().pause);
+  screen().Click(static_cast<std::int16_t>(50 + GetParam().dx),
+                 static_cast<std::int16_t>(50 + GetParam().dy));
+  RunLoop();
+  std::vector<UINT> presses;
+  for (const Logged& l : Rec().log) {
+    if (l.hwnd == target && (l.message == WM_LBUTTONDOWN || l.message == WM_LBUTTONDBLCLK)) {
+      presses.push_back(l.message);
+    }
+  }
+  EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, GetParam().message}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DoubleClicks,
+    ::testing::Values(SecondPress{"Immediate", CS_DBLCLKS, 0, 0, 0, WM_LBUTTONDBLCLK},
+                      SecondPress{"JustInTime", CS_DBLCLKS, 499, 0, 0, WM_LBUTTONDBLCLK},
+                      SecondPress{"TooLate", CS_DBLCLKS, 500, 0, 0, WM_LBUTTONDOWN},
+                      SecondPress{"NearCorner", CS_DBLCLKS, 0, 2, -2, WM_LBUTTONDBLCLK},
+                      SecondPress{"TooFarRight", CS_DBLCLKS, 0, 3, 0, WM_LBUTTONDOWN},
+                      SecondPress{"TooFarUp", CS_DBLCLKS, 0, 0, -3, WM_LBUTTONDOWN},
+                      SecondPress{"ClassDidNotAsk", CS_HREDRAW, 0, 0, 0, WM_LBUTTONDOWN}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, DoubleClickNeedsTwoPressesOfTheLeftButtonOnOneWindow) {
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = RecordingProc;
+  wc.lpszClassName = "Clicked";
+  ASSERT_TRUE(RegisterClass(&wc));
+  const HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
+  const HWND left = Child(top, 1, {0, 0, 100, 200}, WS_CHILD | WS_VISIBLE, "Clicked");
+  const HWND right = Child(top, 2, {100, 0, 200, 200}, WS_CHILD | WS_VISIBLE, "Clicked");
+  screen().Click(99, 50);  // three presses: the third begins anew
+  screen().Click(99, 50);
+  screen().Click(99, 50);
+  screen().Click(100, 50);  // next to it, but on the other window
+  screen().Click(50, 50);
+  screen().Click(50, 50, MouseButton::Middle);
+  screen().Click(50, 50);
+  RunLoop();
+  std::vector<std::pair<HWND, UINT>> presses;
+  WPARAM middleFlags = 0;
+  for (const Logged& l : Rec().log) {
+    if (l.message == WM_LBUTTONDOWN || l.message == WM_LBUTTONDBLCLK ||
+        l.message == WM_MBUTTONDOWN || l.message == WM_MBUTTONUP) {
+      presses.emplace_back(l.hwnd, l.message);
+    }
+    if (l.message == WM_MBUTTONDOWN) middleFlags = l.wParam;
+  }
+  EXPECT_EQ(presses, (std::vector<std::pair<HWND, UINT>>{{left, WM_LBUTTONDOWN},
+                                                         {left, WM_LBUTTONDBLCLK},
+                                                         {left, WM_LBUTTONDOWN},
+                                                         {right, WM_LBUTTONDOWN},
+                                                         {left, WM_LBUTTONDOWN},
+                                                         {left, WM_MBUTTONDOWN},
+                                                         {left, WM_MBUTTONUP},
+                                                         {left, WM_LBUTTONDOWN}}));
+  EXPECT_EQ(middleFlags, MK_MBUTTON);
+}
+
 }  // namespace
 }  // namespace platform::testing

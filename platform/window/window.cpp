@@ -4,7 +4,7 @@
 
 #include "platform/api/message.h"
 #include "platform/api/paint.h"
-#include "platform/system/single_instance.h"
+#include "platform/window/other_process.h"
 #include "platform/window/window_state.h"
 #include "platform/window/window_system.h"
 
@@ -54,6 +54,17 @@ void ShowNative(const Window& w) {
   Screen()->ShowNativeWindow(w.native, !w.visible    ? NativeShow::Hidden
                                        : w.minimized ? NativeShow::Minimized
                                                      : NativeShow::Shown);
+}
+
+// A window kept above takes the windows it owns with it: a box stacked below its owner could not
+// be reached.
+void KeepAbove(const Window& top, bool above) {
+  if (!Screen()) return;
+  if (top.native) Screen()->KeepNativeWindowAbove(top.native, above);
+  for (HWND t : Sys().topLevels) {
+    const Window* o = Find(t);
+    if (o && o->owner == top.handle && o->native) Screen()->KeepNativeWindowAbove(o->native, above);
+  }
 }
 
 // The parent's area under a child that disappears needs painting again.
@@ -108,6 +119,13 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t
     if (Screen()) {
       // Every frame, caption included, is drawn into the surface: the desktop adds none of its own.
       w.native = Screen()->CreateNativeWindow(w.rect, w.surface, w.text, true);
+      if (w.native && Sys().programIcon.Valid()) Screen()->SetNativeWindowIcon(w.native, Sys().programIcon);
+      // The desktop must know a box belongs to its owner, or it may stack it below a window
+      // that is kept above.
+      if (const Window* o = Find(parent); o && o->native && w.native) {
+        Screen()->SetNativeWindowOwner(w.native, o->native);
+        if (Sys().sysModal == parent) Screen()->KeepNativeWindowAbove(w.native, true);
+      }
     }
   }
 
@@ -204,9 +222,11 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 void BringWindowToTop(HWND hwnd) {
-  if (platform::RaiseIfRunningInstance(hwnd)) return;  // the running instance's window, by socket
   Window* w = Find(hwnd);
-  if (!w) return;
+  if (!w) {
+    platform::win::BringOtherProcessWindowToTop(hwnd);  // perhaps another copy's, by its hook
+    return;
+  }
   auto& siblings = SiblingsOf(*w);
   std::erase(siblings, hwnd);
   siblings.push_back(hwnd);
@@ -218,11 +238,8 @@ HWND SetSysModalWindow(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return previous;
   Window* top = platform::win::TopOf(w);
-  if (Screen()) {
-    if (const Window* before = Find(previous); before && before->native && before != top)
-      Screen()->KeepNativeWindowAbove(before->native, false);
-    if (top->native) Screen()->KeepNativeWindowAbove(top->native, true);
-  }
+  if (const Window* before = Find(previous); before && before != top) KeepAbove(*before, false);
+  KeepAbove(*top, true);
   Sys().sysModal = top->handle;
   BringWindowToTop(top->handle);
   return previous;
@@ -302,6 +319,7 @@ std::int16_t GetSystemMetrics(std::int16_t index) {
   if (!d) return 0;
   if (index == SM_CXSCREEN) return d->ScreenWidth();
   if (index == SM_CYSCREEN) return d->ScreenHeight();
+  if (index == SM_CXDOUBLECLK || index == SM_CYDOUBLECLK) return 4;
   return 0;
 }
 
@@ -334,6 +352,15 @@ void ResetWindowSystem() {
   std::vector<win::Slot> slots = std::move(s.slots);
   s = win::State{};
   s.slots = std::move(slots);
+}
+
+void SetProgramIcon(const Icon& icon) {
+  if (!icon.Valid()) return;
+  win::Sys().programIcon = icon;
+  for (const HWND top : win::Sys().topLevels) {
+    const Window* w = Find(top);
+    if (w && w->native && Screen()) Screen()->SetNativeWindowIcon(w->native, icon);
+  }
 }
 
 std::string WindowText(HWND hwnd) {

@@ -82,8 +82,15 @@ struct State {
   HWND sysModal = 0;
   std::array<bool, 256> keyDown{};
   bool buttonDown = false;
+  bool middleDown = false;
+  // The last left press that may begin a double click: where, when, on which window. Cleared
+  // by the double click it makes, so a third press begins anew.
+  HWND lastPress = 0;
+  DWORD lastPressTime = 0;
+  POINT lastPressAt{};
   POINT cursor{};
   bool starved = false;
+  Icon programIcon;
 };
 
 State& Sys();

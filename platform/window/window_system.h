@@ -8,6 +8,7 @@
 #include "platform/api/types.h"
 #include "platform/api/window.h"
 #include "platform/display/display.h"
+#include "platform/gdi/icon.h"
 #include "platform/gdi/surface.h"
 
 namespace platform {
@@ -28,6 +29,10 @@ DWORD WindowStyle(HWND hwnd);
 std::shared_ptr<Surface> WindowSurface(HWND hwnd);
 RECT WindowRectOnSurface(HWND hwnd);
 NativeWindow NativeWindowOf(HWND hwnd);
+
+// The program's icon: every top-level window shows it on the desktop, those made before the call
+// and those made after, until the window system is reset. An icon that is not Valid changes nothing.
+void SetProgramIcon(const Icon& icon);
 
 // GetMessage ends the loop with this code when the display says no input will ever come (a
 // headless script that has run out), so a test never hangs on a program that waits for more.

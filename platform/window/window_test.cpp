@@ -194,5 +194,38 @@ TEST_F(WindowTest, TopLevelWindowsAreNativeWindowsOfTheDisplay) {
   EXPECT_EQ(screen().Find(n), nullptr);
 }
 
+// The program's icon reaches every top-level window, made before or after it is set, and stays
+// until the window system is reset; a broken icon changes nothing.
+TEST_F(WindowTest, ProgramIconGoesToEveryTopLevelWindow) {
+  Icon icon;
+  icon.colours = Surface(2, 2, 0x123456);
+  icon.opacity = {0, 255, 255, 128};
+  auto iconOf = [this](HWND h) { return screen().Find(NativeWindowOf(h))->icon; };
+  const HWND before = Top();
+  EXPECT_FALSE(iconOf(before).Valid());
+  SetProgramIcon(icon);
+  const HWND after = Top(WS_POPUP | WS_VISIBLE, {0, 0, 50, 50});
+  const HWND owned = CreateWindow("Recorder", "owned", WS_POPUP, 5, 5, 20, 20, after, 0, 0, nullptr);
+  for (const HWND h : {before, after, owned}) {
+    EXPECT_EQ(iconOf(h).colours.pixels, icon.colours.pixels) << h;
+    EXPECT_EQ(iconOf(h).opacity, icon.opacity) << h;
+  }
+
+  Icon broken = icon;
+  broken.opacity.pop_back();
+  SetProgramIcon(broken);
+  EXPECT_EQ(iconOf(Top()).opacity, icon.opacity);
+
+  ResetWindowSystem();
+  SetCurrentDisplay(std::make_unique<HeadlessDisplay>(640, 480));
+  RegisterSystemClass([] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Recorder";
+    return wc;
+  }());
+  EXPECT_FALSE(iconOf(Top()).Valid());
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "sim/fast/fast_division.h"
-#include "sim/fast/output_blocks.h"
+#include "sim/fast/stream_marks.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
 
@@ -81,7 +81,7 @@ std::uint32_t DrawCrossedChildrenSse2(std::uint32_t state, const DrawRules& rule
                                       ChildDraws& draws);
 std::uint32_t DrawCrossedChildrenAvx2(std::uint32_t state, const DrawRules& rules, int count,
                                       ChildDraws& draws);
-// When a crossover decision is drawn (crossoverPercent below 100), from outputs made in blocks by
+// When a crossover decision is drawn (crossoverPercent below 100), from the stream's marks made by
 // `make`.
-std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state, const DrawRules& rules,
-                                     int count, ChildDraws& draws);
+std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state, const DrawRules& rules,
+                                    int count, ChildDraws& draws);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sim/fast/fast_run.h"
-#include "sim/fast/output_blocks.h"
+#include "sim/fast/stream_marks.h"
 
 namespace {
 
@@ -19,19 +19,26 @@ struct Producer {
   bool forCrossed;  // only when every child is crossed; the others only when a decision is drawn
 };
 
-std::uint32_t FromBlocksSse2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
-  return DrawChildrenFromBlocks(&MakeOutputsSse2, state, rules, count, draws);
+std::uint32_t FromMarksSse2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
+  return DrawChildrenFromMarks(&MakeMarksSse2, state, rules, count, draws);
 }
-std::uint32_t FromBlocksAvx2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
-  return DrawChildrenFromBlocks(&MakeOutputsAvx2, state, rules, count, draws);
+std::uint32_t FromMarksAvx2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
+  return DrawChildrenFromMarks(&MakeMarksAvx2, state, rules, count, draws);
+}
+
+std::uint32_t FromMarksAvx512(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
+  return DrawChildrenFromMarks(&MakeMarksAvx512, state, rules, count, draws);
 }
 
 std::vector<Producer> Producers() {
   std::vector<Producer> producers{{"crossed SSE2", &DrawCrossedChildrenSse2, true},
-                                  {"blocks SSE2", &FromBlocksSse2, false}};
+                                  {"marks SSE2", &FromMarksSse2, false}};
   if (Avx2Available()) {
     producers.push_back({"crossed AVX2", &DrawCrossedChildrenAvx2, true});
-    producers.push_back({"blocks AVX2", &FromBlocksAvx2, false});
+    producers.push_back({"marks AVX2", &FromMarksAvx2, false});
+  }
+  if (Avx512Available()) {
+    producers.push_back({"marks AVX-512", &FromMarksAvx512, false});
   }
   return producers;
 }

@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>  // SSE2, part of every x86-64 processor
 
+#include <cpuid.h>
+
 #include <algorithm>
 
 #include "sim/fast/child_draws.h"
@@ -25,7 +27,7 @@ constexpr std::uint16_t intactGenome = 0xFFFF;
 
 struct Build {
   DrawChildrenFunction drawCrossed;
-  MakeOutputsFunction makeOutputs;
+  MakeMarksFunction makeMarks;
   SortGenomesFunction sort;
 };
 
@@ -91,7 +93,7 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
 }
 
 // When every child is crossed the draws are made a few generations at a time, so that they stay
-// in the nearest cache; the block stream of the other runs draws the whole run at once.
+// in the nearest cache; the walk over the stream marks of the other runs draws the whole run at once.
 constexpr int batchGenerations = 4;
 static_assert(generationCount % batchGenerations == 0);
 
@@ -102,7 +104,7 @@ void RunFast(const Build& build, LoadSeries& series, std::int16_t cullCount, std
   ChildDraws draws;
   std::uint32_t state = RandomState();
   if (!batched) {
-    state = DrawChildrenFromBlocks(build.makeOutputs, state, rules, runChildren, draws);
+    state = DrawChildrenFromMarks(build.makeMarks, state, rules, runChildren, draws);
   }
   std::uint16_t genomes[populationSize];
   std::uint16_t sorted[populationSize];
@@ -132,9 +134,45 @@ bool Avx2Available() {
   return available;
 }
 
+namespace {
+
+// The processor's word on AVX-512 F, BW and VL, and the operating system's: XCR0 must show the
+// SSE, AVX, opmask and both halves of the upper 512-bit state saved, or the registers are not kept
+// across a switch of tasks.
+bool ReadAvx512Support() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || (c & bit_OSXSAVE) == 0) {
+    return false;
+  }
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) {
+    return false;
+  }
+  constexpr unsigned wanted = bit_AVX512F | bit_AVX512BW | bit_AVX512VL;
+  if ((b & wanted) != wanted) {
+    return false;
+  }
+  unsigned low, high;
+  asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  constexpr unsigned saved = 0x02 | 0x04 | 0x20 | 0x40 | 0x80;
+  return (low & saved) == saved;
+}
+
+}  // namespace
+
+bool Avx512Available() {
+  static const bool available = ReadAvx512Support();
+  return available;
+}
+
+// The 512-bit marks have not yet run on a processor that has them: the tests check them wherever
+// one does, and the program takes them only once they have passed there.
+RunPath FastestPath() { return Avx2Available() ? RunPath::avx2 : RunPath::baseline; }
+
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
                        std::int16_t crossoverPercent) {
-  static constexpr Build avx2{&DrawCrossedChildrenAvx2, &MakeOutputsAvx2, &SortGenomesAvx2};
-  static constexpr Build baseline{&DrawCrossedChildrenSse2, &MakeOutputsSse2, &SortGenomesSse2};
-  RunFast(path == RunPath::avx2 ? avx2 : baseline, series, cullCount, mutationPercent, crossoverPercent);
+  static constexpr Build avx2{&DrawCrossedChildrenAvx2, &MakeMarksAvx2, &SortGenomesAvx2};
+  static constexpr Build baseline{&DrawCrossedChildrenSse2, &MakeMarksSse2, &SortGenomesSse2};
+  static constexpr Build avx512{&DrawCrossedChildrenAvx2, &MakeMarksAvx512, &SortGenomesAvx2};
+  const Build& build = path == RunPath::avx512 ? avx512 : path == RunPath::avx2 ? avx2 : baseline;
+  RunFast(build, series, cullCount, mutationPercent, crossoverPercent);
 }

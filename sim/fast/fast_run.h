@@ -1,5 +1,5 @@
 // The fast form of the whole run: the same series, bit for bit, as RunSimulationPlain, from the
-// children's draws made ahead in vectors (child_draws.h). Two builds of it, chosen at run time by
+// children's draws made ahead in vectors (child_draws.h). Three builds of it, chosen at run time by
 // the processor.
 #pragma once
 
@@ -7,12 +7,16 @@
 
 #include "sim/load_series.h"
 
-enum class RunPath { baseline, avx2 };
+enum class RunPath { baseline, avx2, avx512 };
 
 // True when this processor can take the AVX2 build.
 bool Avx2Available();
+// True when this processor has AVX-512 F, BW and VL and the operating system saves their registers.
+bool Avx512Available();
+// The fastest build this processor can take that has been seen to equal the plain run.
+RunPath FastestPath();
 
-// The run on the given build; RunPath::avx2 must only be asked for when Avx2Available().
+// The run on the given build; RunPath::avx2 and RunPath::avx512 only where available.
 // Like the plain run it starts from this thread's generator state, leaves it where the plain run
 // would, and leaves the module state as the plain run does.
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount,

@@ -11,7 +11,6 @@
 
 #include "sim/fast/fast_division.h"
 #include "sim/fast/lcg_jump.h"
-#include "sim/fast/output_blocks.h"
 #include "sim/random.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
@@ -51,6 +50,9 @@ std::vector<RunPath> Paths() {
   std::vector<RunPath> paths{RunPath::baseline};
   if (Avx2Available()) {
     paths.push_back(RunPath::avx2);
+  }
+  if (Avx512Available()) {
+    paths.push_back(RunPath::avx512);
   }
   return paths;
 }
@@ -119,47 +121,6 @@ TEST(LcgJump, EqualsSingleSteps) {
       walked = LcgStep(walked);
     }
     EXPECT_EQ(LcgJumpBy(steps).Apply(12345), walked) << steps << " steps";
-  }
-}
-
-TEST(MakeOutputs, BlockFormsEqualThePlainFormAndTheStream) {
-  std::vector<MakeOutputsFunction> forms{&MakeOutputsSse2};
-  if (Avx2Available()) {
-    forms.push_back(&MakeOutputsAvx2);
-  }
-  // Seed 10002 opens with 32700, 30091 with 32767: both are flagged as suspect.
-  for (std::uint32_t seed : {1u, 10002u, 30091u, 0xDEADBEEFu}) {
-    for (std::int16_t mutation : {-3, 0, 10, 68, 100, 101}) {
-      std::uint32_t plainLanes[outputLanes];
-      std::uint32_t state = seed;
-      for (std::uint32_t& lane : plainLanes) {
-        state = LcgStep(state);
-        lane = state;
-      }
-      constexpr int count = 4 * outputLanes;
-      std::uint16_t plainValues[count];
-      std::uint8_t plainFlags[count];
-      std::uint32_t lanes[outputLanes];
-      std::copy(plainLanes, plainLanes + outputLanes, lanes);
-      MakeOutputsPlain(plainLanes, plainValues, plainFlags, count, mutation, 32700);
-      SetRandomState(seed);
-      for (int i = 0; i < count; ++i) {
-        const std::int16_t r = NextRandom();
-        ASSERT_EQ(plainValues[i], r);
-        ASSERT_EQ(plainFlags[i],
-                  ((r % 100 < mutation) ? flipFlag : 0) | (r >= 32700 ? suspectFlag : 0));
-      }
-      for (MakeOutputsFunction form : forms) {
-        std::uint32_t formLanes[outputLanes];
-        std::copy(lanes, lanes + outputLanes, formLanes);
-        std::uint16_t values[count];
-        std::uint8_t flags[count];
-        form(formLanes, values, flags, count, mutation, 32700);
-        ASSERT_TRUE(std::equal(values, values + count, plainValues));
-        ASSERT_TRUE(std::equal(flags, flags + count, plainFlags));
-        ASSERT_TRUE(std::equal(formLanes, formLanes + outputLanes, plainLanes));
-      }
-    }
   }
 }
 

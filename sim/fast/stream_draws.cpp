@@ -1,136 +1,94 @@
-// Children drawn from generator outputs made in blocks, for runs that draw a crossover decision,
-// so that a child takes 18 or 19 outputs as its decision falls. Each output comes flagged for
-// "flips a gene" and "may be redrawn" (output_blocks.h); the children read them in order.
-#include <emmintrin.h>  // SSE2, part of every x86-64 processor
-
+// Children drawn from stream marks (stream_marks.h), for runs that draw a crossover decision, so
+// that a child takes 18 or 19 outputs as its decision falls. A child's start depends on the stream
+// alone: the walk reads each decision's mark, steps 18 or 19 outputs on, and takes the child's
+// parents and 16 flips from the marks it passed. A child whose outputs include one that may be
+// redrawn is drawn plainly from its state and the walk goes on after it.
 #include <algorithm>
 #include <cstring>
 
 #include "sim/fast/child_draws.h"
 #include "sim/fast/lcg_jump.h"
-#include "sim/fast/output_blocks.h"
+#include "sim/fast/stream_marks.h"
 #include "sim/random_state.h"
 
 namespace {
 
-constexpr int chunk = 2048;  // outputs made per refill, a multiple of outputLanes
-constexpr int slack = 64;    // room for the outputs not yet consumed at a refill
-// A child reads its draws from a window of at most 19 outputs (decision, two parents, 16
-// mutations) when none is redrawn; the cursor is kept at least this far from the end of the block.
-constexpr int childWindow = 19;
-constexpr int refillBelow = 40;
-static_assert(chunk % outputLanes == 0 && childWindow <= refillBelow && refillBelow <= slack);
+// A child's draws without a redraw: the decision, one or two parents, 16 mutation draws.
+constexpr int longestChild = 19;
 
-struct OutputStream {
-  alignas(32) std::uint16_t values[chunk + slack];
-  alignas(32) std::uint8_t flags[chunk + slack];
-  alignas(32) std::uint32_t lanes[outputLanes];  // the states that give the next outputs
-  int cursor;
-  int filled;
-  std::int64_t made;  // outputs made since the run started
-  MakeOutputsFunction make;
-  std::int16_t mutationPercent;
-  std::int16_t suspectLimit;
+// `width` bits of a bitmap from bit `at` on; width at most 56.
+inline std::uint32_t BitsAt(const std::uint8_t* bitmap, unsigned at, int width) {
+  std::uint64_t word;
+  std::memcpy(&word, bitmap + at / 8, sizeof word);
+  return static_cast<std::uint32_t>(word >> (at % 8)) & ((1u << width) - 1);
+}
+
+// RandomBelow on a state of the caller's, counting the outputs taken.
+struct CountedDraws {
+  std::uint32_t state;
+  std::int32_t mutationPercent;
+  int taken = 0;
+
+  std::uint32_t Below(const SmallDivisor& divisor) {
+    std::uint32_t r;
+    do {
+      state = LcgStep(state);
+      r = static_cast<std::uint32_t>(LcgOutput(state));
+      ++taken;
+    } while (r >= divisor.limit);
+    return divisor.Remainder(r);
+  }
+  bool Flip() { return static_cast<std::int32_t>(Below(hundred)) < mutationPercent; }
 };
 
-void Refill(OutputStream& s) {
-  const int keep = s.filled - s.cursor;
-  std::memmove(s.values, s.values + s.cursor, sizeof(std::uint16_t) * keep);
-  std::memmove(s.flags, s.flags + s.cursor, keep);
-  s.cursor = 0;
-  s.make(s.lanes, s.values + keep, s.flags + keep, chunk, s.mutationPercent, s.suspectLimit);
-  s.filled = keep + chunk;
-  s.made += chunk;
-}
-
-void StartStream(OutputStream& s, MakeOutputsFunction make, std::uint32_t state, std::int16_t mutationPercent,
-                 std::int16_t suspectLimit) {
-  for (std::uint32_t& lane : s.lanes) {
-    state = LcgStep(state);
-    lane = state;
-  }
-  s.make = make;
-  s.mutationPercent = mutationPercent;
-  s.suspectLimit = suspectLimit;
-  s.cursor = 0;
-  s.filled = 0;
-  s.made = 0;
-  Refill(s);
-}
-
-inline std::uint32_t NextOutput(OutputStream& s) {
-  if (s.cursor == s.filled) {
-    Refill(s);
-  }
-  return s.values[s.cursor++];
-}
-
-// RandomBelow on the stream, for the rare child one of whose draws is redrawn.
-inline std::uint32_t StreamBelow(OutputStream& s, const SmallDivisor& divisor) {
-  std::uint32_t r = NextOutput(s);
-  while (r >= divisor.limit) {
-    r = NextOutput(s);
-  }
-  return divisor.Remainder(r);
-}
-
-// The position of the next output that a draw with this limit accepts.
-inline int NextAccepted(OutputStream& s, std::uint32_t limit) {
-  while (NextOutput(s) >= limit) {
-  }
-  return s.cursor - 1;
-}
-
-// A child exactly as BreedGeneration draws it, draw by draw; a mutation draw's outcome is the flip
-// flag of the output it accepts.
-struct StreamDraws {
-  OutputStream& stream;
-
-  std::uint32_t Below(const SmallDivisor& divisor) { return StreamBelow(stream, divisor); }
-  bool Flip() { return (stream.flags[NextAccepted(stream, hundred.limit)] & flipFlag) != 0; }
-};
-
-__attribute__((noinline)) void SlowChild(OutputStream& s, const DrawRules& rules, ChildDraws& draws,
-                                         int child) {
-  StreamDraws source{s};
+// The plain draw of a child from output `at` of the stretch that follows `state`; returns the
+// outputs it took.
+__attribute__((noinline)) int SlowChild(std::uint32_t state, int at, const DrawRules& rules,
+                                        ChildDraws& draws, int child) {
+  CountedDraws source{LcgJumpBy(static_cast<std::uint64_t>(at)).Apply(state), rules.mutationPercent};
   DrawChildFrom(source, rules, draws, child);
+  return source.taken;
 }
 
-// A child whose window holds no output that could be redrawn: its draws are the next 18 or 19
-// outputs in order, and its 16 mutation flags, one byte each, become the flips in one step.
-inline void Child(OutputStream& s, const DrawRules& rules, ChildDraws& draws, int child) {
-  if (s.filled - s.cursor < refillBelow) {
-    Refill(s);
-  }
-  const std::uint8_t* flags = s.flags + s.cursor;
-  const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags));
-  const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + 3));
-  // Doubling each byte moves the suspect flag into the bit that movemask reads.
-  if ((_mm_movemask_epi8(_mm_add_epi8(head, head)) | _mm_movemask_epi8(_mm_add_epi8(tail, tail))) != 0) {
-    SlowChild(s, rules, draws, child);
-    return;
-  }
-  int at = s.cursor;
-  const bool crossed = static_cast<std::int32_t>(hundred.Remainder(s.values[at++])) < rules.crossoverPercent;
-  const auto first = static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(s.values[at++]));
-  draws.first[child] = first;
-  draws.second[child] =
-      crossed ? static_cast<std::uint8_t>(rules.cullCount + rules.parents.Remainder(s.values[at++])) : first;
-  const __m128i mutations = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.flags + at));
-  draws.flips[child] = static_cast<std::uint16_t>(_mm_movemask_epi8(mutations));
-  s.cursor = at + 16;
+// Outputs to mark for `children` more children: enough for all of them when none is redrawn,
+// within one stretch.
+int StretchFor(int children) {
+  const int wanted = children * longestChild + StreamMarks::blockOutputs;
+  return std::min(StreamMarks::capacity, wanted / StreamMarks::blockOutputs * StreamMarks::blockOutputs);
 }
 
 }  // namespace
 
-std::uint32_t DrawChildrenFromBlocks(MakeOutputsFunction make, std::uint32_t state, const DrawRules& rules,
-                                     int count, ChildDraws& draws) {
-  OutputStream stream;
-  StartStream(stream, make, state, static_cast<std::int16_t>(rules.mutationPercent),
-              static_cast<std::int16_t>(std::min(rules.parents.limit, hundred.limit)));
-  for (int child = 0; child < count; ++child) {
-    Child(stream, rules, draws, child);
+std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state, const DrawRules& rules,
+                                    int count, ChildDraws& draws) {
+  const MarkRules markRules(rules.cullCount, rules.mutationPercent, rules.crossoverPercent);
+  StreamMarks marks;
+  // The bytes past a stretch are read but masked off; they start defined all the same.
+  std::memset(marks.flips, 0, sizeof marks.flips);
+  std::memset(marks.suspects, 0, sizeof marks.suspects);
+  int child = 0;
+  while (child < count) {
+    const int made = StretchFor(count - child);
+    make(state, markRules, made, marks);
+    int at = 0;
+    // A child is read from the marks when all of its outputs lie in the stretch.
+    for (; child < count && at <= made - longestChild; ++child) {
+      const int taken = marks.takes[at];
+      // All 19 outputs are tested, a child of 18 included: one that need not be drawn plainly
+      // now and then is, and the test costs no shift of its own.
+      if (BitsAt(marks.suspects, static_cast<unsigned>(at), longestChild) != 0) {
+        at += SlowChild(state, at, rules, draws, child);
+        continue;
+      }
+      // A child that is not crossed takes its second parent's genes from its first: the same output.
+      const int crossed = taken - 18;
+      draws.first[child] = marks.parents[at + 1];
+      draws.second[child] = marks.parents[at + 1 + crossed];
+      draws.flips[child] =
+          static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), 16));
+      at += taken;
+    }
+    state = LcgJumpBy(static_cast<std::uint64_t>(at)).Apply(state);
   }
-  const std::int64_t consumed = stream.made - (stream.filled - stream.cursor);
-  return LcgJumpBy(static_cast<std::uint64_t>(consumed)).Apply(state);
+  return state;
 }

@@ -37,6 +37,9 @@ e2e_begin() {
   [[ -x $E2E_PROGRAM ]] || e2e_fail "no program at $E2E_PROGRAM"
   [[ -n ${DISPLAY:-} ]] || e2e_fail "no DISPLAY: run under tests/e2e/xvfb.sh"
   trap e2e_cleanup EXIT
+  # The program's single-instance socket goes in a runtime directory of this test's own.
+  export XDG_RUNTIME_DIR=$E2E_DIR/run
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   # A pointer left over a window would hover its controls.
   e2e_x xdotool mousemove 0 0
 }
@@ -82,11 +85,24 @@ e2e_wait_exit() {
   wait "$pid" || E2E_STATUS=$?
 }
 
-# The id of a visible window with exactly this title, waiting up to 10 s for it.
+# Like e2e_wait_exit, to the millisecond: fails when `pid` still runs `ms` after `since_ns`
+# (a `date +%s%N` taken before it started).
+e2e_wait_exit_ms() {
+  local pid=$1 since_ns=$2 ms=$3
+  while kill -0 "$pid" 2>/dev/null; do
+    (( ($(date +%s%N) - since_ns) / 1000000 < ms )) || e2e_fail "process $pid still runs after ${ms} ms"
+    sleep 0.02
+  done
+  E2E_STATUS=0
+  wait "$pid" || E2E_STATUS=$?
+}
+
+# The id of a visible window with exactly this title, waiting up to 10 s (E2E_FIND_SECONDS) for it.
 e2e_find_window() {
   local title=$1
   local id
-  id=$(e2e_x timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) || true
+  id=$(e2e_x timeout "${E2E_FIND_SECONDS:-10}" xdotool search --sync --onlyvisible --name "^${title}\$" |
+    head -1) || true
   [[ -n $id ]] || e2e_fail "no window titled \"$title\""
   echo "$id"
 }
@@ -149,6 +165,23 @@ e2e_poll() {
     ((SECONDS < deadline)) || e2e_fail "timed out after ${seconds}s waiting for $what"
     sleep 0.1
   done
+}
+
+# The processor time (user and system, in clock ticks) process `pid` has used so far.
+e2e_cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+# Fails unless process `pid` uses under a tenth of a processor over two seconds: it sleeps while
+# it waits for input instead of spinning.
+e2e_check_idle() {
+  local pid=$1 what=$2
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  before=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid is gone while $what"
+  sleep 2
+  after=$(e2e_cpu_ticks "$pid") || e2e_fail "process $pid is gone while $what"
+  (((after - before) * 10 < 2 * hz)) ||
+    e2e_fail "the program used $((after - before)) ticks of $hz a second in 2 s while $what"
+  e2e_note "$((after - before)) clock ticks used in 2 s while $what"
 }
 
 # Clicks at (x, y) of the window; types text; presses keys.

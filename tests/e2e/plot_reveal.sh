@@ -10,6 +10,7 @@ start_main main
 wid=$MAIN_WINDOW
 e2e_keep start "$wid"
 check_placement "$wid"
+check_desktop_names "$wid"
 check_prompts "$E2E_DIR/poll.ppm"
 
 e2e_click "$wid" 151 182

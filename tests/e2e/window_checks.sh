@@ -57,6 +57,16 @@ check_placement() {
     e2e_fail "window not at (202,228) 622x321: $geometry"
 }
 
+# The names a desktop shows and groups the window by: the title, and WM_CLASS as the desktop
+# entry's StartupWMClass names it.
+check_desktop_names() {
+  local props
+  props=$(e2e_x xprop -id "$1" WM_CLASS _NET_WM_NAME WM_NAME)
+  [[ $props == *'WM_CLASS(STRING) = "tarnwick", "tarnwick"'* ]] || e2e_fail "WM_CLASS wrong: $props"
+  [[ $props == *'_NET_WM_NAME(UTF8_STRING) = "Tarnwick"'* ]] || e2e_fail "_NET_WM_NAME wrong: $props"
+  [[ $props == *'WM_NAME(STRING) = "Tarnwick"'* ]] || e2e_fail "WM_NAME wrong: $props"
+}
+
 # The reveal has ended when the red count has stood still for a second (a tick comes every 60 ms).
 wait_reveal_end() {
   local id=$1 seconds=$2

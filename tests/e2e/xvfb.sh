@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Runs a command on a private X server of its own (1024x768, 24 bits), as every end-to-end test
-# does. xvfb-run -a picks a free display; starting the search at a number of our own keeps tests
-# that start together from racing for the same one. -noreset: an X server otherwise resets
-# whenever its last client leaves, and a client that connects meanwhile waits for the reset or is
-# turned away; tests connect and leave all the time (xdotool, import).
+# Runs a command on a private X server of its own (server.sh), as every end-to-end test does:
+#   xvfb.sh [--wm WM] COMMAND ARGS...
+# With --wm, a window manager runs on the server before the command starts; the command finds its
+# name in E2E_WM (empty on a bare server). The command's status is this script's.
 set -euo pipefail
-start=$(( 100 + ($$ * 7 + RANDOM) % 800 ))
-exec xvfb-run -a -n "$start" -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$@"
+source "$(dirname "$0")/server.sh"
+export E2E_WM=
+if [[ ${1:-} == --wm ]]; then
+  E2E_WM=$2
+  shift 2
+fi
+trap e2e_server_stop EXIT
+e2e_server_start "$E2E_WM"
+status=0
+"$@" || status=$?
+exit "$status"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/background/colours.h"
 #include "tools/background/exact_math.h"
 #include "tools/background/layout.h"
 
@@ -48,21 +49,21 @@ double BoxDistance(double x, double y, const Box& b, double radius) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - radius;
 }
 
-constexpr Colour kFieldTop = Hex(0xD7E5DF);
-constexpr Colour kFieldBottom = Hex(0xE9E4D3);
-constexpr Colour kContourLow = Hex(0x9DBAAE);
-constexpr Colour kContourHigh = Hex(0xC2A77A);
-constexpr Colour kStrandFront = Hex(0x3D7A82);
-constexpr Colour kStrandBack = Hex(0x93B7B4);
-constexpr Colour kGeneIntact = Hex(0x8CBB98);
-constexpr Colour kGeneMutated = Hex(0xDDA55E);
-constexpr Colour kShadow = Hex(0x4F6A66);
-constexpr Colour kCardFill = Hex(0xFBFAF5);
-constexpr Colour kCardEdge = Hex(0xB9CBC3);
-constexpr Colour kMatFill = Hex(0xF1F4F0);
-constexpr Colour kGraphEdge = Hex(0xC4D3CC);
-constexpr Colour kFrame = Hex(0x2C4850);
-constexpr Colour kFrameLight = Hex(0xA4BDB5);
+constexpr Colour kFieldTop = Hex(colour::kFieldTop);
+constexpr Colour kFieldBottom = Hex(colour::kFieldBottom);
+constexpr Colour kContourLow = Hex(colour::kContourLow);
+constexpr Colour kContourHigh = Hex(colour::kContourHigh);
+constexpr Colour kStrandFront = Hex(colour::kStrandFront);
+constexpr Colour kStrandBack = Hex(colour::kStrandBack);
+constexpr Colour kGeneIntact = Hex(colour::kGeneIntact);
+constexpr Colour kGeneMutated = Hex(colour::kGeneMutated);
+constexpr Colour kShadow = Hex(colour::kShadow);
+constexpr Colour kCardFill = Hex(colour::kCardFill);
+constexpr Colour kCardEdge = Hex(colour::kCardEdge);
+constexpr Colour kMatFill = Hex(colour::kMatFill);
+constexpr Colour kGraphEdge = Hex(colour::kGraphEdge);
+constexpr Colour kFrame = Hex(colour::kFrame);
+constexpr Colour kFrameLight = Hex(colour::kFrameLight);
 
 // The fitness landscape: a few smooth peaks, most of them where the panels leave the field open.
 struct Peak {

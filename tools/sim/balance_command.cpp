@@ -85,6 +85,7 @@ int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out,
   ProgressBar bar(progress ? &err : nullptr, std::int64_t{batch.seeds.count} * BalanceTable{}.size());
   const BalanceTable table = ComputeBalance(batch, fromGeneration, &bar);
   bar.Finish();
+  ReportThreadShortfall(err, kCommand);
 
   if (outPath != values.end() && !picture.Commit(Picture(table), error)) {
     return ReportFailure(err, kCommand, error);

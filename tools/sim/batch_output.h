@@ -9,6 +9,7 @@
 
 #include "tools/sim/batch_arguments.h"
 #include "tools/sim/output_file.h"
+#include "tools/sim/shown_text.h"
 
 // "%.9g" of a double.
 std::string FormatStatistic(double value);
@@ -16,15 +17,15 @@ std::string FormatStatistic(double value);
 // The `"key": value` lines that open a JSON document: the seeds, cull and crossover.
 std::string BatchJsonFields(const BatchArguments& batch);
 
-// `text` with every byte that a terminal would act on shown as \xNN: control characters, DEL, C1
-// controls and bytes that are not UTF-8. Arguments are repeated in messages through this.
-std::string ShownText(std::string_view text);
-
 // A bad argument: the message, a pointer to the help, status 2.
 int RefuseArgument(std::ostream& err, std::string_view command, const std::string& message);
 
 // Something the command could not do (write its output, get memory): the message, status 1.
 int ReportFailure(std::ostream& err, std::string_view command, const std::string& message);
+
+// One line on stderr when the last computation ran on fewer threads than asked, because the system
+// would not make more; nothing otherwise.
+void ReportThreadShortfall(std::ostream& err, std::string_view command);
 
 // An output that could not be opened: a bad name is a bad argument (2), a place that refuses it a
 // failure (1).

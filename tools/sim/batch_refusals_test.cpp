@@ -29,6 +29,9 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithItsStatusAndNothingWritten) {
   const Refusal rows[] = {
       {{"sweep", "--rate", "1.5", "--out", "@out.png"}, "sweep: --rate \"1.5\": " + kRange},
       {{"sweep", "--rate", "0.1x", "--out", "@out.png"}, "sweep: --rate \"0.1x\": " + kRange},
+      // A terminal's escape sequence in an argument is shown, not sent.
+      {{"sweep", "--rate", "\x1b[2J\x9b", "--out", "@out.png"}, "sweep: --rate \"\\x1b[2J\\x9b\": " + kRange},
+      {{"sweep", "--rate", "0.1", "--colour\r"}, "sweep: unknown option \"--colour\\x0d\""},
       {{"sweep", "--seeds", "0-3", "--out", "@out.png"}, "sweep: --rate is required"},
       {{"sweep", "--rate", "0.1", "--seeds", "10-5", "--out", "@out.png"},
        "sweep: --seeds \"10-5\" is out of order: the first seed is above the last"},

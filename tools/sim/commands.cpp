@@ -2,6 +2,8 @@
 #include "tools/sim/commands.h"
 
 #include <array>
+#include <exception>
+#include <new>
 #include <ostream>
 
 #include "tools/sim/atlas_command.h"
@@ -69,9 +71,16 @@ int RunTarnwickSim(std::span<const std::string_view> args, std::ostream& out, st
     return 0;
   }
   for (const Command& command : kCommands) {
-    if (args[0] == command.name) {
+    if (args[0] != command.name) continue;
+    // Limits end the command with a message, never an abort; the outputs are abandoned on the way.
+    try {
       return command.run(args.subspan(1), out, err, errIsTerminal);
+    } catch (const std::bad_alloc&) {
+      err << "tarnwick-sim: out of memory\n";
+    } catch (const std::exception& failure) {
+      err << "tarnwick-sim: " << ShownText(failure.what()) << "\n";
     }
+    return 1;
   }
   err << "tarnwick-sim: unknown command \"" << ShownText(args[0]) << "\"\n"
       << "Try 'tarnwick-sim --help'.\n";

@@ -9,10 +9,20 @@ class ProgressBar;
 
 // Calls work(begin, end) for consecutive chunks of `chunk` indices covering [0, count), on
 // `threads` threads of its own (at least one); returns when all are done. Meanwhile the calling
-// thread redraws `progress`, when given, about ten times a second.
+// thread redraws `progress`, when given, about ten times a second. Threads the system will not
+// make are noted (TakeThreadShortfall) and the work runs on those it made, or on the calling thread
+// when there are none. An exception thrown by `work` stops the rest and is thrown again here.
 void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
                  const std::function<void(std::int32_t begin, std::int32_t end)>& work,
                  ProgressBar* progress = nullptr);
+
+// Threads asked for and run on (the calling thread counts when none was made) by the worst-served
+// ParallelFor since the last call; asked is 0 when every one asked for was made. Clears the record.
+struct ThreadShortfall {
+  std::int32_t asked = 0;
+  std::int32_t made = 0;
+};
+ThreadShortfall TakeThreadShortfall();
 
 // The processors this process may run on (its affinity, which taskset and container limits
 // narrow), at least 1.

@@ -94,6 +94,7 @@ int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, s
       RunSeeds({description.mutationPercent, batch.cull, batch.crossover}, batch.seeds, batch.threads, &bar);
   bar.Finish();
   const SweepTable table = SweepStatistics(loads, batch.threads);
+  ReportThreadShortfall(err, kCommand);
 
   if (outPath != values.end()) {
     const auto band = BandOf(table);

@@ -5,17 +5,23 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <functional>
+#include <mutex>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/api/process.h"
+#include "platform/display/sdl/sdl_icon.h"
+#include "platform/display/sdl/monitors.h"
 #include "platform/display/sdl/sdl_input.h"
+#include "platform/display/sdl/x11_desktop.h"
 #include "platform/display/sdl/x11_errors.h"
-#include "platform/system/single_instance.h"
 
 namespace platform {
 namespace {
@@ -48,10 +54,25 @@ struct Native {
   NativeShow show = NativeShow::Hidden;
 };
 
+// The focus for one window: through the X11 conventions, or SDL's own call elsewhere.
+void Focus(SDL_Window* window) {
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    x11::GiveFocus(window);
+  } else {
+    SDL_SetWindowInputFocus(window);
+  }
+}
+
 class SdlDisplay final : public Display {
  public:
-  SdlDisplay(std::int16_t width, std::int16_t height, Uint32 raiseEvent)
-      : width_(width), height_(height), raiseEvent_(raiseEvent) {}
+  // `screen`: the program's screen on the desktop (the primary monitor); windows are placed
+  // relative to its origin.
+  SdlDisplay(const MonitorArea& screen, Uint32 raiseEvent)
+      : width_(static_cast<std::int16_t>(screen.width)),
+        height_(static_cast<std::int16_t>(screen.height)),
+        originX_(screen.x),
+        originY_(screen.y),
+        raiseEvent_(raiseEvent) {}
   ~SdlDisplay() override;
 
   std::int16_t ScreenWidth() const override { return width_; }
@@ -65,11 +86,18 @@ class SdlDisplay final : public Display {
   void RaiseNativeWindow(NativeWindow window) override;
   void KeepNativeWindowAbove(NativeWindow window, bool above) override;
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
+  void SetNativeWindowIcon(NativeWindow window, const Icon& icon) override {
+    if (Native* n = Find(window)) sdl::SetWindowIcon(n->window, icon);
+  }
+  void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) override;
   void Present(NativeWindow window) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
+  std::string PrimarySelectionText() override;
+  void SetPrimarySelectionText(const std::string& text) override;
+  void PostRaiseRequest(std::function<void()> done) override;
 
  private:
   Native* Find(NativeWindow window);
@@ -78,16 +106,25 @@ class SdlDisplay final : public Display {
   void Translate(const SDL_Event& e);
   void TranslateKey(const SDL_KeyboardEvent& key);
   void TranslateText(const char* utf8);
-  void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y);
+  void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y,
+             MouseButton button = MouseButton::Left);
   // Keyboard input goes to whichever of our windows the desktop focuses; keep it on the top one.
   void FocusTop();
+  Native* TopShown();
   void RaiseAll();
+  // The raise event's handling: RaiseAll, then the requests' callbacks.
+  void Raised();
 
   std::int16_t width_;
   std::int16_t height_;
+  int originX_;
+  int originY_;
   Uint32 raiseEvent_;
   std::vector<Native> windows_;  // bottom to top, as we last raised them
   std::deque<InputEvent> ready_;
+  // Callbacks of raise requests posted from other threads, run once the raise has been done.
+  std::mutex raiseMutex_;
+  std::vector<std::function<void()>> raiseDone_;
   NativeWindow nextId_ = 1;
 #ifdef TARNWICK_FIRST_FRAME_LOG
   bool presentedOnce_ = false;
@@ -95,7 +132,6 @@ class SdlDisplay final : public Display {
 };
 
 SdlDisplay::~SdlDisplay() {
-  OnRaiseRequest({});
   for (const Native& n : windows_) SDL_DestroyWindow(n.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -121,9 +157,10 @@ NativeWindow SdlDisplay::CreateNativeWindow(const RECT& screenRect, std::shared_
   const int w = std::max(1, screenRect.right - screenRect.left);
   const int h = std::max(1, screenRect.bottom - screenRect.top);
   const Uint32 flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : 0);
-  SDL_Window* window =
-      SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), screenRect.left, screenRect.top, w, h, flags);
+  SDL_Window* window = SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), originX_ + screenRect.left,
+                                        originY_ + screenRect.top, w, h, flags);
   if (!window) return 0;
+  x11::SetWindowClass(window, x11::kWindowClass);
   Native n;
   n.id = nextId_++;
   n.window = window;
@@ -148,7 +185,7 @@ void SdlDisplay::MoveNativeWindow(NativeWindow window, const RECT& screenRect,
   if (!n) return;
   n->rect = screenRect;
   n->surface = std::move(surface);
-  SDL_SetWindowPosition(n->window, screenRect.left, screenRect.top);
+  SDL_SetWindowPosition(n->window, originX_ + screenRect.left, originY_ + screenRect.top);
   SDL_SetWindowSize(n->window, std::max(1, screenRect.right - screenRect.left),
                     std::max(1, screenRect.bottom - screenRect.top));
   if (n->show == NativeShow::Shown) Blit(*n);
@@ -173,6 +210,8 @@ void SdlDisplay::ShowNativeWindow(NativeWindow window, NativeShow show) {
       if (before == NativeShow::Minimized) SDL_RestoreWindow(n->window);
       SDL_ShowWindow(n->window);
       Blit(*n);
+      // A window that opens on top takes the keyboard; not every window manager gives it.
+      if (Find(window) == TopShown()) Focus(n->window);
       return;
   }
 }
@@ -190,25 +229,62 @@ void SdlDisplay::RaiseNativeWindow(NativeWindow window) {
   std::rotate(it, it + 1, windows_.end());
   if (windows_.back().show == NativeShow::Shown) {
     SDL_RaiseWindow(windows_.back().window);
-    SDL_SetWindowInputFocus(windows_.back().window);
+    Focus(windows_.back().window);
   }
 }
 
 void SdlDisplay::RaiseAll() {
+  const bool x = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  // Bottom to top, so the last one asked for, the top one, ends up in front with the focus.
   for (const Native& n : windows_) {
+    if (n.show == NativeShow::Hidden) continue;
+    if (x) {
+      // The user may have minimised it or left it on another workspace: SDL does not know.
+      x11::BringBack(n.window);
+      continue;
+    }
     if (n.show == NativeShow::Minimized) SDL_RestoreWindow(n.window);
-    if (n.show != NativeShow::Hidden) SDL_RaiseWindow(n.window);
+    SDL_RaiseWindow(n.window);
   }
-  FocusTop();
+  if (!x) FocusTop();
+}
+
+Native* SdlDisplay::TopShown() {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+    if (it->show == NativeShow::Shown) return &*it;
+  }
+  return nullptr;
+}
+
+void SdlDisplay::PostRaiseRequest(std::function<void()> done) {
+  {
+    std::lock_guard lock(raiseMutex_);
+    raiseDone_.push_back(std::move(done));
+  }
+  // SDL_PushEvent is safe from any thread and wakes SDL_WaitEvent.
+  SDL_Event e{};
+  e.type = raiseEvent_;
+  SDL_PushEvent(&e);
+}
+
+void SdlDisplay::Raised() {
+  RaiseAll();
+  std::vector<std::function<void()>> done;
+  {
+    std::lock_guard lock(raiseMutex_);
+    done.swap(raiseDone_);
+  }
+  for (const auto& callback : done) callback();
 }
 
 void SdlDisplay::FocusTop() {
-  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-    if (it->show == NativeShow::Shown) {
-      SDL_SetWindowInputFocus(it->window);
-      return;
-    }
-  }
+  if (Native* top = TopShown()) Focus(top->window);
+}
+
+void SdlDisplay::SetNativeWindowOwner(NativeWindow window, NativeWindow owner) {
+  Native* n = Find(window);
+  const Native* o = Find(owner);
+  if (n && o) x11::DeclareOwner(n->window, o->window);
 }
 
 void SdlDisplay::SetNativeWindowTitle(NativeWindow window, const std::string& title) {
@@ -245,13 +321,14 @@ void SdlDisplay::Blit(const Native& n) {
   SDL_UpdateWindowSurface(n.window);
 }
 
-void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y) {
+void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseButton button) {
   const Native* n = FindSdl(sdlId);
   if (!n) return;
   // Screen positions by the rectangle the window system gave, which is where its pixels are.
   InputEvent e{kind};
   e.x = static_cast<std::int16_t>(n->rect.left + x);
   e.y = static_cast<std::int16_t>(n->rect.top + y);
+  e.button = button;
   ready_.push_back(e);
 }
 
@@ -285,7 +362,7 @@ void SdlDisplay::TranslateKey(const SDL_KeyboardEvent& key) {
 
 void SdlDisplay::Translate(const SDL_Event& e) {
   if (e.type == raiseEvent_) {
-    RaiseAll();
+    Raised();
     return;
   }
   switch (e.type) {
@@ -293,15 +370,17 @@ void SdlDisplay::Translate(const SDL_Event& e) {
       Mouse(InputEvent::Kind::MouseMove, e.motion.windowID, e.motion.x, e.motion.y);
       return;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button != SDL_BUTTON_LEFT) return;
+    case SDL_MOUSEBUTTONUP: {
+      const std::optional<MouseButton> button = sdl::MouseButtonOf(e.button.button);
+      if (!button) return;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         // Without a window manager nobody else gives a clicked window the keyboard.
-        if (const Native* n = FindSdl(e.button.windowID)) SDL_SetWindowInputFocus(n->window);
+        if (const Native* n = FindSdl(e.button.windowID)) x11::FocusIfNoWindowManager(n->window);
       }
       Mouse(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp,
-            e.button.windowID, e.button.x, e.button.y);
+            e.button.windowID, e.button.x, e.button.y, *button);
       return;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       TranslateKey(e.key);
@@ -370,6 +449,18 @@ void SdlDisplay::SetClipboardText(const std::string& text) {
   SDL_SetClipboardText(sdl::Latin1ToUtf8(text).c_str());
 }
 
+std::string SdlDisplay::PrimarySelectionText() {
+  char* text = SDL_GetPrimarySelectionText();
+  if (!text) return {};
+  std::string latin1 = sdl::Utf8ToLatin1(text);
+  SDL_free(text);
+  return latin1;
+}
+
+void SdlDisplay::SetPrimarySelectionText(const std::string& text) {
+  SDL_SetPrimarySelectionText(sdl::Latin1ToUtf8(text).c_str());
+}
+
 }  // namespace
 
 std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
@@ -390,7 +481,10 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   const std::string drivers = DesktopDrivers();
   if (drivers.empty()) return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  LetStaleWakeupsPass();
+  InstallXErrorHandlers();
+  // A write to a display connection the server has closed must fail, so that Xlib reports the
+  // lost connection (and we end with our message), instead of SIGPIPE ending us in silence.
+  std::signal(SIGPIPE, SIG_IGN);
   // An X server resets when its last client leaves and turns away whoever connects meanwhile. SDL
   // connects twice in a row (a probe, then the real one), so when the program is the server's
   // only client (xvfb-run tarnwick) the second try can land in that reset; a moment later it
@@ -414,15 +508,12 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   if (SDL_GetDisplayBounds(0, &bounds) != 0 || raiseEvent == static_cast<Uint32>(-1)) {
     return quit(SDL_GetError());
   }
+  // SDL does not say which of its displays is the primary monitor; the X server does.
+  std::vector<MonitorArea> monitors;
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") monitors = x11::Monitors();
+  if (monitors.empty()) monitors.push_back({bounds.x, bounds.y, bounds.w, bounds.h, true});
   SDL_StartTextInput();
-  auto display = std::make_unique<SdlDisplay>(static_cast<std::int16_t>(bounds.w),
-                                              static_cast<std::int16_t>(bounds.h), raiseEvent);
-  // Runs on the instance socket's thread: SDL_PushEvent is the one call safe from there.
-  OnRaiseRequest([raiseEvent] {
-    SDL_Event e{};
-    e.type = raiseEvent;
-    SDL_PushEvent(&e);
-  });
+  auto display = std::make_unique<SdlDisplay>(*ProgramScreen(monitors), raiseEvent);
   DisplayOpen() = true;
   return display;
 }

@@ -10,8 +10,7 @@
 namespace platform {
 
 // Opens the desktop's display through SDL2; null, with the reason in `error`, when there is none
-// (no graphical session, no X server). Only one may be open at a time. While it is open, a raise
-// request from a later instance of the program raises its windows.
+// (no graphical session, no X server). Only one may be open at a time.
 std::unique_ptr<Display> OpenSdlDisplay(std::string* error);
 
 }  // namespace platform

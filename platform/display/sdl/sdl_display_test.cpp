@@ -20,7 +20,6 @@
 
 #include "platform/api/message.h"
 #include "platform/api/process.h"
-#include "platform/system/single_instance.h"
 
 namespace {
 
@@ -263,15 +262,18 @@ TEST_F(SdlDisplayTest, RaiseRequestBringsOurWindowAboveAnother) {
     }
   } reaper{covered ? cover : -1};
   if (covered) {
-    ASSERT_EQ(platform::ClaimInstance(), 0) << "this test process is the first instance";
-    platform::InstanceChannel later(platform::InstanceSocketName());
-    ASSERT_TRUE(later.Claim());
-    // The program sleeps in WaitInput while the request comes in on the socket's thread: the
-    // window must come up before the wait's deadline, not when the wait ends.
+    // The program sleeps in WaitInput while the request comes from another thread (the instance
+    // channel's): the window must come up before the wait's deadline, not when the wait ends.
     while (display_->WaitInput(GetTickCount()) == platform::WaitResult::Input) display_->NextInput();
+    const std::thread::id waiting = std::this_thread::get_id();
     std::atomic<bool> raised = false;
+    std::atomic<bool> done = false;
+    std::atomic<bool> doneOnWaitingThread = false;
     std::thread watcher([&] {
-      ASSERT_TRUE(later.RequestRaise());
+      display_->PostRaiseRequest([&] {
+        doneOnWaitingThread = std::this_thread::get_id() == waiting;
+        done = true;
+      });
       const DWORD end = GetTickCount() + 1000;
       while (!raised && static_cast<std::int32_t>(GetTickCount() - end) < 0) {
         raised = OnScreen(Screenshot(*display_), *surface, 50, 50);
@@ -284,6 +286,8 @@ TEST_F(SdlDisplayTest, RaiseRequestBringsOurWindowAboveAnother) {
     }
     watcher.join();
     EXPECT_TRUE(raised) << "still covered 1 s after the raise request";
+    EXPECT_TRUE(done) << "the request's callback never ran";
+    EXPECT_TRUE(doneOnWaitingThread) << "the callback ran off the waiting thread";
   }
   ASSERT_TRUE(covered) << "the cover window never appeared";
 }

@@ -1,15 +1,15 @@
-// SDL keys as virtual keys, and the two text encodings.
+// SDL keys as virtual keys, SDL's mouse buttons as ours, and the two text encodings.
 #include "platform/display/sdl/sdl_input.h"
+
+#include <SDL2/SDL_mouse.h>
 
 #include "platform/api/message.h"
 
 namespace platform::sdl {
 namespace {
 // Virtual keys beyond those the program's headers name.
-constexpr WPARAM kVkMenu = 0x12;
 constexpr WPARAM kVkPrior = 0x21;
 constexpr WPARAM kVkNext = 0x22;
-constexpr WPARAM kVkInsert = 0x2D;
 constexpr WPARAM kVkNumpad0 = 0x60;
 constexpr WPARAM kVkMultiply = 0x6A;
 constexpr WPARAM kVkAdd = 0x6B;
@@ -44,7 +44,7 @@ WPARAM VirtualKeyOf(SDL_Keycode key) {
       return VK_CONTROL;
     case SDLK_LALT:
     case SDLK_RALT:
-      return kVkMenu;
+      return VK_MENU;
     case SDLK_ESCAPE:
       return VK_ESCAPE;
     case SDLK_SPACE:
@@ -66,7 +66,7 @@ WPARAM VirtualKeyOf(SDL_Keycode key) {
     case SDLK_DOWN:
       return VK_DOWN;
     case SDLK_INSERT:
-      return kVkInsert;
+      return VK_INSERT;
     case SDLK_DELETE:
       return VK_DELETE;
     case SDLK_KP_0:
@@ -113,6 +113,12 @@ WPARAM VirtualKeyOf(SDL_Keycode key) {
     default:
       return 0;
   }
+}
+
+std::optional<MouseButton> MouseButtonOf(Uint8 button) {
+  if (button == SDL_BUTTON_LEFT) return MouseButton::Left;
+  if (button == SDL_BUTTON_MIDDLE) return MouseButton::Middle;
+  return std::nullopt;
 }
 
 std::string Latin1ToUtf8(std::string_view latin1) {

@@ -2,6 +2,7 @@
 #include "platform/display/sdl/sdl_input.h"
 
 #include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_mouse.h>
 #include <gtest/gtest.h>
 
 #include "platform/api/message.h"
@@ -9,6 +10,7 @@
 namespace {
 
 using platform::sdl::Latin1ToUtf8;
+using platform::sdl::MouseButtonOf;
 using platform::sdl::Utf8ToLatin1;
 using platform::sdl::VirtualKeyOf;
 
@@ -36,6 +38,9 @@ TEST(SdlKeys, KeysTheProgramUses) {
       {SDLK_RSHIFT, VK_SHIFT},
       {SDLK_LCTRL, VK_CONTROL},
       {SDLK_RCTRL, VK_CONTROL},
+      {SDLK_LALT, VK_MENU},
+      {SDLK_RALT, VK_MENU},
+      {SDLK_INSERT, VK_INSERT},
       {SDLK_ESCAPE, VK_ESCAPE},
       {SDLK_SPACE, VK_SPACE},
       {SDLK_KP_0, 0x60},
@@ -50,6 +55,13 @@ TEST(SdlKeys, KeysTheProgramUses) {
   for (const auto& c : cases) {
     EXPECT_EQ(VirtualKeyOf(c.key), c.vk) << SDL_GetKeyName(c.key);
   }
+}
+
+TEST(SdlMouse, LeftAndMiddleButtonsOnly) {
+  EXPECT_EQ(MouseButtonOf(SDL_BUTTON_LEFT), platform::MouseButton::Left);
+  EXPECT_EQ(MouseButtonOf(SDL_BUTTON_MIDDLE), platform::MouseButton::Middle);
+  EXPECT_EQ(MouseButtonOf(SDL_BUTTON_RIGHT), std::nullopt);
+  EXPECT_EQ(MouseButtonOf(SDL_BUTTON_X1), std::nullopt);
 }
 
 TEST(SdlText, Latin1AndUtf8BothWays) {

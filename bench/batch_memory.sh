@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set, from the kernel's rusage via /usr/bin/time) of tarnwick-sim's
+# many-run commands at several thread counts: it should not grow with --threads. Prints one line
+# per run with the peak, the wall time and a checksum of the table (equal across thread counts).
+# Not a test: nothing here passes or fails on a figure.
+# Usage: bench/batch_memory.sh [TARNWICK_SIM] [SEEDS]   (default: the release build, 0-65535)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+sim=${1:-$here/../build/release/tools/sim/tarnwick-sim}
+seeds=${2:-0-65535}
+[[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+
+measure() {
+  local log
+  log=$(mktemp)
+  local sum
+  sum=$(/usr/bin/time -f '%M %e' -o "$log" "$sim" "$@" | md5sum | cut -c1-8)
+  read -r kb seconds <"$log"
+  rm -f "$log"
+  printf '%-58s %8.1f MB %8.1f s  table %s\n' "$*" "$(awk -v kb="$kb" 'BEGIN { print kb / 1024 }')" "$seconds" "$sum"
+}
+
+for threads in default 1024; do
+  flag=()
+  [[ $threads == default ]] || flag=(--threads "$threads")
+  measure balance --seeds "$seeds" "${flag[@]}"
+  measure balance --seeds "$seeds" --from-generation 0 "${flag[@]}"
+  measure sweep --rate 0.1 --seeds "$seeds" "${flag[@]}"
+done

@@ -1,0 +1,51 @@
+// The glyph table: the fonts the program draws with, rendered once by the FreeType engine and kept
+// as a compact byte table, so a build without FreeType (the browser's) draws the same pixels.
+// Rendering is font_engine.cpp's; reading the table in place of FreeType is table_font_engine.cpp's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/api/text.h"
+#include "platform/gdi/font_engine.h"
+
+namespace platform::gdi {
+
+// What Realize is asked for, in the form it looks fonts up by.
+struct FontKey {
+  std::string family;  // as requested ("Arial"); empty means the default sans
+  std::int16_t weight = FW_NORMAL;
+  bool italic = false;
+  std::int16_t height = 0;  // lfHeight
+
+  bool operator==(const FontKey&) const = default;
+};
+
+// The lookup key of a LOGFONT, normalised as Realize does (empty face, weight 0 or past 1000).
+FontKey KeyOf(const LOGFONT& log);
+
+struct TableFont {
+  FontKey key;
+  std::string family;  // what was found, e.g. "Liberation Sans"
+  std::string style;   // e.g. "Bold"
+  long em26 = 0;
+  TEXTMETRIC metrics{};
+  // One glyph per character code; codes outside TableCharacters() are left empty.
+  std::vector<Glyph> glyphs = std::vector<Glyph>(256);
+};
+
+// The LOGFONTs the program draws text with: the graph's 9-pixel Arial and the system font. A
+// turned LOGFONT needs no entry of its own: quarter turns move the upright glyphs.
+std::vector<LOGFONT> TableFontRequests();
+// Printable ASCII and the printable half of Latin-1.
+bool InTable(unsigned char c);
+
+// The table for the given realized fonts, byte for byte the same for the same fonts.
+std::vector<std::uint8_t> EncodeGlyphTable(const std::vector<TableFont>& fonts);
+// Nothing when the bytes are not a whole, well-formed table.
+std::optional<std::vector<TableFont>> DecodeGlyphTable(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform::gdi

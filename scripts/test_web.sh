@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The browser build's tests: the golden series in WebAssembly under Node, and the page in Debian's
+# chromium driven by playwright-core against the native build's pictures and tarnwick-sim. Needs
+# the native build in build/release (scripts/test.sh makes it first). Screenshots are kept in
+# build/web/artefacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh scripts/packages-web.txt scripts/packages-test.txt
+scripts/web.sh --build-only
+
+# playwright-core only, from the lock file; it drives the system's chromium and downloads none.
+if ! node -e "const lock = require('./web/package-lock.json').packages['node_modules/playwright-core'];
+               process.exit(require('./web/node_modules/playwright-core/package.json').version === lock.version ? 0 : 1)" \
+     2>/dev/null; then
+  (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+fi
+
+cmake --build build/release --target tarnwick-page-reference tarnwick-sim >/dev/null
+mkdir -p build/web/reference build/web/artefacts
+build/release/app/tarnwick-page-reference build/web/reference
+
+export TARNWICK_SITE=$PWD/build/web/site
+export TARNWICK_SIM=$PWD/build/release/tools/sim/tarnwick-sim
+export TARNWICK_REFERENCE=$PWD/build/web/reference
+export TARNWICK_ARTEFACTS=$PWD/build/web/artefacts
+export TARNWICK_GOLDEN_CHECK=$PWD/build/web/sim/tarnwick_golden_check.js
+export CHROMIUM=${CHROMIUM:-$(command -v chromium)}
+(cd web && timeout 600 node --test tests/)

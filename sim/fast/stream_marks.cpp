@@ -1,0 +1,66 @@
+// The stream marks in their plain form and three vector builds; the vector body is written once
+// (stream_marks_body.inc) and compiled for SSE2, AVX2 and AVX-512, each chosen at run time.
+#include "sim/fast/stream_marks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "sim/fast/lcg_jump.h"
+#include "sim/fast/mark_lanes.h"
+#include "sim/random_state.h"
+
+MarkRules::MarkRules(std::int32_t cull, std::int32_t mutation, std::int32_t crossover)
+    : parents(static_cast<std::uint32_t>(100 - cull)),
+      cullCount(static_cast<std::int16_t>(cull)),
+      mutationPercent(static_cast<std::int16_t>(std::clamp(mutation, -1, 100))),
+      crossoverPercent(static_cast<std::int16_t>(std::clamp(crossover, -1, 100))),
+      suspectLimit(static_cast<std::int16_t>(std::min((32767 / (100 - cull)) * (100 - cull), 32700))) {}
+
+void MakeMarksPlain(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks) {
+  std::memset(marks.flips, 0, count / 8);
+  std::memset(marks.suspects, 0, count / 8);
+  for (int i = 0; i < count; ++i) {
+    state = LcgStep(state);
+    const std::int32_t r = LcgOutput(state);
+    const auto bit = static_cast<std::uint8_t>(1u << (i % 8));
+    marks.parents[i] = static_cast<std::uint8_t>(rules.cullCount + r % rules.parents.n);
+    marks.flips[i / 8] |= r % 100 < rules.mutationPercent ? bit : 0;
+    marks.takes[i] = r % 100 < rules.crossoverPercent ? 19 : 18;
+    marks.suspects[i / 8] |= r >= rules.suspectLimit ? bit : 0;
+  }
+}
+
+namespace marks::baseline {
+#define TARNWICK_BODY_TARGET
+#include "sim/fast/stream_marks_body.inc"
+#undef TARNWICK_BODY_TARGET
+}  // namespace marks::baseline
+
+namespace marks::avx2 {
+#define TARNWICK_BODY_TARGET __attribute__((target("avx2")))
+#include "sim/fast/stream_marks_body.inc"
+#undef TARNWICK_BODY_TARGET
+}  // namespace marks::avx2
+
+namespace marks::avx512 {
+#define TARNWICK_BODY_TARGET __attribute__((target("avx512f,avx512bw,avx512vl")))
+#include "sim/fast/stream_marks_body.inc"
+#undef TARNWICK_BODY_TARGET
+}  // namespace marks::avx512
+
+void MakeMarksSse2(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks) {
+  marks::baseline::MakeMarks<marks::Sse2>(state, rules, count, marks);
+}
+
+__attribute__((target("avx2"))) void MakeMarksAvx2(std::uint32_t state, const MarkRules& rules, int count,
+                                                   StreamMarks& marks) {
+  marks::avx2::MakeMarks<marks::Avx2>(state, rules, count, marks);
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void MakeMarksAvx512(std::uint32_t state,
+                                                                          const MarkRules& rules, int count,
+                                                                          StreamMarks& marks) {
+  marks::avx512::MakeMarks<marks::Avx512>(state, rules, count, marks);
+}

@@ -1,0 +1,44 @@
+// Marks on a stretch of generator outputs, for runs that draw a crossover decision: for each
+// output, the parent position it gives, how many outputs a child whose decision it is takes (18,
+// or 19 when it crosses), and two bits (it flips a gene, it may be redrawn). Where each child
+// starts follows from these alone, so a short walk over them (stream_draws.cpp) reads every
+// child's draws without making an output twice.
+#pragma once
+
+#include <cstdint>
+
+#include "sim/fast/fast_division.h"
+
+// The outputs of one stretch, from the output after `state` on. Bit i of a bitmap is output i's.
+struct StreamMarks {
+  static constexpr int capacity = 4096;        // outputs a stretch holds
+  static constexpr int blockOutputs = 64;      // every count is a multiple of this
+  static constexpr int slack = 8;              // bytes past a bitmap, for 64-bit reads at any bit
+  alignas(64) std::uint8_t parents[capacity];  // cullCount + output mod (100 - cullCount)
+  alignas(64) std::uint8_t takes[capacity];    // 19 when output mod 100 is below the crossover percentage
+  alignas(64) std::uint8_t flips[capacity / 8 + slack];     // output mod 100 below the mutation percentage
+  alignas(64) std::uint8_t suspects[capacity / 8 + slack];  // output at or past a draw's lowest limit
+};
+
+// The run's arguments as the marks need them: percentages clamped to what 16-bit lanes hold.
+struct MarkRules {
+  WordDivisor parents;
+  std::int16_t cullCount;
+  std::int16_t mutationPercent;   // -1 to 100
+  std::int16_t crossoverPercent;  // -1 to 100
+  std::int16_t suspectLimit;      // the lower of the two rejection limits
+
+  MarkRules(std::int32_t cull, std::int32_t mutation, std::int32_t crossover);
+};
+
+// Marks `count` outputs, a multiple of blockOutputs no larger than capacity.
+using MakeMarksFunction = void (*)(std::uint32_t state, const MarkRules& rules, int count,
+                                   StreamMarks& marks);
+
+// The plain form, one output at a time: the reference for the vector forms.
+void MakeMarksPlain(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks);
+void MakeMarksSse2(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks);
+// Only on a processor with AVX2.
+void MakeMarksAvx2(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks);
+// Only on a processor with AVX-512 F, BW and VL.
+void MakeMarksAvx512(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks);

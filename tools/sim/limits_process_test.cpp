@@ -1,0 +1,133 @@
+// The built tarnwick-sim under resource limits, set as prlimit sets them: memory that cannot be had
+// ends it with "out of memory" and status 1, leaving the old target as it was; threads that cannot
+// be made leave the result the same, with one line saying how many ran.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tools/sim/process_test_support.h"
+
+// AddressSanitizer reserves terabytes of address space for its shadow memory when it starts, so a
+// limit on the address space stops the sanitized program before main: those rows run only in the
+// plain build.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNWICK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNWICK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnwick_sim_testing::Child;
+using tarnwick_sim_testing::Outcome;
+using tarnwick_sim_testing::Slurp;
+using tarnwick_sim_testing::Start;
+
+constexpr rlim_t kMegabyte = 1000 * 1000;
+
+fs::path Folder() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path folder = fs::path(::testing::TempDir()) /
+                          ("tarnwick_limits_" + std::string(test->name()) + "_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "target");
+  return folder;
+}
+
+Start Limited(int resource, rlim_t value) {
+  Start start;
+  start.limits = {{resource, value}};
+  return start;
+}
+
+Outcome RunSim(const fs::path& folder, const std::vector<std::string>& args, const Start& start = {}) {
+  Child child(TARNWICK_SIM_PATH, args, (folder / "log").string(), start);
+  return child.Finish();
+}
+
+struct MemoryRow {
+  std::vector<std::string> args;  // "@" is the target
+  rlim_t addressSpace;
+};
+
+TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
+#ifdef TARNWICK_ADDRESS_SANITIZER
+  GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+#endif
+  const fs::path folder = Folder();
+  const fs::path target = folder / "target" / "picture.png";
+  // The sweep keeps 26 MB of loads and balance from generation 0 a pool of 26 MB: neither fits.
+  const MemoryRow rows[] = {
+      {{"sweep", "--rate", "0.1", "--threads", "1", "--out", "@"}, 24 * kMegabyte},
+      {{"sweep", "--rate", "0.1", "--out", "@"}, 24 * kMegabyte},
+      {{"balance", "--from-generation", "0", "--threads", "1", "--out", "@"}, 30 * kMegabyte},
+      {{"balance", "--from-generation", "0", "--out", "@"}, 30 * kMegabyte},
+  };
+  for (const MemoryRow& row : rows) {
+    std::vector<std::string> args = row.args;
+    std::string line;
+    for (std::string& arg : args) {
+      if (arg == "@") arg = target.string();
+      line += arg + " ";
+    }
+    SCOPED_TRACE(line);
+    std::ofstream(target) << "an older picture";
+    const Outcome outcome = RunSim(folder, args, Limited(RLIMIT_AS, row.addressSpace));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    // Threads refused by the same limit may be reported first; the last line says why it ended.
+    EXPECT_TRUE(outcome.err.ends_with("tarnwick-sim: out of memory\n")) << outcome.err;
+    EXPECT_EQ(Slurp(target.string()), "an older picture");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "target"), fs::directory_iterator()), 1);
+  }
+  fs::remove_all(folder);
+}
+
+// Runs balance freely and under `start`, which refuses some of its 64 threads: the same table, and
+// one line saying how many threads ran.
+void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
+  const fs::path folder = Folder();
+  const std::vector<std::string> args{"balance", "--seeds", seeds, "--threads", "64"};
+  const Outcome free = RunSim(folder, args);
+  ASSERT_EQ(free.status, 0) << free.err;
+  EXPECT_EQ(free.err, "");
+  const Outcome limited = RunSim(folder, args, start);
+  EXPECT_EQ(limited.status, 0) << limited.err;
+  EXPECT_EQ(limited.out, free.out);
+  std::smatch match;
+  const std::regex line(
+      "tarnwick-sim balance: the system gave ([0-9]+) of the 64 threads asked for; the runs went on "
+      "([0-9]+) \\(the result is the same\\)\n");
+  ASSERT_TRUE(std::regex_match(limited.err, match, line)) << limited.err;
+  EXPECT_EQ(match[1], match[2]);
+  EXPECT_GE(std::stoi(match[1]), 1);
+  EXPECT_LT(std::stoi(match[1]), 64);
+  fs::remove_all(folder);
+}
+
+TEST(Limits, ThreadsRefusedForAddressSpaceLeaveTheResultTheSame) {
+#ifdef TARNWICK_ADDRESS_SANITIZER
+  GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+#endif
+  // 64 thread stacks of 8 MB do not fit in 200 MB; the loads of 200 seeds do.
+  ExpectFewerThreadsSameTable(Limited(RLIMIT_AS, 200 * kMegabyte), "0-199");
+}
+
+TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
+  // The process count does not bind root: as root the command runs as nobody, whose count the
+  // limit of one already fills. The leak checker's own thread would be refused too.
+  Start start = Limited(RLIMIT_NPROC, 1);
+  if (geteuid() == 0) start.user = 65534;
+  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  ExpectFewerThreadsSameTable(start, "0-99");
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The page in Debian's chromium: its canvas against the headless display's pictures and
+// tarnwick-sim's, byte for byte; the Range Error box and Enter; paste; Close; a missing picture.
+// Needs TARNWICK_SITE (build/web/site), TARNWICK_SIM (the native tarnwick-sim), TARNWICK_REFERENCE
+// (tarnwick-page-reference's pictures) and TARNWICK_ARTEFACTS (screenshots are kept there).
+'use strict';
+const {test, before, after} = require('node:test');
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {chromium} = require('playwright-core');
+const {serve} = require('./serve.js');
+
+const site = path.resolve(process.env.TARNWICK_SITE || '');
+const sim = process.env.TARNWICK_SIM;
+const reference = process.env.TARNWICK_REFERENCE;
+const artefacts = process.env.TARNWICK_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-page-'));
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+// A deadline that only catches a hang: the reveal itself takes about 6 s.
+const kHang = 30000;
+
+let browser;
+let server;
+
+before(async () => {
+  fs.mkdirSync(artefacts, {recursive: true});
+  server = await serve(site);
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.server.close();
+});
+
+async function openPage(where = '/') {
+  const page = await browser.newPage({viewport: {width: 1280, height: 800}});
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(server.url + where);
+  return page;
+}
+
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.tarnwickPage.firstFrame !== null, null, {timeout: kHang});
+}
+
+// Clicks a pixel of the window, wherever the page has placed and scaled the canvas.
+async function clickWindow(page, x, y) {
+  const box = await page.locator('#window').boundingBox();
+  const size = await page.evaluate(() => [document.getElementById('window').width, document.getElementById('window').height]);
+  await page.mouse.click(box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]);
+}
+
+const kPlot = [101, 250];
+const kClose = [211, 250];
+
+// Compares a part of the canvas (or the first frame) with a PNG, in the page: the number of
+// differing pixels and the first of them.
+async function compareWithPng(page, pngPath, region, source = 'canvas') {
+  const png = fs.readFileSync(pngPath).toString('base64');
+  return page.evaluate(async ({png, region, source}) => {
+    const blob = await (await fetch('data:image/png;base64,' + png)).blob();
+    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const sctx = scratch.getContext('2d');
+    sctx.drawImage(bitmap, 0, 0);
+    const want = sctx.getImageData(0, 0, bitmap.width, bitmap.height);
+    let got;
+    if (source === 'first') {
+      got = window.tarnwickPage.firstFrame;
+    } else {
+      const r = region || {x: 0, y: 0, width: bitmap.width, height: bitmap.height};
+      got = document.getElementById('window').getContext('2d').getImageData(r.x, r.y, r.width, r.height);
+    }
+    if (got.width !== want.width || got.height !== want.height) {
+      return {differing: -1, size: [got.width, got.height], want: [want.width, want.height]};
+    }
+    let differing = 0;
+    let first = null;
+    for (let i = 0; i < want.data.length; i += 4) {
+      for (let k = 0; k < 4; ++k) {
+        if (got.data[i + k] !== want.data[i + k]) {
+          if (first === null) first = {x: (i / 4) % want.width, y: Math.floor(i / 4 / want.width)};
+          ++differing;
+          break;
+        }
+      }
+    }
+    return {differing, first};
+  }, {png, region, source});
+}
+
+// Polls until the canvas equals the picture; the last comparison when it never does.
+async function waitForPicture(page, pngPath, region) {
+  const deadline = Date.now() + kHang;
+  let result;
+  do {
+    result = await compareWithPng(page, pngPath, region);
+    if (result.differing === 0) return result;
+    await page.waitForTimeout(100);
+  } while (Date.now() < deadline);
+  return result;
+}
+
+// Polls until `area` of the canvas shows what the first frame showed there, but for the rate
+// entry, which holds the typed text by then; the count of other pixels that still differ.
+async function waitForFirstFrameIn(page, area) {
+  const deadline = Date.now() + kHang;
+  let differing;
+  do {
+    differing = await page.evaluate(area => {
+      const now = document.getElementById('window').getContext('2d').getImageData(area.x, area.y, area.width, area.height);
+      const first = window.tarnwickPage.firstFrame;
+      let count = 0;
+      for (let y = 0; y < area.height; ++y)
+        for (let x = 0; x < area.width; ++x) {
+          const wx = area.x + x, wy = area.y + y;
+          if (wx >= 111 && wx < 191 && wy >= 170 && wy < 195) continue;
+          const i = (y * area.width + x) * 4, j = (wy * first.width + wx) * 4;
+          for (let k = 0; k < 4; ++k) if (now.data[i + k] !== first.data[j + k]) { ++count; break; }
+        }
+      return count;
+    }, area);
+    if (differing === 0) return 0;
+    await page.waitForTimeout(100);
+  } while (Date.now() < deadline);
+  return differing;
+}
+
+test('the first frame is the headless display\'s picture of the window, byte for byte', async () => {
+  const page = await openPage();
+  await firstFrame(page);
+  const result = await compareWithPng(page, path.join(reference, 'first-frame.png'), null, 'first');
+  assert.deepEqual(result, {differing: 0, first: null});
+  const marks = await page.evaluate(() => {
+    const start = performance.getEntriesByName('tarnwick-first-frame')[0];
+    return start ? start.startTime : null;
+  });
+  console.log(`first frame ${marks === null ? 'not marked' : marks.toFixed(0) + ' ms'} after navigation`);
+  assert.equal(await page.title(), 'Tarnwick');
+  await page.screenshot({path: path.join(artefacts, 'page-first-frame.png')});
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and downloads its series', async () => {
+  const page = await openPage();
+  await firstFrame(page);
+  await page.keyboard.type('0.1');  // the focus starts in the rate entry
+  await clickWindow(page, ...kPlot);
+  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
+  const run = await page.evaluate(() => window.tarnwickPage.lastRun);
+  assert.equal(run.rateText, '0.1');
+  assert.equal(run.mutationPercent, 10);
+  assert.equal(await page.locator('#run-seed').textContent(), String(run.seed));
+  assert.equal(await page.locator('#run-command').textContent(), `tarnwick-sim series --rate 0.1 --seed ${run.seed}`);
+
+  const plotPng = path.join(artefacts, `plot-0.1-seed-${run.seed}.png`);
+  execFileSync(sim, ['plot', '--rate', '0.1', '--seed', String(run.seed), '--out', plotPng]);
+  const graph = await waitForPicture(page, plotPng, run.graph);
+  await page.screenshot({path: path.join(artefacts, 'page-after-reveal.png')});
+  assert.deepEqual(graph, {differing: 0, first: null}, 'the graph after the reveal');
+
+  const expected = execFileSync(sim, ['series', '--rate', '0.1', '--seed', String(run.seed)]).toString();
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
+  const csv = fs.readFileSync(await download.path()).toString();
+  assert.equal(csv, expected);
+
+  const [picture] = await Promise.all([page.waitForEvent('download'), page.click('#download-png')]);
+  const pngPath = path.join(artefacts, 'downloaded-graph.png');
+  await picture.saveAs(pngPath);
+  assert.deepEqual(await compareWithPng(page, pngPath, run.graph), {differing: 0, first: null},
+                   'the downloaded PNG is the graph');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a rate of 2 brings up the Range Error box, Enter dismisses it and the text stays', async () => {
+  const page = await openPage();
+  await firstFrame(page);
+  const boxPicture = path.join(reference, 'range-error.png');
+  await page.keyboard.type('2');
+  await clickWindow(page, ...kPlot);
+  assert.deepEqual(await waitForPicture(page, boxPicture), {differing: 0, first: null}, 'the box over the window');
+  await page.screenshot({path: path.join(artefacts, 'page-range-error.png')});
+  await page.keyboard.press('Enter');
+  // Where the box was, the window shows again as it first did.
+  const gone = await waitForFirstFrameIn(page, {x: 145, y: 104, width: 332, height: 112});
+  assert.equal(gone, 0, 'the box has gone');
+  // The text is still "2": Plot refuses it again and the box shows the entry as before.
+  await clickWindow(page, ...kPlot);
+  assert.deepEqual(await waitForPicture(page, boxPicture), {differing: 0, first: null}, 'the box again');
+  assert.equal(await page.evaluate(() => window.tarnwickPage.lastRun), null, 'no run was made');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a paste of 0.5 into the entry is the rate Plot uses', async () => {
+  const page = await openPage();
+  await firstFrame(page);
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '0.5');
+    document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));
+  });
+  await clickWindow(page, ...kPlot);
+  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
+  const run = await page.evaluate(() => window.tarnwickPage.lastRun);
+  assert.equal(run.rateText, '0.5');
+  assert.equal(run.mutationPercent, 50);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Close ends the program and the page says so', async () => {
+  const page = await openPage();
+  await firstFrame(page);
+  await clickWindow(page, ...kClose);
+  await page.waitForFunction(() => window.tarnwickPage.ended, null, {timeout: kHang});
+  assert.equal(await page.evaluate(() => window.tarnwickPage.status), 0);
+  assert.equal(await page.locator('#message').textContent(), 'Tarnwick has ended. Reload the page to start it again.');
+  assert.equal(await page.locator('#window').isVisible(), false);
+  await page.screenshot({path: path.join(artefacts, 'page-ended.png')});
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a page served without BKGND.BMP shows the program\'s message', async () => {
+  const page = await openPage('/no-picture/');
+  await page.waitForFunction(() => window.tarnwickPage.ended, null, {timeout: kHang});
+  assert.equal(await page.evaluate(() => window.tarnwickPage.status), 1);
+  assert.equal(await page.locator('#message').textContent(),
+               'tarnwick: cannot load the background picture BKGND.BMP: no such file');
+  await page.screenshot({path: path.join(artefacts, 'page-no-picture.png')});
+  await page.close();
+});
