@@ -130,6 +130,7 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   const std::int64_t threads = cluster.Sum(arguments.threads);
   if (cluster.Rank() != 0) {
     FollowAtlas(arguments, cluster);
+    ReportThreadShortfall(err, kCommand);
     return 0;
   }
 
@@ -146,6 +147,7 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
         return file.Append(rows, error);
       });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ReportThreadShortfall(err, kCommand);
   if (!written || !file.Close(error) ||
       (arguments.picture && !CommitPicture(picture, AtlasPicture(arguments, means), error))) {
     ReportFailure(err, kCommand, error);

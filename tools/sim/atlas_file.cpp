@@ -73,7 +73,15 @@ std::int64_t KeptRows(const std::string& path, const std::string& text, std::siz
 }  // namespace
 
 AtlasFile::~AtlasFile() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  // Only the file made here, still under its own name: never a link's target or a replaced file.
+  struct stat mine {};
+  struct stat named {};
+  if (made_ && !rows_ && fstat(fd_, &mine) == 0 && lstat(path_.c_str(), &named) == 0 &&
+      S_ISREG(named.st_mode) && named.st_dev == mine.st_dev && named.st_ino == mine.st_ino) {
+    unlink(path_.c_str());
+  }
+  close(fd_);
 }
 
 bool AtlasFile::Open(const std::string& path, const std::string& header, bool resume, const AtlasGrid& grid,
@@ -86,7 +94,14 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
     error = Failure(path, "is not a file name", path.empty() ? ENOENT : EISDIR);
     return false;
   }
-  fd_ = open(path.c_str(), (resume ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666);
+  const int mode = (resume ? O_RDWR : O_WRONLY) | O_CLOEXEC;
+  fd_ = open(path.c_str(), mode);
+  if (fd_ < 0 && errno == ENOENT) {
+    fd_ = open(path.c_str(), mode | O_CREAT | O_EXCL, 0666);
+    made_ = fd_ >= 0;
+    // A dangling link: the file it names is made, and stays.
+    if (fd_ < 0 && errno == EEXIST) fd_ = open(path.c_str(), mode | O_CREAT, 0666);
+  }
   if (fd_ < 0) {
     error = Failure(path, "cannot write there", errno);
     return false;
@@ -127,6 +142,7 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
 }
 
 bool AtlasFile::Append(const std::string& rows, std::string& error) {
+  rows_ = true;
   if (!WriteAll(fd_, rows.data(), rows.size())) {
     error = Failure(path_, "cannot write the rows", errno != 0 ? errno : EIO);
     return false;

@@ -15,6 +15,7 @@ class AtlasFile {
   AtlasFile() = default;
   AtlasFile(const AtlasFile&) = delete;
   AtlasFile& operator=(const AtlasFile&) = delete;
+  // A file this one made and left without a row (the job failed first) is removed again.
   ~AtlasFile();
 
   // A new file holding `header` in place of whatever was at `path`; or with `resume`, the file at
@@ -34,5 +35,7 @@ class AtlasFile {
 
   std::string path_;
   int fd_ = -1;
+  bool made_ = false;  // no file had the name before Open
+  bool rows_ = false;
   std::chrono::steady_clock::time_point synced_;
 };
