@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set, from the kernel's rusage via /usr/bin/time) of tarnwick-sim's
 # many-run commands at several thread counts: it should not grow with --threads. Prints one line
-# per run with the peak, the wall time and a checksum of the table (equal across thread counts).
+# per run with the peak, the wall time and a checksum of the table (equal across thread counts);
+# for the atlas, of the file it writes.
 # Not a test: nothing here passes or fails on a figure.
 # Usage: bench/batch_memory.sh [TARNWICK_SIM] [SEEDS]   (default: the release build, 0-65535)
 set -euo pipefail
@@ -17,7 +18,9 @@ measure() {
   sum=$(/usr/bin/time -f '%M %e' -o "$log" "$sim" "$@" | md5sum | cut -c1-8)
   read -r kb seconds <"$log"
   rm -f "$log"
-  printf '%-58s %8.1f MB %8.1f s  table %s\n' "$*" "$(awk -v kb="$kb" 'BEGIN { print kb / 1024 }')" "$seconds" "$sum"
+  local shown="$*"
+  [[ -z ${table:-} ]] || { sum=$(md5sum <"$table" | cut -c1-8); rm -f "$table"; shown=${shown/ --out $table/}; }
+  printf '%-58s %8.1f MB %8.1f s  table %s\n' "$shown" "$(awk -v kb="$kb" 'BEGIN { print kb / 1024 }')" "$seconds" "$sum"
 }
 
 for threads in default 1024; do
@@ -26,4 +29,11 @@ for threads in default 1024; do
   measure balance --seeds "$seeds" "${flag[@]}"
   measure balance --seeds "$seeds" --from-generation 0 "${flag[@]}"
   measure sweep --rate 0.1 --seeds "$seeds" "${flag[@]}"
+  # A slice of 42 cells, two crossovers of 21 percentages each.
+  for from in 50 0; do
+    table=$(mktemp)
+    measure atlas --cull 20 --crossover 99-100 --mutation 0-20 --seeds "$seeds" --from-generation "$from" \
+      "${flag[@]}" --out "$table"
+    table=
+  done
 done

@@ -6,6 +6,7 @@
 #include <new>
 #include <ostream>
 
+#include "tools/sim/atlas_command.h"
 #include "tools/sim/balance_command.h"
 #include "tools/sim/batch_output.h"
 #include "tools/sim/plot_command.h"
@@ -21,13 +22,14 @@ struct Command {
   int (*run)(std::span<const std::string_view>, std::ostream&, std::ostream&, bool);
 };
 
-constexpr std::array<Command, 4> kCommands{{
+constexpr std::array<Command, 5> kCommands{{
     {"series", "one run from a typed rate and a seed, as CSV or JSON",
      [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool) {
        return RunSeriesCommand(args, out, err);
      }},
     {"sweep", "every seed at one rate: per generation, the load's statistics", RunSweepCommand},
     {"balance", "the late load at every mutation percentage 0 to 100", RunBalanceCommand},
+    {"atlas", "the late load at every cull, crossover and percentage; MPI", RunAtlasCommand},
     {"plot", "one run drawn to a PNG as the program's graph shows it",
      [](std::span<const std::string_view> args, std::ostream& out, std::ostream& err, bool) {
        return RunPlotCommand(args, out, err);

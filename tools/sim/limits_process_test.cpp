@@ -64,8 +64,15 @@ TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
 #endif
   const fs::path folder = Folder();
   const fs::path target = folder / "target" / "picture.png";
-  // The sweep keeps 26 MB of loads and balance from generation 0 a pool of 26 MB: neither fits.
+  // The sweep keeps 26 MB of loads and balance or the atlas from generation 0 a pool of 26 MB:
+  // neither fits. The atlas's table, made by the run, goes again with no row in it.
   const MemoryRow rows[] = {
+      {{"atlas", "--cull", "20", "--crossover", "100", "--mutation", "10", "--from-generation", "0",
+        "--threads", "1", "--out", "#", "--picture", "@"},
+       30 * kMegabyte},
+      {{"atlas", "--cull", "20", "--crossover", "99-100", "--mutation", "10", "--from-generation", "0",
+        "--out", "#", "--picture", "@"},
+       30 * kMegabyte},
       {{"sweep", "--rate", "0.1", "--threads", "1", "--out", "@"}, 24 * kMegabyte},
       {{"sweep", "--rate", "0.1", "--out", "@"}, 24 * kMegabyte},
       {{"balance", "--from-generation", "0", "--threads", "1", "--out", "@"}, 30 * kMegabyte},
@@ -76,6 +83,7 @@ TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
     std::string line;
     for (std::string& arg : args) {
       if (arg == "@") arg = target.string();
+      if (arg == "#") arg = (folder / "target" / "atlas.csv").string();
       line += arg + " ";
     }
     SCOPED_TRACE(line);
@@ -91,25 +99,48 @@ TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
   fs::remove_all(folder);
 }
 
-// Runs balance freely and under `start`, which refuses some of its 64 threads: the same table, and
-// one line saying how many threads ran.
+// Runs a command freely and under `start`, which refuses some of its 64 threads: the same table, and
+// one line saying how many threads ran. The atlas's table is its file; its stdout tells the speed.
+struct ThreadsRow {
+  std::string command;
+  std::vector<std::string> args;  // "@" is the atlas's file
+};
+
 void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
   const fs::path folder = Folder();
-  const std::vector<std::string> args{"balance", "--seeds", seeds, "--threads", "64"};
-  const Outcome free = RunSim(folder, args);
-  ASSERT_EQ(free.status, 0) << free.err;
-  EXPECT_EQ(free.err, "");
-  const Outcome limited = RunSim(folder, args, start);
-  EXPECT_EQ(limited.status, 0) << limited.err;
-  EXPECT_EQ(limited.out, free.out);
-  std::smatch match;
-  const std::regex line(
-      "tarnwick-sim balance: the system gave ([0-9]+) of the 64 threads asked for; the runs went on "
-      "([0-9]+) \\(the result is the same\\)\n");
-  ASSERT_TRUE(std::regex_match(limited.err, match, line)) << limited.err;
-  EXPECT_EQ(match[1], match[2]);
-  EXPECT_GE(std::stoi(match[1]), 1);
-  EXPECT_LT(std::stoi(match[1]), 64);
+  const std::string table = (folder / "target" / "atlas.csv").string();
+  const ThreadsRow rows[] = {
+      {"balance", {"balance", "--seeds", seeds, "--threads", "64"}},
+      {"atlas",
+       {"atlas", "--cull", "19-20", "--crossover", "99-100", "--mutation", "9-10", "--seeds", seeds,
+        "--threads", "64", "--out", "@"}},
+  };
+  for (const ThreadsRow& row : rows) {
+    SCOPED_TRACE(row.command);
+    std::vector<std::string> args = row.args;
+    for (std::string& arg : args) {
+      if (arg == "@") arg = table;
+    }
+    const bool atlas = row.command == "atlas";
+    const Outcome free = RunSim(folder, args);
+    ASSERT_EQ(free.status, 0) << free.err;
+    EXPECT_EQ(free.err, "");
+    const std::string freeTable = atlas ? Slurp(table) : free.out;
+    // Made afresh by the limited run, which may run as another user.
+    fs::remove(table);
+    fs::permissions(folder / "target", fs::perms::all);
+    const Outcome limited = RunSim(folder, args, start);
+    EXPECT_EQ(limited.status, 0) << limited.err;
+    EXPECT_EQ(atlas ? Slurp(table) : limited.out, freeTable);
+    std::smatch match;
+    const std::regex line("tarnwick-sim " + row.command +
+                          ": the system gave ([0-9]+) of the 64 threads asked for; the runs went on "
+                          "([0-9]+) \\(the result is the same\\)\n");
+    ASSERT_TRUE(std::regex_match(limited.err, match, line)) << limited.err;
+    EXPECT_EQ(match[1], match[2]);
+    EXPECT_GE(std::stoi(match[1]), 1);
+    EXPECT_LT(std::stoi(match[1]), 64);
+  }
   fs::remove_all(folder);
 }
 

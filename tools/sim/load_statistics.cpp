@@ -58,15 +58,19 @@ double Mean(std::span<const float> values) {
   return sum / static_cast<double>(values.size());
 }
 
+double StandardDeviation(std::span<const float> values, double mean) {
+  double squares = 0.0;
+  for (float v : values) {
+    const double d = v - mean;
+    squares += d * d;
+  }
+  return std::sqrt(squares / static_cast<double>(values.size()));
+}
+
 LoadStatistics Summarise(std::span<const float> values) {
   LoadStatistics s{};
   s.mean = Mean(values);
-  double squares = 0.0;
-  for (float v : values) {
-    const double d = v - s.mean;
-    squares += d * d;
-  }
-  s.sd = std::sqrt(squares / static_cast<double>(values.size()));
+  s.sd = StandardDeviation(values, s.mean);
   // The extremes are the quantiles 0 and 1.
   constexpr std::array<double, 7> qs{0.0, 0.05, 0.25, 0.5, 0.75, 0.95, 1.0};
   std::array<double, qs.size()> at{};

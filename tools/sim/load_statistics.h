@@ -25,5 +25,8 @@ void Percentiles(std::span<const float> values, std::span<const double> qs, std:
 // The mean over `values` in index order, so the same values in the same order give the same bits.
 double Mean(std::span<const float> values);
 
+// The population standard deviation of `values` about their `mean`, in two passes.
+double StandardDeviation(std::span<const float> values, double mean);
+
 // Every statistic of `values` (n > 0).
 LoadStatistics Summarise(std::span<const float> values);

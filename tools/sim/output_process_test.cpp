@@ -249,23 +249,190 @@ TEST(OutputTargets, DevStdoutPipesThePicture) {
   EXPECT_EQ(outcome.out, Picture()) << "stdout is a file here: written into, not replaced";
 }
 
-// A long command (a whole balance on one thread takes many minutes) with an old picture as its
-// target, and a signal sent once it has surely opened its output.
+// The atlas's table is written in place, row by row, so that a job cut short keeps its rows for
+// --resume; what it writes into follows the same rules as --out, but a name it cannot use is found
+// before any run and refused with status 2.
+std::vector<std::string> AtlasTo(const std::string& out) {
+  return {"atlas", "--cull",  "20",  "--crossover", "100", "--mutation",
+          "10-11", "--seeds", "0-9", "--out",       out};
+}
+
+const std::string& AtlasTable() {
+  static const std::string table = [] {
+    const fs::path path =
+        fs::path(::testing::TempDir()) / ("tarnwick_out_atlas_" + std::to_string(getpid()) + ".csv");
+    Child child(TARNWICK_SIM_PATH, AtlasTo(path.string()), path.string() + ".log");
+    const Outcome outcome = child.Finish();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    std::string bytes = Slurp(path.string());
+    fs::remove(path);
+    return bytes;
+  }();
+  return table;
+}
+
+void RunAtlasRow(const TargetRow& row) {
+  SCOPED_TRACE(row.what);
+  Place place;
+  if (row.make) row.make(place);
+  Child child(TARNWICK_SIM_PATH, AtlasTo((place.folder / row.name).string()), place.logs);
+  const Outcome outcome = child.Finish();
+  EXPECT_EQ(outcome.status, row.status) << outcome.err;
+  EXPECT_EQ(outcome.out.starts_with("atlas: 2 cells"), row.status == 0) << outcome.out;
+  EXPECT_EQ(outcome.err.empty(), row.status == 0) << outcome.err;
+  row.check(place, outcome);
+  EXPECT_EQ(place.Names(), row.names);
+}
+
+TEST(AtlasTargets, EachKindOfNodeEndsAsItShould) {
+  const std::string longName = std::string(251, 'n') + ".csv";
+  const auto refused = [](const std::string& why) {
+    return [why](const Place&, const Outcome& o) { EXPECT_NE(o.err.find(why), std::string::npos) << o.err; };
+  };
+  const std::vector<TargetRow> rows = {
+      {"a new file",
+       "new.csv",
+       nullptr,
+       0,
+       [](const Place& p, const Outcome&) { Holds(p.folder / "new.csv", AtlasTable()); },
+       {"new.csv"}},
+      {"a regular file, written over in place with its mode kept",
+       "old.csv",
+       [](const Place& p) {
+         std::ofstream(p.folder / "old.csv") << std::string(4000, 'x');
+         fs::permissions(p.folder / "old.csv", static_cast<fs::perms>(0640));
+       },
+       0,
+       [](const Place& p, const Outcome&) {
+         Holds(p.folder / "old.csv", AtlasTable());
+         EXPECT_EQ(fs::status(p.folder / "old.csv").permissions(), static_cast<fs::perms>(0640));
+       },
+       {"old.csv"}},
+      {"a read-only file",
+       "locked.csv",
+       [](const Place& p) {
+         std::ofstream(p.folder / "locked.csv") << kOld;
+         fs::permissions(p.folder / "locked.csv", static_cast<fs::perms>(0444));
+       },
+       access("/", W_OK) == 0 ? 0 : 2,
+       [](const Place& p, const Outcome& o) {
+         Holds(p.folder / "locked.csv", o.status == 0 ? AtlasTable() : std::string(kOld));
+         if (o.status != 0) {
+           EXPECT_NE(o.err.find("cannot write there (Permission denied)"), std::string::npos) << o.err;
+         }
+       },
+       {"locked.csv"}},
+      {"a symbolic link to a file in a subfolder",
+       "link.csv",
+       [](const Place& p) {
+         fs::create_directory(p.folder / "results");
+         std::ofstream(p.folder / "results" / "atlas.csv") << kOld;
+         fs::create_symlink("results/atlas.csv", p.folder / "link.csv");
+       },
+       0,
+       [](const Place& p, const Outcome&) {
+         EXPECT_TRUE(fs::is_symlink(p.folder / "link.csv")) << "the link stays";
+         Holds(p.folder / "results" / "atlas.csv", AtlasTable());
+       },
+       {"link.csv", "results"}},
+      {"a dangling symbolic link: the file it names is made",
+       "dangling.csv",
+       [](const Place& p) { fs::create_symlink("made.csv", p.folder / "dangling.csv"); },
+       0,
+       [](const Place& p, const Outcome&) {
+         EXPECT_TRUE(fs::is_symlink(p.folder / "dangling.csv"));
+         Holds(p.folder / "made.csv", AtlasTable());
+       },
+       {"dangling.csv", "made.csv"}},
+      {"a symbolic link into a folder that is not there",
+       "nowhere.csv",
+       [](const Place& p) { fs::create_symlink("missing/x.csv", p.folder / "nowhere.csv"); },
+       2,
+       refused("cannot write there (No such file or directory)"),
+       {"nowhere.csv"}},
+      {"a directory",
+       "folder",
+       [](const Place& p) { fs::create_directory(p.folder / "folder"); },
+       2,
+       refused("is not a file name (Is a directory)"),
+       {"folder"}},
+      {"a name of 255 bytes",
+       longName,
+       nullptr,
+       0,
+       [longName](const Place& p, const Outcome&) { Holds(p.folder / longName, AtlasTable()); },
+       {longName}},
+  };
+  for (const TargetRow& row : rows) RunAtlasRow(row);
+}
+
+TEST(AtlasTargets, AFifoAndADeviceAreWrittenIntoAndStayAsTheyAre) {
+  Place place;
+  const fs::path fifo = place.folder / "pipe.csv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Child child(TARNWICK_SIM_PATH, AtlasTo(fifo.string()), place.logs);
+  const int reader = open(fifo.c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  std::string read;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    ASSERT_GT(n, 0);
+    read.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(reader);
+  const Outcome outcome = child.Finish();
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(read, AtlasTable());
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  const fs::path device = place.folder / "null.csv";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  }
+  const int probe = open(device.c_str(), O_WRONLY);
+  if (probe < 0) GTEST_SKIP() << "devices cannot be opened on this file system: " << std::strerror(errno);
+  close(probe);
+  Child intoDevice(TARNWICK_SIM_PATH, AtlasTo(device.string()), place.logs);
+  const Outcome written = intoDevice.Finish();
+  EXPECT_EQ(written.status, 0) << written.err;
+  struct stat info {};
+  ASSERT_EQ(lstat(device.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(info.st_rdev, makedev(1, 3));
+  EXPECT_EQ(place.Names(), (std::vector<std::string>{"null.csv", "pipe.csv"}));
+}
+
+// A long command (a whole balance on one thread takes many minutes, and so does one cell of the
+// atlas) with an old picture as its target, and a signal sent once it has surely opened its output.
+// The atlas also has its table, which keeps the rows written so far.
 struct Interrupted {
   Place place;
-  fs::path target = place.folder / "balance.png";
+  fs::path target = place.folder / "old.png";
+  fs::path table = place.folder / "atlas.csv";
+  bool atlas;
   std::unique_ptr<Child> child;
 
-  explicit Interrupted(const Start& start) {
+  Interrupted(const Start& start, bool atlasCommand) : atlas(atlasCommand) {
     std::ofstream(target) << kOld;
-    child = std::make_unique<Child>(
-        TARNWICK_SIM_PATH, std::vector<std::string>{"balance", "--threads", "1", "--out", target.string()},
-        place.logs, start);
+    const std::vector<std::string> args =
+        atlas ? std::vector<std::string>{"atlas",        "--cull", "20",    "--crossover",  "100",
+                                         "--threads",    "1",      "--out", table.string(), "--picture",
+                                         target.string()}
+              : std::vector<std::string>{"balance", "--threads", "1", "--out", target.string()};
+    child = std::make_unique<Child>(TARNWICK_SIM_PATH, args, place.logs, start);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   void ExpectUntouched() {
     Holds(target, kOld);
-    EXPECT_EQ(place.Names(), std::vector<std::string>{"balance.png"});
+    std::vector<std::string> names = place.Names();
+    if (atlas && fs::exists(table)) {
+      // Whole lines only: what a resume keeps.
+      const std::string rows = Slurp(table.string());
+      EXPECT_TRUE(rows.empty() || rows.ends_with("\n")) << rows;
+      std::erase(names, "atlas.csv");
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"old.png"});
   }
 };
 
@@ -273,34 +440,38 @@ constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUS
                             SIGXCPU, SIGXFSZ, SIGPIPE, SIGVTALRM, SIGPROF, SIGKILL};
 
 TEST(OutputSignals, EachEndsTheCommandBySameSignalAndLeavesTheOldFile) {
-  for (int signal : kSignals) {
-    SCOPED_TRACE(strsignal(signal));
-    Interrupted run(Start{});
-    ASSERT_TRUE(run.child->Running());
-    kill(run.child->Pid(), signal);
-    const int raw = run.child->Wait(std::chrono::seconds(30));
-    EXPECT_TRUE(WIFSIGNALED(raw)) << raw;
-    if (WIFSIGNALED(raw)) {
-      EXPECT_EQ(WTERMSIG(raw), signal);
+  for (const bool atlas : {false, true}) {
+    for (int signal : kSignals) {
+      SCOPED_TRACE(std::string(atlas ? "atlas: " : "balance: ") + strsignal(signal));
+      Interrupted run(Start{}, atlas);
+      ASSERT_TRUE(run.child->Running());
+      kill(run.child->Pid(), signal);
+      const int raw = run.child->Wait(std::chrono::seconds(30));
+      EXPECT_TRUE(WIFSIGNALED(raw)) << raw;
+      if (WIFSIGNALED(raw)) {
+        EXPECT_EQ(WTERMSIG(raw), signal);
+      }
+      run.ExpectUntouched();
     }
-    run.ExpectUntouched();
   }
 }
 
 TEST(OutputSignals, ASignalIgnoredAtStartStaysIgnored) {
-  for (int signal : kSignals) {
-    if (signal == SIGKILL) continue;  // cannot be ignored
-    SCOPED_TRACE(strsignal(signal));
-    Start ignoring;
-    ignoring.ignored = {signal};
-    Interrupted run(ignoring);
-    kill(run.child->Pid(), signal);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(run.child->Running()) << "the ignored signal ended it";
-    kill(run.child->Pid(), SIGKILL);
-    const int raw = run.child->Wait(std::chrono::seconds(30));
-    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL) << raw;
-    run.ExpectUntouched();
+  for (const bool atlas : {false, true}) {
+    for (int signal : kSignals) {
+      if (signal == SIGKILL) continue;  // cannot be ignored
+      SCOPED_TRACE(std::string(atlas ? "atlas: " : "balance: ") + strsignal(signal));
+      Start ignoring;
+      ignoring.ignored = {signal};
+      Interrupted run(ignoring, atlas);
+      kill(run.child->Pid(), signal);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(run.child->Running()) << "the ignored signal ended it";
+      kill(run.child->Pid(), SIGKILL);
+      const int raw = run.child->Wait(std::chrono::seconds(30));
+      EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL) << raw;
+      run.ExpectUntouched();
+    }
   }
 }
 

@@ -22,11 +22,6 @@ namespace {
 std::mutex shortfallMutex;
 ThreadShortfall shortfall;
 
-void NoteShortfall(std::int32_t asked, std::int32_t made) {
-  std::lock_guard lock(shortfallMutex);
-  if (shortfall.asked == 0 || made < shortfall.made) shortfall = {asked, made};
-}
-
 // Joins every thread made, also when the caller leaves by an exception.
 struct Joiner {
   std::vector<std::thread>& pool;
@@ -78,7 +73,7 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
         std::lock_guard lock(mutex);
         --running;
         const auto made = std::max<std::int32_t>(1, static_cast<std::int32_t>(pool.size()));
-        if (made < workers) NoteShortfall(workers, made);
+        if (made < workers) NoteThreadShortfall(workers, made);
         break;
       }
     }
@@ -88,7 +83,7 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
       worker();
     } else if (progress != nullptr) {
       std::unique_lock lock(mutex);
-      while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
+      while (!finished.wait_for(lock, kProgressInterval, [&] { return running == 0; })) {
         lock.unlock();
         progress->Show();
         lock.lock();
@@ -96,6 +91,11 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
     }
   }
   if (failure) std::rethrow_exception(failure);
+}
+
+void NoteThreadShortfall(std::int32_t asked, std::int32_t made) {
+  std::lock_guard lock(shortfallMutex);
+  if (shortfall.asked == 0 || made < shortfall.made) shortfall = {asked, made};
 }
 
 ThreadShortfall TakeThreadShortfall() {

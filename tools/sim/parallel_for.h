@@ -23,6 +23,8 @@ struct ThreadShortfall {
   std::int32_t made = 0;
 };
 ThreadShortfall TakeThreadShortfall();
+// Records a shortfall of threads made outside ParallelFor, as ParallelFor records its own.
+void NoteThreadShortfall(std::int32_t asked, std::int32_t made);
 
 // The processors this process may run on (its affinity, which taskset and container limits
 // narrow), at least 1.

@@ -47,13 +47,13 @@ double ProgressBar::Seconds() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void ProgressBar::Show() {
+void ProgressBar::Show(const std::string& lead) {
   if (terminal_ == nullptr) return;
   // Clear to the end of the line: the new text may be shorter than the old.
-  *terminal_ << "\r" << ProgressLine(Done(), total_, Seconds()) << "\x1b[K" << std::flush;
+  *terminal_ << "\r" << lead << ProgressLine(Done(), total_, Seconds()) << "\x1b[K" << std::flush;
 }
 
-void ProgressBar::Finish() {
+void ProgressBar::Finish(const std::string& lead) {
   if (terminal_ == nullptr) return;
-  *terminal_ << "\r" << ProgressLine(Done(), total_, Seconds(), true) << "\x1b[K\n" << std::flush;
+  *terminal_ << "\r" << lead << ProgressLine(Done(), total_, Seconds(), true) << "\x1b[K\n" << std::flush;
 }

@@ -12,6 +12,9 @@
 // the rate and the time left, or once `finished` the rate and the time taken.
 std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds, bool finished = false);
 
+// How often the waiting thread redraws the bar.
+inline constexpr std::chrono::milliseconds kProgressInterval{100};
+
 class ProgressBar {
  public:
   // `terminal` null: a bar that counts but never draws.
@@ -22,10 +25,10 @@ class ProgressBar {
   // From any thread, as runs finish.
   void Advance(std::int64_t runs) { done_.fetch_add(runs, std::memory_order_relaxed); }
   std::int64_t Done() const { return done_.load(std::memory_order_relaxed); }
-  // From the waiting thread, a few times a second: redraws the line.
-  void Show();
+  // From the waiting thread, a few times a second: redraws the line, `lead` before the bar.
+  void Show(const std::string& lead = {});
   // The last line, ended, so that the shell's prompt starts below it.
-  void Finish();
+  void Finish(const std::string& lead = {});
 
  private:
   double Seconds() const;

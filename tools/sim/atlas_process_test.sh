@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The built tarnwick-sim atlas as a user runs it: under mpirun with 1, 3 and 4 ranks of 1 and 2
+# threads each the file is the single process's to the byte; a job killed mid-way (the single
+# process, or one rank of an mpirun job, with SIGKILL) and resumed gives the same file; a resume
+# under mpirun against other arguments is refused with status 2 and leaves the file alone.
+# Usage: atlas_process_test.sh ranks|interrupted TARNWICK_SIM [MPIRUN]
+set -euo pipefail
+mode=$1
+sim=$2
+mpirun=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Shared memory between ranks on one machine; no network transports to probe.
+export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
+launch=(--oversubscribe)
+[[ $(id -u) -eq 0 ]] && launch+=(--allow-run-as-root)
+mpi() {
+  local ranks=$1
+  shift
+  timeout 120 "$mpirun" "${launch[@]}" -n "$ranks" "$@"
+}
+
+small=(atlas --cull 19-20 --crossover 99-100 --mutation 26-33 --seeds 100-159)
+"$sim" "${small[@]}" --threads 2 --out "$work/one.csv" >/dev/null
+[[ $(wc -l <"$work/one.csv") -eq 34 ]] || fail "the single process wrote $(wc -l <"$work/one.csv") lines"
+
+if [[ $mode == ranks ]]; then
+  [[ -n "$mpirun" ]] || fail "no mpirun given"
+  for ranks in 1 3 4; do
+    for threads in 1 2; do
+      mpi "$ranks" "$sim" "${small[@]}" --threads "$threads" --out "$work/mpi.csv" >"$work/mpi.out"
+      cmp "$work/one.csv" "$work/mpi.csv" || fail "$ranks ranks x $threads threads differ"
+      grep -q "over $ranks rank" "$work/mpi.out" || fail "$ranks ranks: $(cat "$work/mpi.out")"
+    done
+  done
+
+  cp "$work/one.csv" "$work/before.csv"
+  status=0
+  mpi 3 "$sim" "${small[@]}" --from-generation 60 --out "$work/one.csv" --resume \
+    >"$work/refused.out" 2>"$work/refused.err" || status=$?
+  [[ $status -eq 2 ]] || fail "a resume of other arguments under mpirun ended with $status"
+  grep -q "holds other arguments" "$work/refused.err" || fail "no reason given: $(cat "$work/refused.err")"
+  [[ $(grep -c "holds other arguments" "$work/refused.err") -eq 1 ]] || fail "more than one rank said why"
+  cmp "$work/before.csv" "$work/one.csv" || fail "the refused resume changed the file"
+  echo "atlas rank tests passed"
+  exit 0
+fi
+
+# Long enough on one thread to be stopped part way: 120 cells of 150 runs.
+long=(atlas --cull 10-13 --crossover 100 --mutation 0-29 --seeds 0-149)
+"$sim" "${long[@]}" --threads 3 --out "$work/whole.csv" >/dev/null
+lines=$(wc -l <"$work/whole.csv")
+
+# Waits until the file holds a few rows but not all, then kills `victim` (the job's process, or
+# one of its children) and waits for the job to end.
+stop_midway() {
+  local pid=$1 victim=$2 file=$3
+  for _ in $(seq 1 2000); do
+    if [[ -f "$file" ]] && (($(wc -l <"$file") >= 12)); then break; fi
+    sleep 0.01
+  done
+  [[ $victim == child ]] && victim=$(pgrep -P "$pid" | tail -n 1)
+  kill -KILL "$victim"
+  wait "$pid" && fail "the job ended by itself before it was stopped"
+  local kept
+  kept=$(wc -l <"$file")
+  ((kept >= 12 && kept < lines)) || fail "stopped with $kept of $lines lines"
+}
+
+"$sim" "${long[@]}" --threads 1 --out "$work/killed.csv" >/dev/null 2>&1 &
+stop_midway $! $! "$work/killed.csv"
+# And the file cut in the middle of a line, as a crash of the machine may leave it.
+truncate -s -7 "$work/killed.csv"
+"$sim" "${long[@]}" --threads 2 --out "$work/killed.csv" --resume >/dev/null
+cmp "$work/whole.csv" "$work/killed.csv" || fail "the killed and resumed job differs"
+
+if [[ -n "$mpirun" ]]; then
+  # One rank dies: mpirun ends the others.
+  "$mpirun" "${launch[@]}" -n 3 "$sim" "${long[@]}" --threads 1 --out "$work/mpi-stopped.csv" >/dev/null 2>&1 &
+  stop_midway $! child "$work/mpi-stopped.csv"
+  mpi 4 "$sim" "${long[@]}" --threads 2 --out "$work/mpi-stopped.csv" --resume >/dev/null
+  cmp "$work/whole.csv" "$work/mpi-stopped.csv" || fail "the stopped and resumed mpirun job differs"
+
+fi
+echo "atlas interruption tests passed"
