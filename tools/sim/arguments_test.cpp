@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<FlagSpec, 3> kFlags{{{"--seed", true}, {"--rate", true}, {"--help", false}}};
+constexpr std::array<KnownFlag, 3> kFlags{{{"--seed", true}, {"--rate", true}, {"--help", false}}};
 
 struct ParseRow {
   std::vector<std::string_view> args;

@@ -60,7 +60,7 @@ namespace {
 constexpr std::string_view kCommand = "atlas";
 constexpr double kWholeAtlasRuns = 100.0 * 101.0 * 101.0 * kSeedCount;
 
-const std::vector<FlagSpec> kAtlasFlags{{"--cull", true},    {"--crossover", true},       {"--mutation", true},
+const std::vector<KnownFlag> kAtlasFlags{{"--cull", true},    {"--crossover", true},       {"--mutation", true},
                                         {"--seeds", true},   {"--from-generation", true}, {"--threads", true},
                                         {"--out", true},     {"--resume", false},         {"--picture", true},
                                         {"--help", false}};
@@ -138,9 +138,9 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   ProgressBar bar(progress ? &err : nullptr, cells * arguments.seeds.count);
   const auto start = std::chrono::steady_clock::now();
   const bool written =
-      LeadAtlas(arguments, first, cluster, &bar, [&](std::span<const FinishedCell> ready) {
+      LeadAtlas(arguments, first, cluster, &bar, [&](std::span<const FinishedCell> finished) {
         std::string rows;
-        for (const FinishedCell& cell : ready) {
+        for (const FinishedCell& cell : finished) {
           rows += AtlasRow(arguments.grid.At(cell.id), cell.statistics);
           means.push_back(PrintedMean(cell.statistics.mean));
         }

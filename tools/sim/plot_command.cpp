@@ -36,7 +36,7 @@ const char kPlotHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "plot";
-constexpr std::array<FlagSpec, 6> kFlags{{{"--rate", true},
+constexpr std::array<KnownFlag, 6> kFlags{{{"--rate", true},
                                           {"--seed", true},
                                           {"--out", true},
                                           {"--cull", true},

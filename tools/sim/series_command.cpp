@@ -41,7 +41,7 @@ const char kSeriesHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "series";
-constexpr std::array<FlagSpec, 6> kFlags{{{"--rate", true},
+constexpr std::array<KnownFlag, 6> kFlags{{{"--rate", true},
                                           {"--seed", true},
                                           {"--cull", true},
                                           {"--crossover", true},
