@@ -22,8 +22,8 @@ using platform::testing::kBlack;
 using platform::testing::kRed;
 using platform::testing::kWhite;
 constexpr RECT RectOf(const layout::Box& b) {
-  return {static_cast<std::int16_t>(b.left), static_cast<std::int16_t>(b.top), static_cast<std::int16_t>(b.right),
-          static_cast<std::int16_t>(b.bottom)};
+  return {static_cast<std::int16_t>(b.left), static_cast<std::int16_t>(b.top),
+          static_cast<std::int16_t>(b.right), static_cast<std::int16_t>(b.bottom)};
 }
 constexpr RECT kGraphArea = RectOf(layout::kGraph);
 constexpr std::int16_t kWidth = layout::kWindowWidth;

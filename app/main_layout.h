@@ -27,9 +27,7 @@ inline constexpr int kMiddleY = kWindowHeight / 2;
 inline constexpr int kControlWidth = 80;
 inline constexpr int kControlHeight = 25;
 
-constexpr Box At(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
-}
+constexpr Box At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
 inline constexpr Box kRateEntry = At(kMiddleX - 200, kMiddleY + 10, kControlWidth, kControlHeight);
 inline constexpr Box kPlotButton = At(kMiddleX - 250, kMiddleY + 78, kControlWidth, kControlHeight);

@@ -11,8 +11,8 @@ HWND CreateControl(HWND parent, LPCSTR className, LPCSTR text, DWORD style, cons
                    std::int16_t id) {
   return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, static_cast<std::int16_t>(box.left),
                       static_cast<std::int16_t>(box.top), static_cast<std::int16_t>(box.Width()),
-                      static_cast<std::int16_t>(box.Height()), parent, static_cast<HMENU>(id),
-                      hInstanceMain, nullptr);
+                      static_cast<std::int16_t>(box.Height()), parent, static_cast<HMENU>(id), hInstanceMain,
+                      nullptr);
 }
 
 // The controls where the layout puts them. -1 tells CreateWindow that the window could not be

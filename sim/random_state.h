@@ -8,9 +8,7 @@ inline constexpr std::uint32_t lcgMultiplier = 214013;
 inline constexpr std::uint32_t lcgIncrement = 2531011;
 
 // One step of the generator; the arithmetic wraps modulo 2^32.
-constexpr std::uint32_t LcgStep(std::uint32_t state) {
-  return state * lcgMultiplier + lcgIncrement;
-}
+constexpr std::uint32_t LcgStep(std::uint32_t state) { return state * lcgMultiplier + lcgIncrement; }
 
 // The largest output: outputs are 15 bits.
 inline constexpr std::int16_t lcgOutputMax = 0x7FFF;

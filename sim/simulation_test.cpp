@@ -184,8 +184,8 @@ TEST(ComputeFitness, IsTheWeightSumOver65536) {
   Simulation().fitnessDivisor = 65536;
   InitPopulation();
   Simulation().Population[3].genes[15] = 0;
-  std::fill(std::begin(Simulation().Population[4].genes),
-            std::end(Simulation().Population[4].genes), std::int16_t{0});
+  std::fill(std::begin(Simulation().Population[4].genes), std::end(Simulation().Population[4].genes),
+            std::int16_t{0});
   ComputeFitness();
   EXPECT_EQ(Simulation().Population[0].fitness, 65535.0f / 65536.0f);
   EXPECT_EQ(Simulation().Population[3].fitness, 32767.0f / 65536.0f);

@@ -92,8 +92,8 @@ inline constexpr std::int16_t IDCANCEL = 2;
 
 BOOL RegisterClass(const WNDCLASS* wc);
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x, std::int16_t y,
-                  std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId,
-                  HINSTANCE instance, void* param);
+                  std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                  void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, std::int16_t showState);

@@ -33,8 +33,8 @@ TEST_F(ControlTest, TextWiderThanTheBoxIsRefusedAtTheFirstCharacterThatDoesNotFi
 }
 
 TEST_F(ControlTest, AutoScrollEditTakesLongText) {
-  const HWND wide = Child(dialog, 7, {20, 110, 60, 130},
-                          WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, "edit", "");
+  const HWND wide =
+      Child(dialog, 7, {20, 110, 60, 130}, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, "edit", "");
   SetFocus(wide);
   const std::string attempt = "a long text for a narrow box";
   screen().Type(attempt);
@@ -74,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EditKeys,
                                                     },
                                                     "bcdef", ""},
                                            EditCase{"BackspaceAtStart",
-                                                    [](HeadlessDisplay& s) { s.Key(VK_BACK); },
-                                                    "abcdef", ""},
+                                                    [](HeadlessDisplay& s) { s.Key(VK_BACK); }, "abcdef", ""},
                                            EditCase{"DeleteAtEnd",
                                                     [](HeadlessDisplay& s) {
                                                       s.Key(VK_END);

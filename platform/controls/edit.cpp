@@ -84,9 +84,7 @@ void Changed(HWND hwnd, Edit& e) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-std::int16_t ClientX(LPARAM lParam) {
-  return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-}
+std::int16_t ClientX(LPARAM lParam) { return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))); }
 
 // The character boundary nearest to client x.
 std::size_t IndexAt(const Edit& e, std::int16_t x) {
@@ -124,8 +122,7 @@ void Cut(Edit& e) {
 
 void Paste(HWND hwnd, Edit& e) {
   if (Display* d = CurrentDisplay()) {
-    e.line.ReplaceSelection(LineEdit::FirstLine(d->ClipboardText()), FitsBox(hwnd),
-                            LineEdit::Run::None);
+    e.line.ReplaceSelection(LineEdit::FirstLine(d->ClipboardText()), FitsBox(hwnd), LineEdit::Run::None);
   }
 }
 
@@ -263,9 +260,8 @@ void Paint(HWND hwnd, Edit& e) {
   DrawRun(dc, static_cast<std::int16_t>(x0 + Width(text, b)), y, text.substr(b), false);
   if (e.focused && e.caretOn) {
     const std::int16_t x = CaretX(e);
-    FillColour(
-        dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight())},
-        kBlack);
+    FillColour(dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight())},
+               kBlack);
   }
   EndPaint(hwnd, &ps);
 }
@@ -297,8 +293,8 @@ LRESULT OnText(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnSelection(HWND hwnd, Edit& e, UINT message, LPARAM lParam) {
   if (message == EM_GETSEL) {
-    return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(e.line.SelStart()),
-                                         static_cast<WORD>(e.line.SelEnd())));
+    return static_cast<LRESULT>(
+        MAKELONG(static_cast<WORD>(e.line.SelStart()), static_cast<WORD>(e.line.SelEnd())));
   }
   const DWORD ends = static_cast<DWORD>(lParam);
   e.line.Select(LOWORD(ends), HIWORD(ends));

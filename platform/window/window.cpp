@@ -17,8 +17,8 @@ namespace {
 BOOL AddClass(const WNDCLASS* wc, bool system) {
   if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || !*wc->lpszClassName) return FALSE;
   if (platform::win::FindClass(wc->lpszClassName)) return FALSE;
-  Sys().classes.push_back({wc->lpszClassName, wc->style, wc->lpfnWndProc, wc->hInstance,
-                           wc->hCursor, wc->hbrBackground, system});
+  Sys().classes.push_back(
+      {wc->lpszClassName, wc->style, wc->lpfnWndProc, wc->hInstance, wc->hCursor, wc->hbrBackground, system});
   return TRUE;
 }
 
@@ -76,8 +76,8 @@ BOOL RegisterSystemClass(const WNDCLASS& wc) { return AddClass(&wc, true); }
 }  // namespace platform
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x, std::int16_t y,
-                  std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId,
-                  HINSTANCE instance, void* param) {
+                  std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                  void* param) {
   if (!className) return 0;
   const platform::win::WindowClass* cls = platform::win::FindClass(className);
   if (!cls) return 0;
@@ -196,8 +196,7 @@ BOOL ShowWindow(HWND hwnd, std::int16_t showState) {
     return wasVisible;
   }
   w->visible = true;
-  w->minimized =
-      showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE;
+  w->minimized = showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE;
   ShowNative(*w);
   if (!wasShowing && platform::win::IsShowing(*w)) {
     w->frameDirty = true;
@@ -268,8 +267,7 @@ void GetClientRect(HWND hwnd, RECT* rect) {
     return;
   }
   const RECT c = platform::win::ClientInWindow(*w);
-  *rect = {0, 0, static_cast<std::int16_t>(c.right - c.left),
-           static_cast<std::int16_t>(c.bottom - c.top)};
+  *rect = {0, 0, static_cast<std::int16_t>(c.right - c.left), static_cast<std::int16_t>(c.bottom - c.top)};
 }
 
 void GetWindowRect(HWND hwnd, RECT* rect) {
@@ -324,8 +322,8 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 
 std::int16_t GetWindowText(HWND hwnd, LPSTR buffer, std::int16_t capacity) {
   if (!buffer || capacity <= 0 || !Find(hwnd)) return 0;
-  return static_cast<std::int16_t>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity),
-                                               reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<std::int16_t>(
+      SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
 }
 
 std::int16_t GetWindowTextLength(HWND hwnd) {

@@ -50,8 +50,7 @@ POINT WindowOriginOnSurface(const Window& w) {
   const Window* parent = Find(w.parent);
   if (!parent) return {0, 0};
   const POINT p = ClientOriginOnSurface(*parent);
-  return {static_cast<std::int16_t>(p.x + w.rect.left),
-          static_cast<std::int16_t>(p.y + w.rect.top)};
+  return {static_cast<std::int16_t>(p.x + w.rect.left), static_cast<std::int16_t>(p.y + w.rect.top)};
 }
 }  // namespace
 

@@ -26,7 +26,8 @@ constexpr std::uint16_t intactGenome = 0xFFFF;
 // The load of a generation whose weight sums add up to `sum`, rounded as MeanFitness and the run
 // round it: the product with the single-precision 0.01, then 1 minus it.
 inline float LoadOfSum(std::int32_t sum) {
-  const float mean = static_cast<float>(static_cast<double>(sum) / runFitnessDivisor * static_cast<double>(0.01f));
+  const float mean =
+      static_cast<float>(static_cast<double>(sum) / runFitnessDivisor * static_cast<double>(0.01f));
   return static_cast<float>(1.0 - static_cast<double>(mean));
 }
 

@@ -30,9 +30,7 @@ TEST(SortGenomes, AscendingLikeStdSort) {
   const auto anyValue = [&] { return static_cast<std::uint16_t>(random()); };
   const auto crowded = [&] { return static_cast<std::uint16_t>(0xFF00 | (random() % 8)); };
   const auto fewValues = [&] { return static_cast<std::uint16_t>((random() % 3) * 0x7FFF); };
-  const auto nearIntact = [&] {
-    return static_cast<std::uint16_t>(0xFFFF ^ (1u << (random() % 16)));
-  };
+  const auto nearIntact = [&] { return static_cast<std::uint16_t>(0xFFFF ^ (1u << (random() % 16))); };
   for (int round = 0; round < 400; ++round) {
     std::uint16_t genomes[populationSize];
     for (std::uint16_t& genome : genomes) {
@@ -56,8 +54,7 @@ TEST(SortGenomes, AscendingLikeStdSort) {
     for (SortGenomesFunction sort : Sorts()) {
       std::uint16_t sorted[populationSize];
       sort(genomes, sorted);
-      ASSERT_EQ(std::vector<std::uint16_t>(sorted, sorted + populationSize), expected)
-          << "round " << round;
+      ASSERT_EQ(std::vector<std::uint16_t>(sorted, sorted + populationSize), expected) << "round " << round;
     }
   }
 }
@@ -66,8 +63,7 @@ TEST(SortGenomes, AscendingLikeStdSort) {
 // them. Each pair sits on an edge of a build: the bias of the signed SSE2 lanes, the padding value
 // inside the population, the extremes, neighbours.
 TEST(SortGenomes, TwoValuesAnywhere) {
-  const std::uint16_t pairs[][2] = {
-      {0x7FFF, 0x8000}, {0xFFFE, 0xFFFF}, {0x0000, 0xFFFF}, {0x0000, 0x0001}};
+  const std::uint16_t pairs[][2] = {{0x7FFF, 0x8000}, {0xFFFE, 0xFFFF}, {0x0000, 0xFFFF}, {0x0000, 0x0001}};
   std::mt19937 random(7);
   for (const auto& [low, high] : pairs) {
     std::vector<std::vector<std::uint16_t>> populations;

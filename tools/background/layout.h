@@ -12,8 +12,8 @@ inline constexpr int kWidth = layout::kWindowWidth;
 inline constexpr int kHeight = layout::kWindowHeight;
 
 // Both prompts, one above the other.
-inline constexpr Box kPrompts{layout::kFirstPrompt.left, layout::kFirstPrompt.top, layout::kSecondPrompt.right,
-                              layout::kSecondPrompt.bottom};
+inline constexpr Box kPrompts{layout::kFirstPrompt.left, layout::kFirstPrompt.top,
+                              layout::kSecondPrompt.right, layout::kSecondPrompt.bottom};
 inline constexpr Box kRateEntry = layout::kRateEntry;
 inline constexpr Box kPlotButton = layout::kPlotButton;
 inline constexpr Box kCloseButton = layout::kCloseButton;

@@ -17,12 +17,12 @@ inline constexpr std::int32_t kMaxThreads = 1024;
 
 // The flags of every many-run command; each adds its own to them.
 inline constexpr std::array<KnownFlag, 7> kBatchFlags{{{"--seeds", true},
-                                                      {"--cull", true},
-                                                      {"--crossover", true},
-                                                      {"--threads", true},
-                                                      {"--format", true},
-                                                      {"--out", true},
-                                                      {"--help", false}}};
+                                                       {"--cull", true},
+                                                       {"--crossover", true},
+                                                       {"--threads", true},
+                                                       {"--format", true},
+                                                       {"--out", true},
+                                                       {"--help", false}}};
 inline constexpr std::array<std::string_view, 2> kTableFormats{"csv", "json"};
 
 // kBatchFlags and `own`.

@@ -37,11 +37,11 @@ namespace {
 
 constexpr std::string_view kCommand = "plot";
 constexpr std::array<KnownFlag, 6> kFlags{{{"--rate", true},
-                                          {"--seed", true},
-                                          {"--out", true},
-                                          {"--cull", true},
-                                          {"--crossover", true},
-                                          {"--help", false}}};
+                                           {"--seed", true},
+                                           {"--out", true},
+                                           {"--cull", true},
+                                           {"--crossover", true},
+                                           {"--help", false}}};
 
 }  // namespace
 

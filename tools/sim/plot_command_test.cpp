@@ -37,9 +37,9 @@ class ProgramGraph : public ::testing::Test {
                         layout::kWindowHeight, 0, 0, 0, nullptr);
     // The program's graph control where the layout puts it: the built-in static class,
     // white-rectangle style, no border.
-    graph = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT,
-                         static_cast<std::int16_t>(layout::kGraph.left), static_cast<std::int16_t>(layout::kGraph.top),
-                         kWidth, kHeight, host, 1002, 0, nullptr);
+    graph = CreateWindow(
+        "static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, static_cast<std::int16_t>(layout::kGraph.left),
+        static_cast<std::int16_t>(layout::kGraph.top), kWidth, kHeight, host, 1002, 0, nullptr);
     TheExperiment() = ExperimentState{};
   }
   void TearDown() override {

@@ -42,11 +42,11 @@ namespace {
 
 constexpr std::string_view kCommand = "series";
 constexpr std::array<KnownFlag, 6> kFlags{{{"--rate", true},
-                                          {"--seed", true},
-                                          {"--cull", true},
-                                          {"--crossover", true},
-                                          {"--format", true},
-                                          {"--help", false}}};
+                                           {"--seed", true},
+                                           {"--cull", true},
+                                           {"--crossover", true},
+                                           {"--format", true},
+                                           {"--help", false}}};
 constexpr std::array<std::string_view, 2> kFormats{"csv", "json"};
 
 }  // namespace
