@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #include "sim/fast/fast_run.h"
 #include "sim/random.h"
@@ -65,8 +66,8 @@ Outcome RunFrom(std::uint32_t start, RunFunction run, std::int16_t cull, std::in
 // Every cull and crossover that takes a path of its own, with percentages out of range too.
 bool FastMatchesPlainAcrossArguments() {
   int runs = 0;
-  for (const std::int16_t cull : {0, 20, 50, 99}) {
-    for (const std::int16_t crossover : {-1, 0, 37, 99, 100, 101}) {
+  for (const std::int16_t cull : std::initializer_list<std::int16_t>{0, 20, 50, 99}) {
+    for (const std::int16_t crossover : std::initializer_list<std::int16_t>{-1, 0, 37, 99, 100, 101}) {
       for (int k = 0; k < 12; ++k) {
         const std::uint32_t start = static_cast<std::uint32_t>(k * 2654435761u + cull * 40503u + crossover);
         const auto mutation = static_cast<std::int16_t>(k == 0    ? -5

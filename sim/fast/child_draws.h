@@ -79,6 +79,9 @@ std::uint32_t DrawCrossedChildrenSse2(std::uint32_t state, const DrawRules& rule
                                       ChildDraws& draws);
 std::uint32_t DrawCrossedChildrenAvx2(std::uint32_t state, const DrawRules& rules, int count,
                                       ChildDraws& draws);
+// The SSE2 shape with 32-bit state lanes (SSE4.1's multiply): the WebAssembly build's.
+std::uint32_t DrawCrossedChildrenSse41(std::uint32_t state, const DrawRules& rules, int count,
+                                       ChildDraws& draws);
 // When a crossover decision is drawn (crossoverPercent below 100), from the stream's marks made by
 // `make`.
 std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state, const DrawRules& rules,

@@ -1,5 +1,7 @@
-// The fast run's paths in WebAssembly: the SSE2 build alone, compiled to WebAssembly SIMD through
-// emscripten's SSE2 header. There is no processor to ask and nothing wider to choose.
+// The fast run's paths in WebAssembly: the SSE2 build compiled to WebAssembly SIMD through
+// emscripten's SSE2 header, its two producers that step generator states in the shape with 32-bit
+// lanes (SSE4.1's multiply, WebAssembly's i32x4.mul) in place of 16-bit halves. There is no
+// processor to ask and nothing wider to choose.
 #include "sim/fast/fast_builds.h"
 
 bool Avx2Available() { return false; }
@@ -9,6 +11,6 @@ bool Avx512Available() { return false; }
 RunPath FastestPath() { return RunPath::baseline; }
 
 const FastBuild& BuildOf(RunPath) {
-  static constexpr FastBuild baseline{&DrawCrossedChildrenSse2, &MakeMarksSse2, &SortGenomesSse2};
+  static constexpr FastBuild baseline{&DrawCrossedChildrenSse41, &MakeMarksSse41, &SortGenomesSse2};
   return baseline;
 }

@@ -38,6 +38,8 @@ using MakeMarksFunction = void (*)(std::uint32_t state, const MarkRules& rules, 
 // The plain form, one output at a time: the reference for the vector forms.
 void MakeMarksPlain(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks);
 void MakeMarksSse2(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks);
+// The SSE2 shape with 32-bit state lanes (SSE4.1's multiply): the WebAssembly build's.
+void MakeMarksSse41(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks);
 // Only on a processor with AVX2.
 void MakeMarksAvx2(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks);
 // Only on a processor with AVX-512 F, BW and VL.
