@@ -6,20 +6,28 @@
 #include <string>
 
 #include "app/headless_run.h"
+#include "app/main_layout.h"
 #include "app/main_window.h"
 #include "experiment/experiment_state.h"
 #include "picture/dib.h"
 #include "platform/controls/message_box.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/gdi/test_surface.h"
 #include "platform/window/window_system.h"
 
 namespace app::testing {
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kRed = 0xFF0000;
-constexpr RECT kGraphArea{336, 50, 592, 270};
+using platform::testing::kBlack;
+using platform::testing::kRed;
+using platform::testing::kWhite;
+constexpr RECT RectOf(const layout::Box& b) {
+  return {static_cast<std::int16_t>(b.left), static_cast<std::int16_t>(b.top),
+          static_cast<std::int16_t>(b.right), static_cast<std::int16_t>(b.bottom)};
+}
+constexpr RECT kGraphArea = RectOf(layout::kGraph);
+constexpr std::int16_t kWidth = layout::kWindowWidth;
+constexpr std::int16_t kHeight = layout::kWindowHeight;
 
 RECT ClientRectOf(HWND parent, HWND child) {
   RECT outer{};
@@ -70,10 +78,10 @@ TEST(Program, WindowIsCentredAndControlsTakeTheirPlaces) {
       EXPECT_EQ(window, screen.window) << screen.width << " x " << screen.height;
       RECT client{};
       GetClientRect(run.Main(), &client);
-      EXPECT_EQ(client, (RECT{0, 0, 622, 321}));
-      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_RATE)), (RECT{111, 170, 191, 195}));
-      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_PLOT)), (RECT{61, 238, 141, 263}));
-      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_CLOSE)), (RECT{171, 238, 251, 263}));
+      EXPECT_EQ(client, (RECT{0, 0, kWidth, kHeight}));
+      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_RATE)), RectOf(layout::kRateEntry));
+      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_PLOT)), RectOf(layout::kPlotButton));
+      EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_CLOSE)), RectOf(layout::kCloseButton));
       EXPECT_EQ(ClientRectOf(run.Main(), run.Control(IDC_GRAPH)), kGraphArea);
       EXPECT_EQ(GetFocus(), run.Control(IDC_RATE));
       const auto* native = run.screen().Find(platform::NativeWindowOf(run.Main()));
@@ -90,18 +98,18 @@ TEST(Program, FirstPaintShowsThePicturePromptsAndAWhiteGraph) {
   ProgramRun run;
   run.Then([&] {
     const platform::Surface shown = run.Capture();
-    ASSERT_EQ(shown.width, 622);
+    ASSERT_EQ(shown.width, kWidth);
     EXPECT_EQ(Count(shown, kGraphArea, IsNotWhite), 0) << "no axes before the first Plot";
-    EXPECT_GT(Count(shown, RECT{50, 56, 250, 120}, IsDark), 100) << "the first prompt";
-    EXPECT_GT(Count(shown, RECT{50, 126, 250, 200}, IsDark), 60) << "the second prompt";
+    EXPECT_GT(Count(shown, RectOf(layout::kFirstPrompt), IsDark), 100) << "the first prompt";
+    EXPECT_GT(Count(shown, RectOf(layout::kSecondPrompt), IsDark), 60) << "the second prompt";
 
     // Away from the prompts and controls the window is the picture itself.
-    auto picture = std::make_shared<platform::Surface>(622, 321);
-    const HDC dc = platform::CreateSurfaceDC(picture, POINT{0, 0}, RECT{0, 0, 622, 321});
+    auto picture = std::make_shared<platform::Surface>(kWidth, kHeight);
+    const HDC dc = platform::CreateSurfaceDC(picture, POINT{0, 0}, RECT{0, 0, kWidth, kHeight});
     backgroundDib.Paint(dc);
     platform::DeleteSurfaceDC(dc);
     int differing = 0;
-    for (int y = 0; y < 321; ++y)
+    for (int y = 0; y < kHeight; ++y)
       for (int x = 260; x < 330; ++x) differing += shown.At(x, y) != picture->At(x, y);
     EXPECT_EQ(differing, 0);
     run.ClickControl(IDC_CLOSE);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/main_layout.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "picture/dib.h"
@@ -15,9 +16,6 @@ HWND hwndMain = 0;
 HPALETTE backgroundPalette = 0;
 
 namespace {
-
-constexpr std::int16_t kWindowWidth = 622;
-constexpr std::int16_t kWindowHeight = 321;
 
 // The picture lives beside the executable, whatever the length of the install path.
 std::string PicturePath(HINSTANCE instance) {
@@ -96,10 +94,13 @@ std::int16_t WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR /*comma
     return Fail("cannot register the main window class");
   }
 
-  const std::int16_t x = static_cast<std::int16_t>(GetSystemMetrics(SM_CXSCREEN) / 2 - 310);
-  const std::int16_t y = static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN) / 2 - 156);
-  hwndMain = CreateWindow("TarnwickMain", "Tarnwick", WS_POPUP | WS_VISIBLE, x, y, kWindowWidth,
-                          kWindowHeight, 0, 0, hInstance, nullptr);
+  const std::int16_t x =
+      static_cast<std::int16_t>(GetSystemMetrics(SM_CXSCREEN) / 2 - layout::kCornerLeftOfMiddle);
+  const std::int16_t y =
+      static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN) / 2 - layout::kCornerAboveMiddle);
+  hwndMain = CreateWindow("TarnwickMain", "Tarnwick", WS_POPUP | WS_VISIBLE, x, y,
+                          static_cast<std::int16_t>(layout::kWindowWidth),
+                          static_cast<std::int16_t>(layout::kWindowHeight), 0, 0, hInstance, nullptr);
   if (!hwndMain) {
     ReleasePicture();
     return Fail("cannot create the main window");

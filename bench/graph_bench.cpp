@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/main_layout.h"
 #include "experiment/experiment_state.h"
 #include "graph/load_graph.h"
 #include "platform/api/platform.h"
@@ -18,9 +19,12 @@ struct GraphControl {
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "BenchHost";
     RegisterClass(&wc);
-    host = CreateWindow("BenchHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 622, 321, 0, 0, 0, nullptr);
-    graph = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 336, 50, 256, 220, host, 1002, 0,
-                         nullptr);
+    // The main window's graph, where the layout puts it.
+    host = CreateWindow("BenchHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, layout::kWindowWidth,
+                        layout::kWindowHeight, 0, 0, 0, nullptr);
+    graph = CreateWindow(
+        "static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, static_cast<std::int16_t>(layout::kGraph.left),
+        static_cast<std::int16_t>(layout::kGraph.top), kGraphWidth, kGraphHeight, host, 1002, 0, nullptr);
     for (int g = 0; g < 100; ++g)
       TheExperiment().loadSeries[g] =
           static_cast<float>(0.2 * (1.0 - std::exp(-g / 8.0)) + 0.02 * std::sin(g));

@@ -1,9 +1,10 @@
-// Presenting the main window's 622 x 321 surface through the SDL2 backend: what each reveal tick
+// Presenting the main window's surface through the SDL2 backend: what each reveal tick
 // costs on a real screen beyond the drawing. Needs a display: run it under tests/e2e/xvfb.sh.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "app/main_layout.h"
 #include "platform/api/process.h"
 #include "platform/display/sdl/sdl_display.h"
 
@@ -16,9 +17,14 @@ void BM_PresentMainWindow(benchmark::State& state) {
     state.SkipWithError(("no display: " + error).c_str());
     return;
   }
-  auto surface = std::make_shared<platform::Surface>(622, 321, platform::Pixel(240, 240, 230));
-  const platform::NativeWindow w =
-      display->CreateNativeWindow({202, 228, 824, 549}, surface, "Tarnwick", true);
+  auto surface = std::make_shared<platform::Surface>(layout::kWindowWidth, layout::kWindowHeight,
+                                                     platform::Pixel(240, 240, 230));
+  // Where the program puts it on a 1024 x 768 screen.
+  const RECT at{static_cast<std::int16_t>(1024 / 2 - layout::kCornerLeftOfMiddle),
+                static_cast<std::int16_t>(768 / 2 - layout::kCornerAboveMiddle),
+                static_cast<std::int16_t>(1024 / 2 - layout::kCornerLeftOfMiddle + layout::kWindowWidth),
+                static_cast<std::int16_t>(768 / 2 - layout::kCornerAboveMiddle + layout::kWindowHeight)};
+  const platform::NativeWindow w = display->CreateNativeWindow(at, surface, "Tarnwick", true);
   display->ShowNativeWindow(w, platform::NativeShow::Shown);
   std::uint32_t shade = 0;
   for (auto _ : state) {

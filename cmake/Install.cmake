@@ -5,9 +5,7 @@
 # target is known.
 function(tarnwick_install_rules)
   include(GNUInstallDirs)
-  if(TARGET tarnwick-sim)
-    install(TARGETS tarnwick-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
+  install(TARGETS tarnwick-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/app/tarnwick.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # The icon the entry names (Icon=tarnwick), where icon themes look: a fixed size and a scalable one.

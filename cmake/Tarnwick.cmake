@@ -1,7 +1,11 @@
 # Compiler flags shared by every target, and the helpers that declare tests and fuzz targets.
 
 # The simulation is bit-exact by design: no fused multiply-adds, no fast-math, no host-specific ISA.
-add_compile_options(-Wall -Wextra -Wpedantic -ffp-contract=off)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -ffp-contract=off)
+# g++'s -Wconversion leaves sign changes alone; clang's would add them.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-Wno-sign-conversion)
+endif()
 if(TARNWICK_WERROR)
   add_compile_options(-Werror)
 endif()
@@ -16,18 +20,42 @@ if(TARNWICK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# tarnwick_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# Every include names its room from the top of the tree (#include "sim/random.h"). The libraries
+# at the bottom of the house publish that root; every target above them gets it by linking them,
+# so a program includes only what it links.
+function(tarnwick_include_root target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# tarnwick_test_tmpdir(NAME OUT_VAR): a scratch folder for the tests of NAME under this build tree,
+# so that tests keep their files out of the shared /tmp and two build trees never meet there. The
+# GoogleTest programs get it as TEST_TMPDIR (their TempDir()), other tests as TMPDIR.
+function(tarnwick_test_tmpdir name out)
+  set(dir ${CMAKE_BINARY_DIR}/test_tmp/${name})
+  file(MAKE_DIRECTORY ${dir})
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# tarnwick_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DEFINITIONS NAME="value" ...]
+#                   [OUTPUT_DIRECTORY dir])
 # A GoogleTest program; its cases are registered with CTest one by one.
 function(tarnwick_add_test name)
   if(NOT TARNWICK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "OUTPUT_DIRECTORY" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(T_DEFINITIONS)
+    target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
+  endif()
+  if(T_OUTPUT_DIRECTORY)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${T_OUTPUT_DIRECTORY})
+  endif()
+  tarnwick_test_tmpdir(${name} tmpdir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       PROPERTIES LABELS unit)
+                       PROPERTIES LABELS unit ENVIRONMENT TEST_TMPDIR=${tmpdir})
 endfunction()
 
 # tarnwick_add_fuzz(NAME SOURCES a.cpp LIBS lib CORPUS dir)
@@ -42,5 +70,6 @@ function(tarnwick_add_fuzz name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 ${F_CORPUS})
-  set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)
+  tarnwick_test_tmpdir(${name} tmpdir)
+  set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz ENVIRONMENT "TMPDIR=${tmpdir}")
 endfunction()

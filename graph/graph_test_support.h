@@ -1,22 +1,22 @@
-// What the graph tests share: the control's 256 x 220 picture, where ink fell, and a count of the
-// pens and fonts alive in the platform.
+// What the graph tests share: the control's picture, where ink fell, and a count of the pens and
+// fonts alive in the platform.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "graph/graph_size.h"
 #include "graph/load_graph.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/test_surface.h"
 
 namespace graph::testing {
 
-inline constexpr std::uint32_t kWhite = 0xFFFFFF;
-inline constexpr std::uint32_t kBlack = 0x000000;
-inline constexpr std::uint32_t kRed = 0xFF0000;
-// The program's graph control and its plot rectangle.
-inline constexpr int kGraphWidth = 256;
-inline constexpr int kGraphHeight = 220;
-inline constexpr Rect kPlotRect{37, 20, 228, 185};
+using platform::testing::kBlack;
+using platform::testing::kRed;
+using platform::testing::kWhite;
+// The plot rectangle of the program's graph control.
+inline constexpr Rect kPlotRect{37, 20, kGraphWidth - 28, kGraphHeight - 35};
 
 // The smallest rectangle holding every pixel of `surface` inside `area` that is not white; empty
 // (all zero) when there is none.

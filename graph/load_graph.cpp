@@ -13,12 +13,10 @@ constexpr std::int16_t kDivisions = 5;
 constexpr float kGenerations = 100.0f;
 constexpr float kMaxLoad = 1.0f;
 
-// The plot area inside the control's client rectangle, leaving room for labels and titles.
 Rect PlotRect(HWND graphWindow) {
   Rect client{};
   GetClientRect(graphWindow, &client);
-  return Rect{static_cast<std::int16_t>(client.left + 37), static_cast<std::int16_t>(client.top + 20),
-              static_cast<std::int16_t>(client.right - 28), static_cast<std::int16_t>(client.bottom - 35)};
+  return PlotRectIn(client);
 }
 
 void PlotGeneration(HDC dc, ExperimentState& state, Rect plotRect, std::int16_t generation) {
@@ -27,6 +25,11 @@ void PlotGeneration(HDC dc, ExperimentState& state, Rect plotRect, std::int16_t 
 }
 
 }  // namespace
+
+Rect PlotRectIn(Rect client) {
+  return Rect{static_cast<std::int16_t>(client.left + 37), static_cast<std::int16_t>(client.top + 20),
+              static_cast<std::int16_t>(client.right - 28), static_cast<std::int16_t>(client.bottom - 35)};
+}
 
 void DrawGraph(HWND graphWindow, std::int16_t full) {
   if (graphWindow == 0) return;

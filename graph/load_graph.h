@@ -14,6 +14,9 @@ using Point = POINT;
 // full zero: one step, the segment to generation shownCount, then shownCount + 1.
 void DrawGraph(HWND graphWindow, std::int16_t full);
 
+// The plot area inside a graph's client rectangle, leaving room for the labels and titles.
+Rect PlotRectIn(Rect client);
+
 // Clears the control and centres "Please Wait" in it.
 void ShowPleaseWait(HWND graphWindow);
 

@@ -10,7 +10,6 @@
 #include "graph/graph_test_support.h"
 #include "platform/api/platform.h"
 #include "platform/display/headless.h"
-#include "platform/gdi/png_writer.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_system.h"
 
@@ -132,9 +131,6 @@ TEST_F(GraphControl, ARevealStepByStepEqualsOneFullRedrawAndLeavesNoObjects) {
   EXPECT_EQ(Picture().pixels, stepped.pixels) << "two full redraws in a row";
   EXPECT_EQ(LivePensAndFonts(), objects);
   EXPECT_EQ(TheExperiment().lastPoint.x, 226);
-
-  const std::string png = ::testing::TempDir() + "tarnwick_graph_full_reveal.png";
-  EXPECT_TRUE(platform::WritePng(stepped, png.c_str()));
 }
 
 TEST_F(GraphControl, NoWindowChangesNothing) {

@@ -165,8 +165,8 @@ std::int16_t Dib::Paint(HDC dc, const Rect* dest, const Rect* source, HPALETTE p
     result = SetDIBitsToDevice(dc, dst.left, dst.top, dstWidth, dstHeight, src.left, srcY, 0,
                                static_cast<UINT>(height), bits, info, DIB_RGB_COLORS);
   } else {
-    result = StretchDIBits(dc, dst.left, dst.top, dstWidth, dstHeight, src.left, srcY, srcWidth,
-                           srcHeight, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    result = StretchDIBits(dc, dst.left, dst.top, dstWidth, dstHeight, src.left, srcY, srcWidth, srcHeight,
+                           bits, info, DIB_RGB_COLORS, SRCCOPY);
   }
   Unlock();
   if (kept != 0) {

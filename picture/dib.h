@@ -30,8 +30,7 @@ class Dib {
   HPALETTE CreatePalette();
   // Draws the picture (or `source` of it, row 0 at the top) into `dest`, both defaulting to the
   // whole picture at the device context's origin; the drawing call's result, 0 when not locked.
-  std::int16_t Paint(HDC dc, const Rect* dest = nullptr, const Rect* source = nullptr,
-                     HPALETTE palette = 0);
+  std::int16_t Paint(HDC dc, const Rect* dest = nullptr, const Rect* source = nullptr, HPALETTE palette = 0);
 
   HGLOBAL hMem = 0;
   BYTE* lpData = nullptr;

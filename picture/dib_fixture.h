@@ -3,6 +3,9 @@
 // them on. Only the Dib's tests use it.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,10 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "platform/gdi/surface.h"
 #include "platform/gdi/surface_dc.h"
@@ -35,9 +34,9 @@ struct BmpRecipe {
   std::uint16_t bitCount = 8;
   std::uint32_t compression = 0;
   std::uint32_t clrUsed = 0;
-  std::vector<Colour> table;      // colour table as written (any length, whatever clrUsed says)
-  std::vector<std::uint8_t> bits; // pixel bytes as written, rows bottom-up
-  std::uint32_t trailing = 0;     // zero bytes after the bits
+  std::vector<Colour> table;       // colour table as written (any length, whatever clrUsed says)
+  std::vector<std::uint8_t> bits;  // pixel bytes as written, rows bottom-up
+  std::uint32_t trailing = 0;      // zero bytes after the bits
 };
 
 // Entry i of the tests' colour tables: distinct for every i below 256.

@@ -20,16 +20,30 @@
 
 namespace {
 
-// One file for the whole run, rewritten for each input: Load reads from a path.
-const std::string& InputPath() {
-  static const std::string path = [] {
-    char name[] = "/tmp/tarnwick_dib_fuzz_XXXXXX";
-    const int fd = mkstemp(name);
+// One file for the whole run, rewritten for each input (Load reads from a path): in $TMPDIR (the
+// test's own folder under CTest), and removed when the run ends.
+class InputFile {
+ public:
+  InputFile() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/tarnwick_dib_fuzz_XXXXXX";
+    const int fd = mkstemp(pattern.data());
     if (fd < 0) std::abort();
     close(fd);
-    return std::string(name);
-  }();
-  return path;
+    path_ = pattern;
+  }
+  ~InputFile() { unlink(path_.c_str()); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& InputPath() {
+  static const InputFile file;
+  return file.Path();
 }
 
 void WriteInput(const std::uint8_t* data, std::size_t size) {

@@ -9,9 +9,7 @@ std::uint32_t ReadU32(const BYTE* p) {
          (std::uint32_t{p[3]} << 24);
 }
 
-std::uint16_t ReadU16(const BYTE* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const BYTE* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 constexpr std::uint32_t kCoreHeaderBytes = 40;
 
@@ -21,9 +19,7 @@ bool IsHeaderKindWeRead(std::uint32_t size) {
   return size == 40 || size == 108 || size == 124;
 }
 
-bool IsBitCountWeRead(std::uint16_t bits) {
-  return bits == 1 || bits == 4 || bits == 8 || bits == 24;
-}
+bool IsBitCountWeRead(std::uint16_t bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24; }
 
 }  // namespace
 
@@ -72,8 +68,8 @@ bool IsPackedDibSound(const BYTE* data, std::uint32_t bytes) {
   }
   // All in 64 bits: at kMaxSide a 24-bit picture needs about 48 MB, far inside the range.
   const std::uint64_t rowBytes = ((std::uint64_t(f.width) * f.bitCount + 31) / 32) * 4;
-  const std::uint64_t needed = std::uint64_t{f.size} + 4 * std::uint64_t{colours} +
-                               rowBytes * std::uint64_t(f.height);
+  const std::uint64_t needed =
+      std::uint64_t{f.size} + 4 * std::uint64_t{colours} + rowBytes * std::uint64_t(f.height);
   return needed <= bytes;
 }
 

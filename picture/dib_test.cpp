@@ -127,7 +127,7 @@ TEST_P(DepthTable, CreatePaletteLeavesThePictureLoadedAndUnlocked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dib, DepthTable, testing::ValuesIn(kDepths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 const DepthCase& EightBit() { return kDepths[2]; }
 
@@ -161,9 +161,11 @@ TEST(Dib, BitsFollowTheColourTableWhateverTheOffsetSays) {
 
 TEST(Dib, MissingAndShortFilesLeaveItEmpty) {
   const std::vector<std::uint8_t> whole = fixture::Build(RecipeFor(EightBit()));
-  for (std::size_t length : {std::size_t{0}, std::size_t{13}, std::size_t{14}, std::size_t{15}, std::size_t{53}}) {
-    fixture::TempFile file("short" + std::to_string(length),
-                           std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(length)));
+  for (std::size_t length :
+       {std::size_t{0}, std::size_t{13}, std::size_t{14}, std::size_t{15}, std::size_t{53}}) {
+    fixture::TempFile file(
+        "short" + std::to_string(length),
+        std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(length)));
     Dib dib;
     EXPECT_EQ(dib.Load(file.path()), 0) << length;
     EXPECT_EQ(dib.hMem, 0) << length;

@@ -8,14 +8,6 @@ cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/app -j"$(nproc)"
 
 program=build/app/app/tarnwick
-if [[ ! -x "$program" ]]; then
-  echo "tarnwick: the window program is not built yet." >&2
-  if [[ -x build/app/tools/tarnwick-sim ]]; then
-    echo "tarnwick: here is one run of the model from the batch command instead:" >&2
-    exec build/app/tools/tarnwick-sim series --rate 0.1 --seed 1
-  fi
-  exit 1
-fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "tarnwick: no display; run it in a graphical session, or try: xvfb-run -a $program" >&2
   exit 1

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite twice: a g++ build with
-# warnings as errors (unit tests, end-to-end tests under Xvfb), and a clang build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (unit tests, fuzz targets over their saved corpus);
-# then the browser build and its tests in chromium (scripts/test_web.sh).
+# Installs what is missing, checks the C++ sources' formatting (scripts/check_format.sh), then builds
+# and runs the whole test suite twice: a g++ build with warnings as errors (unit tests, end-to-end
+# tests under Xvfb), and a clang build with AddressSanitizer and UndefinedBehaviorSanitizer (unit
+# tests, fuzz targets over their saved corpus); then the browser build and its tests in chromium
+# (scripts/test_web.sh).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh scripts/packages-run.txt scripts/packages-test.txt
 jobs=$(nproc)
+
+echo "== formatting: every tracked C++ source as clang-format lays it out"
+scripts/check_format.sh
 
 echo "== g++ build: unit and end-to-end tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON >/dev/null

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #include "sim/fast/fast_run.h"
 #include "sim/random.h"
@@ -65,12 +66,13 @@ Outcome RunFrom(std::uint32_t start, RunFunction run, std::int16_t cull, std::in
 // Every cull and crossover that takes a path of its own, with percentages out of range too.
 bool FastMatchesPlainAcrossArguments() {
   int runs = 0;
-  for (const std::int16_t cull : {0, 20, 50, 99}) {
-    for (const std::int16_t crossover : {-1, 0, 37, 99, 100, 101}) {
+  for (const std::int16_t cull : std::initializer_list<std::int16_t>{0, 20, 50, 99}) {
+    for (const std::int16_t crossover : std::initializer_list<std::int16_t>{-1, 0, 37, 99, 100, 101}) {
       for (int k = 0; k < 12; ++k) {
         const std::uint32_t start = static_cast<std::uint32_t>(k * 2654435761u + cull * 40503u + crossover);
-        const auto mutation =
-            static_cast<std::int16_t>(k == 0 ? -5 : k == 11 ? 250 : (k * 37 + cull + crossover) % 101);
+        const auto mutation = static_cast<std::int16_t>(k == 0    ? -5
+                                                        : k == 11 ? 250
+                                                                  : (k * 37 + cull + crossover) % 101);
         const Outcome plain = RunFrom(start, &RunSimulationPlain, cull, mutation, crossover);
         const Outcome fast = RunFrom(start, &RunFastest, cull, mutation, crossover);
         ++runs;
@@ -78,9 +80,10 @@ bool FastMatchesPlainAcrossArguments() {
           const std::uint32_t want = std::bit_cast<std::uint32_t>(plain.series[g]);
           const std::uint32_t got = std::bit_cast<std::uint32_t>(fast.series[g]);
           if (want != got || plain.randomState != fast.randomState) {
-            std::printf("fast run against plain: state %u cull %d mutation %d crossover %d generation %zu: "
-                        "0x%08X (state after %u), plain 0x%08X (state after %u)\n",
-                        start, cull, mutation, crossover, g, got, fast.randomState, want, plain.randomState);
+            std::printf(
+                "fast run against plain: state %u cull %d mutation %d crossover %d generation %zu: "
+                "0x%08X (state after %u), plain 0x%08X (state after %u)\n",
+                start, cull, mutation, crossover, g, got, fast.randomState, want, plain.randomState);
             return false;
           }
         }

@@ -17,8 +17,8 @@ std::int16_t NextRandom() {
 }
 
 std::int16_t RandomBelow(std::int16_t n) {
-  // 32767, the largest output, not 32768: for a power of two the output 32767 is redrawn too.
-  const std::int16_t limit = static_cast<std::int16_t>((32767 / n) * n);
+  // lcgOutputMax (32767), not 32768: for a power of two the output 32767 is redrawn too.
+  const std::int16_t limit = static_cast<std::int16_t>((lcgOutputMax / n) * n);
   std::int16_t r = NextRandom();
   while (r >= limit) {
     r = NextRandom();

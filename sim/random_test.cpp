@@ -52,7 +52,7 @@ TEST_P(RandomDraws, YieldsTheSequenceAndConsumesTheOutputs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RandomDraws, ::testing::ValuesIn(drawCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RandomState, StartsAtOneOnEveryThread) {
   // A fresh thread has never been seeded: its stream is the one of SeedRandom(1).

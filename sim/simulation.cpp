@@ -38,8 +38,8 @@ void InitPopulation() {
 
 void ComputeFitness() {
   for (std::int16_t i = 0; i < populationSize; ++i) {
-    simulation.Population[i].fitness = static_cast<float>(
-        static_cast<double>(WeightSum(i)) / static_cast<double>(simulation.fitnessDivisor));
+    simulation.Population[i].fitness = static_cast<float>(static_cast<double>(WeightSum(i)) /
+                                                          static_cast<double>(simulation.fitnessDivisor));
   }
 }
 
@@ -68,8 +68,7 @@ void SortByFitness() {
   }
 }
 
-void BreedGeneration(std::int16_t cullCount, std::int16_t mutationPercent,
-                     std::int16_t crossoverPercent) {
+void BreedGeneration(std::int16_t cullCount, std::int16_t mutationPercent, std::int16_t crossoverPercent) {
   auto& population = simulation.Population;
   auto& offspring = simulation.Offspring;
   const std::int16_t parentCount = static_cast<std::int16_t>(populationSize - cullCount);
@@ -80,8 +79,7 @@ void BreedGeneration(std::int16_t cullCount, std::int16_t mutationPercent,
       crossed = RandomBelow(100) < crossoverPercent;
     }
     const std::int16_t p1 = static_cast<std::int16_t>(cullCount + RandomBelow(parentCount));
-    const std::int16_t p2 =
-        crossed ? static_cast<std::int16_t>(cullCount + RandomBelow(parentCount)) : p1;
+    const std::int16_t p2 = crossed ? static_cast<std::int16_t>(cullCount + RandomBelow(parentCount)) : p1;
     Individual& child = offspring[i];
     for (std::int16_t k = 0; k < geneCount / 2; ++k) {
       child.genes[k] = population[p1].genes[k];

@@ -10,6 +10,8 @@
 inline constexpr std::int16_t populationSize = 100;
 inline constexpr std::int16_t geneCount = 16;
 inline constexpr std::int16_t generationCount = 100;
+// The fitness divisor of a run, 2^16: a genome's weight sum over it is its fitness, below 1.
+inline constexpr std::int32_t runFitnessDivisor = 65536;
 
 // One genome: gene j (1 intact, 0 mutated) carries the weight 2^j.
 struct Individual {
@@ -20,9 +22,9 @@ struct Individual {
 // The module state of a run. Each thread has its own, so runs on different threads never meet.
 struct SimulationState {
   std::array<Individual, 100> Population;  // the current generation, sorted from SortByFitness on
-  std::array<Individual, 100> Offspring;  // the children of one breeding; only their genes are used
-  std::int32_t fitnessDivisor;            // 65536 during a run
-  std::int16_t generation;                // 0 to 99 during a run, 100 after it
+  std::array<Individual, 100> Offspring;   // the children of one breeding; only their genes are used
+  std::int32_t fitnessDivisor;             // runFitnessDivisor during a run
+  std::int16_t generation;                 // 0 to 99 during a run, 100 after it
 };
 
 // This thread's module state.
@@ -41,6 +43,5 @@ void InitPopulation();
 void ComputeFitness();
 std::int32_t WeightSum(std::int16_t index);
 void SortByFitness();
-void BreedGeneration(std::int16_t cullCount, std::int16_t mutationPercent,
-                     std::int16_t crossoverPercent);
+void BreedGeneration(std::int16_t cullCount, std::int16_t mutationPercent, std::int16_t crossoverPercent);
 float MeanFitness();

@@ -47,11 +47,9 @@ TEST(GoldenSeries, DISABLED_Record) {
     LoadSeries series{};
     SeedRandom(golden.seed);
     RunSimulationPlain(series, golden.cull, golden.mutation, golden.crossover);
-    std::printf("    {%u, %d, %d, %d, {", golden.seed, golden.cull, golden.mutation,
-                golden.crossover);
+    std::printf("    {%u, %d, %d, %d, {", golden.seed, golden.cull, golden.mutation, golden.crossover);
     for (std::size_t g = 0; g < series.size(); ++g) {
-      std::printf("%s0x%08X", g % 6 == 0 ? "\n        " : " ",
-                  std::bit_cast<std::uint32_t>(series[g]));
+      std::printf("%s0x%08X", g % 6 == 0 ? "\n        " : " ", std::bit_cast<std::uint32_t>(series[g]));
       std::printf("%s", g + 1 < series.size() ? "," : "");
     }
     std::printf("}},\n");

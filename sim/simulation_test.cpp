@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,7 @@ std::int16_t HalfValue(const Individual& individual, std::int16_t first) {
 class SeriesFacts : public ::testing::TestWithParam<std::pair<const char*, RunFunction>> {};
 
 TEST_P(SeriesFacts, MutationZeroLeavesTheLoadAtTwoToMinus16) {
-  for (std::uint16_t seed : {0, 1, 4242, 65535}) {
+  for (std::uint16_t seed : std::initializer_list<std::uint16_t>{0, 1, 4242, 65535}) {
     const LoadSeries series = SeededRun(GetParam().second, seed, 20, 0, 100);
     for (std::size_t g = 0; g < series.size(); ++g) {
       ASSERT_EQ(Bits(series[g]), twoToMinus16Bits) << "seed " << seed << " generation " << g;
@@ -63,7 +64,7 @@ TEST_P(SeriesFacts, MutationZeroLeavesTheLoadAtTwoToMinus16) {
 }
 
 TEST_P(SeriesFacts, MutationHundredAlternatesBetweenIntactAndDead) {
-  for (std::uint16_t seed : {0, 1, 4242, 65535}) {
+  for (std::uint16_t seed : std::initializer_list<std::uint16_t>{0, 1, 4242, 65535}) {
     const LoadSeries series = SeededRun(GetParam().second, seed, 20, 100, 100);
     for (std::size_t g = 0; g < series.size(); ++g) {
       ASSERT_EQ(Bits(series[g]), g % 2 == 0 ? twoToMinus16Bits : oneBits)
@@ -149,7 +150,7 @@ TEST_P(SeriesFacts, DrawsFollowTheBreedingOrder) {
 }
 
 TEST_P(SeriesFacts, ExperimentRunConsumes180369OutputsAfterSeedOne) {
-  for (std::int16_t mutation : {0, 10, 100}) {
+  for (std::int16_t mutation : std::initializer_list<std::int16_t>{0, 10, 100}) {
     SeededRun(GetParam().second, 1, 20, mutation, 100);
     EXPECT_EQ(StepsBetween(1, RandomState(), 200000), 180369) << "mutation " << mutation;
   }
@@ -158,7 +159,7 @@ TEST_P(SeriesFacts, ExperimentRunConsumes180369OutputsAfterSeedOne) {
 INSTANTIATE_TEST_SUITE_P(Runs, SeriesFacts,
                          ::testing::Values(std::pair{"plain", &RunSimulationPlain},
                                            std::pair{"program", &RunSimulation}),
-                         [](const auto& info) { return std::string(info.param.first); });
+                         [](const auto& test) { return std::string(test.param.first); });
 
 TEST(WeightSum, CountsOnlyGenesEqualToOne) {
   struct Case {
@@ -183,8 +184,8 @@ TEST(ComputeFitness, IsTheWeightSumOver65536) {
   Simulation().fitnessDivisor = 65536;
   InitPopulation();
   Simulation().Population[3].genes[15] = 0;
-  std::fill(std::begin(Simulation().Population[4].genes),
-            std::end(Simulation().Population[4].genes), std::int16_t{0});
+  std::fill(std::begin(Simulation().Population[4].genes), std::end(Simulation().Population[4].genes),
+            std::int16_t{0});
   ComputeFitness();
   EXPECT_EQ(Simulation().Population[0].fitness, 65535.0f / 65536.0f);
   EXPECT_EQ(Simulation().Population[3].fitness, 32767.0f / 65536.0f);
@@ -244,7 +245,7 @@ TEST(SortByFitness, IsAscendingAndKeepsEqualRecordsInOrder) {
 }
 
 TEST(BreedGeneration, TakesHalvesFromParentsAboveTheCull) {
-  for (std::int16_t cull : {0, 20, 99}) {
+  for (std::int16_t cull : std::initializer_list<std::int16_t>{0, 20, 99}) {
     SpellPositions();
     SeedRandom(77);
     BreedGeneration(cull, 0, 100);

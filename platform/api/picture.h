@@ -51,6 +51,7 @@ inline constexpr DWORD SRCCOPY = 0x00CC0020;
 inline constexpr std::int16_t BLACKONWHITE = 1;
 inline constexpr std::int16_t WHITEONBLACK = 2;
 inline constexpr std::int16_t COLORONCOLOR = 3;
+inline constexpr std::int16_t HALFTONE = 4;
 
 // 0 when the record is unusable (more than 256 entries, a bad version).
 HPALETTE CreatePalette(const LOGPALETTE* logPalette);
@@ -67,9 +68,8 @@ std::int16_t GetStretchBltMode(HDC dc);
 // with 0. SetDIBitsToDevice returns the scan lines it was given (numScans, cut to the picture's
 // height), StretchDIBits the source height; 0 when refused. Only SRCCOPY is drawn.
 std::int16_t SetDIBitsToDevice(HDC dc, std::int16_t xDest, std::int16_t yDest, std::int16_t width,
-                               std::int16_t height, std::int16_t xSrc, std::int16_t ySrc,
-                               UINT startScan, UINT numScans, const void* bits,
-                               const BITMAPINFO* info, UINT colourUse);
+                               std::int16_t height, std::int16_t xSrc, std::int16_t ySrc, UINT startScan,
+                               UINT numScans, const void* bits, const BITMAPINFO* info, UINT colourUse);
 std::int16_t StretchDIBits(HDC dc, std::int16_t xDest, std::int16_t yDest, std::int16_t destWidth,
                            std::int16_t destHeight, std::int16_t xSrc, std::int16_t ySrc,
                            std::int16_t srcWidth, std::int16_t srcHeight, const void* bits,

@@ -56,6 +56,7 @@ inline constexpr DWORD WS_SYSMENU = 0x00080000;
 // Control styles (the low 16 bits of a child's style).
 inline constexpr DWORD ES_LEFT = 0x0000;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD BS_TYPEMASK = 0x000F;  // the button's type among its style bits
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 inline constexpr DWORD SS_LEFT = 0x0000;
@@ -91,8 +92,8 @@ inline constexpr std::int16_t IDCANCEL = 2;
 
 BOOL RegisterClass(const WNDCLASS* wc);
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x, std::int16_t y,
-                  std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId,
-                  HINSTANCE instance, void* param);
+                  std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                  void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, std::int16_t showState);

@@ -32,7 +32,7 @@ Button* Find(HWND hwnd) {
   return it == Buttons().end() ? nullptr : &it->second;
 }
 
-bool IsDefault(HWND hwnd) { return (WindowStyle(hwnd) & 0x0F) == BS_DEFPUSHBUTTON; }
+bool IsDefault(HWND hwnd) { return (WindowStyle(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
 
 RECT Client(HWND hwnd) {
   RECT r;
@@ -51,8 +51,7 @@ void Look(HWND hwnd, Button& b, bool pressed) {
 void Click(HWND hwnd) {
   UpdateWindow(hwnd);
   const HWND parent = GetParent(hwnd);
-  SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hwnd)),
-              MAKELPARAM(hwnd, BN_CLICKED));
+  SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hwnd)), MAKELPARAM(hwnd, BN_CLICKED));
 }
 
 void Paint(HWND hwnd, const Button& b) {
@@ -92,8 +91,7 @@ void Paint(HWND hwnd, const Button& b) {
     const int h = HIWORD(extent);
     const int cx = (label.left + label.right) / 2;
     const int cy = (label.top + label.bottom) / 2;
-    RECT focus{px(cx - w / 2 - 3), px(cy - h / 2 - 1), px(cx - w / 2 + w + 3),
-               px(cy - h / 2 + h + 1)};
+    RECT focus{px(cx - w / 2 - 3), px(cy - h / 2 - 1), px(cx - w / 2 + w + 3), px(cy - h / 2 + h + 1)};
     IntersectRect(&focus, &focus, &r);
     DrawFocusRect(dc, &focus);
   }

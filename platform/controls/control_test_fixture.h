@@ -19,11 +19,9 @@ class ControlTest : public WindowTest {
     RegisterControlClasses();
     dialog = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 350});
     edit = Child(dialog, 1000, {20, 20, 100, 45}, WS_CHILD | WS_VISIBLE | WS_BORDER, "edit", "");
-    plot = Child(dialog, 1, {20, 70, 100, 95}, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, "button",
-                 "Plot");
+    plot = Child(dialog, 1, {20, 70, 100, 95}, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, "button", "Plot");
     close = Child(dialog, 2, {120, 70, 200, 95}, WS_CHILD | WS_VISIBLE, "button", "Close");
-    white = Child(dialog, 1002, {220, 20, 280, 120}, WS_CHILD | WS_VISIBLE | SS_WHITERECT, "static",
-                  "");
+    white = Child(dialog, 1002, {220, 20, 280, 120}, WS_CHILD | WS_VISIBLE | SS_WHITERECT, "static", "");
     SetFocus(edit);
     UpdateWindow(dialog);
   }

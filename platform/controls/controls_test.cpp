@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/control_test_fixture.h"
+#include "platform/gdi/test_surface.h"
 
 namespace platform::testing {
 namespace {
 
-constexpr std::uint32_t kWhite = Pixel(255, 255, 255);
-constexpr std::uint32_t kBlackPixel = Pixel(0, 0, 0);
 constexpr std::uint32_t kGray = Pixel(128, 128, 128);
 
 TEST_F(ControlTest, TypingARateLeavesThatText) {
@@ -34,8 +33,8 @@ TEST_F(ControlTest, TextWiderThanTheBoxIsRefusedAtTheFirstCharacterThatDoesNotFi
 }
 
 TEST_F(ControlTest, AutoScrollEditTakesLongText) {
-  const HWND wide = Child(dialog, 7, {20, 110, 60, 130},
-                          WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, "edit", "");
+  const HWND wide =
+      Child(dialog, 7, {20, 110, 60, 130}, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, "edit", "");
   SetFocus(wide);
   const std::string attempt = "a long text for a narrow box";
   screen().Type(attempt);
@@ -75,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EditKeys,
                                                     },
                                                     "bcdef", ""},
                                            EditCase{"BackspaceAtStart",
-                                                    [](HeadlessDisplay& s) { s.Key(VK_BACK); },
-                                                    "abcdef", ""},
+                                                    [](HeadlessDisplay& s) { s.Key(VK_BACK); }, "abcdef", ""},
                                            EditCase{"DeleteAtEnd",
                                                     [](HeadlessDisplay& s) {
                                                       s.Key(VK_END);
@@ -130,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EditKeys,
                                                       s.Key(VK_ESCAPE);
                                                     },
                                                     "abcdef", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ControlTest, EnterAndTabInTheEditNeitherPressAButtonNorMoveTheFocus) {
   screen().Type("0.5");
@@ -210,7 +208,7 @@ TEST_F(ControlTest, ButtonsShowDefaultFramePressedLookAndRelease) {
   const auto surface = WindowSurface(dialog);
   // Default button: a second black frame inside the outer one; the plain one has its highlight
   // there.
-  EXPECT_EQ(surface->At(21, 80), kBlackPixel);
+  EXPECT_EQ(surface->At(21, 80), kBlack);
   EXPECT_EQ(surface->At(121, 80), kWhite);
   screen().MouseDown(At(160), At(80));
   RunLoop();  // runs out of script with the mouse held down
@@ -227,7 +225,7 @@ TEST_F(ControlTest, CaretBlinksWhileTheEditHasTheFocus) {
   // Empty text: the caret stands at the left margin, vertically in the middle.
   const int x = 20 + 1 + 2;
   const int y = 20 + 12;
-  EXPECT_EQ(surface->At(x, y), kBlackPixel);
+  EXPECT_EQ(surface->At(x, y), kBlack);
   std::vector<std::uint32_t> seen;
   screen().Pause(600);
   RunLoop();
@@ -236,7 +234,7 @@ TEST_F(ControlTest, CaretBlinksWhileTheEditHasTheFocus) {
   screen().Pause(530);
   RunLoop();
   UpdateWindow(dialog);
-  EXPECT_EQ(surface->At(x, y), kBlackPixel);
+  EXPECT_EQ(surface->At(x, y), kBlack);
   SetFocus(plot);
   UpdateWindow(dialog);
   EXPECT_EQ(surface->At(x, y), kWhite);

@@ -8,13 +8,14 @@
 #include "platform/api/platform.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/startup.h"
+#include "platform/gdi/test_surface.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kWhite = Pixel(255, 255, 255);
+using testing::kWhite;
 constexpr std::uint32_t kFacePixel = Pixel(192, 192, 192);
 constexpr std::uint32_t kNavy = Pixel(0, 0, 128);
 
@@ -27,13 +28,13 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       const HINSTANCE instance = reinterpret_cast<const CREATESTRUCT*>(lParam)->hInstance;
-      const HWND edit = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 16, 40, 80, 25,
-                                     hwnd, static_cast<HMENU>(1000), instance, nullptr);
+      const HWND edit = CreateWindow("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 16, 40, 80, 25, hwnd,
+                                     static_cast<HMENU>(1000), instance, nullptr);
       SetFocus(edit);
       CreateWindow("button", "Plot", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 16, 90, 80, 25, hwnd,
                    static_cast<HMENU>(1), instance, nullptr);
-      CreateWindow("button", "Close", WS_CHILD | WS_VISIBLE, 110, 90, 80, 25, hwnd,
-                   static_cast<HMENU>(2), instance, nullptr);
+      CreateWindow("button", "Close", WS_CHILD | WS_VISIBLE, 110, 90, 80, 25, hwnd, static_cast<HMENU>(2),
+                   instance, nullptr);
       CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 210, 16, 90, 100, hwnd,
                    static_cast<HMENU>(1002), instance, nullptr);
       return 0;
@@ -81,8 +82,8 @@ TEST(Dialog, BuiltDrivenPaintedAndClosed) {
   // Captioned: 4 pixels of frame each side and an 18-pixel caption above the client area.
   const std::int16_t x = static_cast<std::int16_t>(GetSystemMetrics(SM_CXSCREEN) / 2 - 162);
   const std::int16_t y = static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN) / 2 - 80);
-  const HWND dialog = CreateWindow("TestDialog", "Tarnwick", WS_POPUP | WS_CAPTION | WS_VISIBLE, x,
-                                   y, 324, 160, 0, 0, 1, nullptr);
+  const HWND dialog = CreateWindow("TestDialog", "Tarnwick", WS_POPUP | WS_CAPTION | WS_VISIBLE, x, y, 324,
+                                   160, 0, 0, 1, nullptr);
   ASSERT_NE(dialog, 0);
   ShowWindow(dialog, SW_SHOWNORMAL);
   UpdateWindow(dialog);
@@ -105,10 +106,10 @@ TEST(Dialog, BuiltDrivenPaintedAndClosed) {
   // The client area starts at (4, 22) of the window.
   const int cx = 4;
   const int cy = 22;
-  EXPECT_EQ(window.At(160, 10), kNavy);                 // caption bar
-  EXPECT_EQ(window.At(cx + 250, cy + 60), kWhite);      // the white static
-  EXPECT_EQ(window.At(cx + 205, cy + 60), kFacePixel);  // dialog background beside it
-  EXPECT_EQ(window.At(cx + 22, cy + 102), kFacePixel);  // Plot's face
+  EXPECT_EQ(window.At(160, 10), kNavy);                                     // caption bar
+  EXPECT_EQ(window.At(cx + 250, cy + 60), kWhite);                          // the white static
+  EXPECT_EQ(window.At(cx + 205, cy + 60), kFacePixel);                      // dialog background beside it
+  EXPECT_EQ(window.At(cx + 22, cy + 102), kFacePixel);                      // Plot's face
   EXPECT_GT(CountDark(window, {cx + 17, cy + 41, cx + 95, cy + 64}), 10);   // "0.25" in the edit
   EXPECT_GT(CountDark(window, {cx + 20, cy + 93, cx + 92, cy + 112}), 10);  // "Plot"
   EXPECT_GT(CountDark(window, {cx + 16, cy + 12, cx + 200, cy + 36}), 20);  // the prompt
@@ -134,16 +135,14 @@ TEST(Dialog, BuiltDrivenPaintedAndClosed) {
               50);  // the text
     screen.Key(VK_RETURN);
   });
-  EXPECT_EQ(MessageBox(dialog, "Please enter a value between 0.00 and 1.00", "Range Error", MB_OK),
-            IDOK);
+  EXPECT_EQ(MessageBox(dialog, "Please enter a value between 0.00 and 1.00", "Range Error", MB_OK), IDOK);
   OnMessageBox(nullptr);
   EXPECT_EQ(GetFocus(), edit);
 
   // Close: one command, the default handling destroys the dialog, the loop ends with 0.
   RECT close;
   GetWindowRect(GetDlgItem(dialog, 2), &close);
-  screen.Click(static_cast<std::int16_t>(close.left + 10),
-               static_cast<std::int16_t>(close.top + 10));
+  screen.Click(static_cast<std::int16_t>(close.left + 10), static_cast<std::int16_t>(close.top + 10));
   WPARAM code = 1;
   while (GetMessage(&msg, 0, 0, 0)) {
     TranslateMessage(&msg);

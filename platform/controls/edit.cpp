@@ -43,7 +43,7 @@ Edit* Find(HWND hwnd) {
   return it == Edits().end() ? nullptr : &it->second;
 }
 
-std::int16_t Width(HWND, const std::string& s, std::size_t n) { return TextWidth(s, n); }
+std::int16_t Width(const std::string& s, std::size_t n) { return TextWidth(s, n); }
 
 RECT Client(HWND hwnd) {
   RECT r;
@@ -58,7 +58,7 @@ bool AutoScroll(HWND hwnd) { return (WindowStyle(hwnd) & ES_AUTOHSCROLL) != 0; }
 // Without ES_AUTOHSCROLL the whole text must fit the box.
 LineEdit::Fits FitsBox(HWND hwnd) {
   if (AutoScroll(hwnd)) return nullptr;
-  return [hwnd](const std::string& text) { return Width(hwnd, text, text.size()) <= Room(hwnd); };
+  return [hwnd](const std::string& text) { return Width(text, text.size()) <= Room(hwnd); };
 }
 
 std::int16_t TextTop(HWND hwnd) {
@@ -66,12 +66,12 @@ std::int16_t TextTop(HWND hwnd) {
 }
 
 // The caret's x in client coordinates.
-std::int16_t CaretX(HWND hwnd, const Edit& e) {
-  return static_cast<std::int16_t>(kMargin + Width(hwnd, e.line.Text(), e.line.Caret()) - e.scroll);
+std::int16_t CaretX(const Edit& e) {
+  return static_cast<std::int16_t>(kMargin + Width(e.line.Text(), e.line.Caret()) - e.scroll);
 }
 
 void KeepCaretInView(HWND hwnd, Edit& e) {
-  const std::int16_t x = Width(hwnd, e.line.Text(), e.line.Caret());
+  const std::int16_t x = Width(e.line.Text(), e.line.Caret());
   const std::int16_t room = Room(hwnd);
   if (x - e.scroll > room) e.scroll = static_cast<std::int16_t>(x - room);
   if (x < e.scroll) e.scroll = x;
@@ -84,17 +84,15 @@ void Changed(HWND hwnd, Edit& e) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-std::int16_t ClientX(LPARAM lParam) {
-  return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-}
+std::int16_t ClientX(LPARAM lParam) { return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))); }
 
 // The character boundary nearest to client x.
-std::size_t IndexAt(HWND hwnd, const Edit& e, std::int16_t x) {
+std::size_t IndexAt(const Edit& e, std::int16_t x) {
   const std::string& text = e.line.Text();
   const int target = x - kMargin + e.scroll;
   int previous = 0;
   for (std::size_t i = 1; i <= text.size(); ++i) {
-    const int w = Width(hwnd, text, i);
+    const int w = Width(text, i);
     if (target < (previous + w + 1) / 2) return i - 1;
     previous = w;
   }
@@ -102,11 +100,11 @@ std::size_t IndexAt(HWND hwnd, const Edit& e, std::int16_t x) {
 }
 
 // The character under client x: the last one when x lies past the text.
-std::size_t CharAt(HWND hwnd, const Edit& e, std::int16_t x) {
+std::size_t CharAt(const Edit& e, std::int16_t x) {
   const std::string& text = e.line.Text();
   const int target = x - kMargin + e.scroll;
   for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (target < Width(hwnd, text, i)) return i - 1;
+    if (target < Width(text, i)) return i - 1;
   }
   return text.empty() ? 0 : text.size() - 1;
 }
@@ -124,8 +122,7 @@ void Cut(Edit& e) {
 
 void Paste(HWND hwnd, Edit& e) {
   if (Display* d = CurrentDisplay()) {
-    e.line.ReplaceSelection(LineEdit::FirstLine(d->ClipboardText()), FitsBox(hwnd),
-                            LineEdit::Run::None);
+    e.line.ReplaceSelection(LineEdit::FirstLine(d->ClipboardText()), FitsBox(hwnd), LineEdit::Run::None);
   }
 }
 
@@ -140,7 +137,7 @@ void PastePrimaryAt(HWND hwnd, Edit& e, std::int16_t x) {
   Display* d = CurrentDisplay();
   if (!d) return;
   const std::string primary = d->PrimarySelectionText();
-  const std::size_t at = IndexAt(hwnd, e, x);
+  const std::size_t at = IndexAt(e, x);
   e.line.Splice(at, at, LineEdit::FirstLine(primary), FitsBox(hwnd), LineEdit::Run::None);
 }
 
@@ -259,20 +256,19 @@ void Paint(HWND hwnd, Edit& e) {
   const std::size_t a = e.focused ? e.line.SelStart() : 0;
   const std::size_t b = e.focused ? e.line.SelEnd() : 0;
   DrawRun(dc, x0, y, text.substr(0, a), false);
-  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, text, a)), y, text.substr(a, b - a), true);
-  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(hwnd, text, b)), y, text.substr(b), false);
+  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(text, a)), y, text.substr(a, b - a), true);
+  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(text, b)), y, text.substr(b), false);
   if (e.focused && e.caretOn) {
-    const std::int16_t x = CaretX(hwnd, e);
-    FillColour(
-        dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight())},
-        kBlack);
+    const std::int16_t x = CaretX(e);
+    FillColour(dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight())},
+               kBlack);
   }
   EndPaint(hwnd, &ps);
 }
 
 void Blink(HWND hwnd, Edit& e, bool restart) {
   if (restart) SetTimer(hwnd, kBlinkTimer, kBlinkMs, nullptr);
-  const std::int16_t x = CaretX(hwnd, e);
+  const std::int16_t x = CaretX(e);
   const RECT column{x, 0, static_cast<std::int16_t>(x + 1), Client(hwnd).bottom};
   InvalidateRect(hwnd, &column, FALSE);
 }
@@ -297,8 +293,8 @@ LRESULT OnText(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnSelection(HWND hwnd, Edit& e, UINT message, LPARAM lParam) {
   if (message == EM_GETSEL) {
-    return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(e.line.SelStart()),
-                                         static_cast<WORD>(e.line.SelEnd())));
+    return static_cast<LRESULT>(
+        MAKELONG(static_cast<WORD>(e.line.SelStart()), static_cast<WORD>(e.line.SelEnd())));
   }
   const DWORD ends = static_cast<DWORD>(lParam);
   e.line.Select(LOWORD(ends), HIWORD(ends));
@@ -354,7 +350,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
       e = Focused(hwnd);
       if (!e) return 0;
-      e->line.MoveCaret(IndexAt(hwnd, *e, ClientX(lParam)), (wParam & MK_SHIFT) != 0);
+      e->line.MoveCaret(IndexAt(*e, ClientX(lParam)), (wParam & MK_SHIFT) != 0);
       e->dragging = true;
       SetCapture(hwnd);
       Changed(hwnd, *e);
@@ -364,14 +360,14 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       e = Focused(hwnd);
       if (!e) return 0;
-      e->line.SelectWordAt(CharAt(hwnd, *e, ClientX(lParam)));
+      e->line.SelectWordAt(CharAt(*e, ClientX(lParam)));
       OfferPrimary(*e);
       Changed(hwnd, *e);
       Blink(hwnd, *e, true);
       return 0;
     case WM_MOUSEMOVE:
       if (!e->dragging) return 0;
-      e->line.MoveCaret(IndexAt(hwnd, *e, ClientX(lParam)), true);
+      e->line.MoveCaret(IndexAt(*e, ClientX(lParam)), true);
       Changed(hwnd, *e);
       return 0;
     case WM_LBUTTONUP:

@@ -48,9 +48,7 @@ struct Input {
   // A screen x one pixel inside character n: the boundary before it is the nearest one.
   std::function<std::int16_t(std::size_t n)> x;
   std::int16_t y;
-  void Click(std::size_t n, std::int16_t dx = 0) {
-    screen.Click(static_cast<std::int16_t>(x(n) + dx), y);
-  }
+  void Click(std::size_t n, std::int16_t dx = 0) { screen.Click(static_cast<std::int16_t>(x(n) + dx), y); }
   void Middle(std::size_t n) { screen.Click(x(n), y, MouseButton::Middle); }
   void Undo() { screen.Key('Z', false, true); }
 };
@@ -101,150 +99,146 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Row{"ShiftInsertPastesAtTheCaret", "0.|5", "2", "", ShiftInsert, "0.2|5", "2", ""},
         Row{"ShiftInsertReplacesTheSelection", "0.[5]", "25", "", ShiftInsert, "0.25|", "25", ""},
-        Row{"ShiftInsertTakesTheFirstLine", "|", "0.5\r\n7", "", ShiftInsert, "0.5|", "0.5\r\n7",
-            ""},
-        Row{"CtrlInsertCopies", "0.[25]", "", "",
-            [](Input& in) { in.screen.Key(VK_INSERT, false, true); }, "0.[25]", "25", ""},
-        Row{"ShiftDeleteCuts", "0.[25]", "", "",
-            [](Input& in) { in.screen.Key(VK_DELETE, true); }, "0.|", "25", ""},
+        Row{"ShiftInsertTakesTheFirstLine", "|", "0.5\r\n7", "", ShiftInsert, "0.5|", "0.5\r\n7", ""},
+        Row{"CtrlInsertCopies", "0.[25]", "", "", [](Input& in) { in.screen.Key(VK_INSERT, false, true); },
+            "0.[25]", "25", ""},
+        Row{"ShiftDeleteCuts", "0.[25]", "", "", [](Input& in) { in.screen.Key(VK_DELETE, true); }, "0.|",
+            "25", ""},
         Row{"ShiftDeleteWithoutASelectionDoesNothing", "0.|25", "x", "",
             [](Input& in) { in.screen.Key(VK_DELETE, true); }, "0.|25", "x", ""},
-        Row{"ShiftInsertTooWideIsRefusedWhole", "0.[5]", kTooWide, "", ShiftInsert, "0.[5]",
-            kTooWide, ""},
+        Row{"ShiftInsertTooWideIsRefusedWhole", "0.[5]", kTooWide, "", ShiftInsert, "0.[5]", kTooWide, ""},
         Row{"CtrlVTooWideIsRefusedWhole", "0.[5]", kTooWide, "",
             [](Input& in) { in.screen.Key('V', false, true); }, "0.[5]", kTooWide, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Undo, EditDesktopKeys,
-    ::testing::Values(
-        Row{"CtrlZUndoesTheTypedRun", "0.|", "", "",
-            [](Input& in) {
-              in.screen.Type("29");
-              in.Undo();
-            },
-            "0.|", "", ""},
-        Row{"UndoingTwiceRedoes", "0.|", "", "",
-            [](Input& in) {
-              in.screen.Type("29");
-              in.Undo();
-              in.Undo();
-            },
-            "0.29|", "", ""},
-        Row{"AltBackspaceUndoesTheBackspaces", "0.29|", "", "",
-            [](Input& in) {
-              in.screen.Key(VK_BACK);
-              in.screen.Key(VK_BACK);
-              in.screen.Key(VK_BACK, false, false, true);
-            },
-            "0.29|", "", ""},
-        Row{"UndoBringsBackTheReplacedSelection", "0.[5]", "75", "",
-            [](Input& in) {
-              ShiftInsert(in);
-              in.Undo();
-            },
-            "0.[5]", "75", ""},
-        Row{"UndoOfACut", "[0.5]", "", "",
-            [](Input& in) {
-              in.screen.Key(VK_DELETE, true);
-              in.Undo();
-            },
-            "[0.5]", "0.5", ""},
-        Row{"UndoTakesBackOnlyTheLastRun", "0.|", "", "",
-            [](Input& in) {
-              in.screen.Type("2");
-              in.screen.Key(VK_LEFT);
-              in.screen.Type("1");
-              in.Undo();
-            },
-            "0.|2", "", ""},
-        Row{"ARefusedPasteIsNoEditToUndo", "0.|", kTooWide, "",
-            [](Input& in) {
-              in.screen.Type("5");
-              ShiftInsert(in);
-              in.Undo();
-            },
-            "0.|", kTooWide, ""},
-        Row{"NothingToUndo", "0.2|5", "", "", [](Input& in) { in.Undo(); }, "0.2|5", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Undo, EditDesktopKeys,
+                         ::testing::Values(Row{"CtrlZUndoesTheTypedRun", "0.|", "", "",
+                                               [](Input& in) {
+                                                 in.screen.Type("29");
+                                                 in.Undo();
+                                               },
+                                               "0.|", "", ""},
+                                           Row{"UndoingTwiceRedoes", "0.|", "", "",
+                                               [](Input& in) {
+                                                 in.screen.Type("29");
+                                                 in.Undo();
+                                                 in.Undo();
+                                               },
+                                               "0.29|", "", ""},
+                                           Row{"AltBackspaceUndoesTheBackspaces", "0.29|", "", "",
+                                               [](Input& in) {
+                                                 in.screen.Key(VK_BACK);
+                                                 in.screen.Key(VK_BACK);
+                                                 in.screen.Key(VK_BACK, false, false, true);
+                                               },
+                                               "0.29|", "", ""},
+                                           Row{"UndoBringsBackTheReplacedSelection", "0.[5]", "75", "",
+                                               [](Input& in) {
+                                                 ShiftInsert(in);
+                                                 in.Undo();
+                                               },
+                                               "0.[5]", "75", ""},
+                                           Row{"UndoOfACut", "[0.5]", "", "",
+                                               [](Input& in) {
+                                                 in.screen.Key(VK_DELETE, true);
+                                                 in.Undo();
+                                               },
+                                               "[0.5]", "0.5", ""},
+                                           Row{"UndoTakesBackOnlyTheLastRun", "0.|", "", "",
+                                               [](Input& in) {
+                                                 in.screen.Type("2");
+                                                 in.screen.Key(VK_LEFT);
+                                                 in.screen.Type("1");
+                                                 in.Undo();
+                                               },
+                                               "0.|2", "", ""},
+                                           Row{"ARefusedPasteIsNoEditToUndo", "0.|", kTooWide, "",
+                                               [](Input& in) {
+                                                 in.screen.Type("5");
+                                                 ShiftInsert(in);
+                                                 in.Undo();
+                                               },
+                                               "0.|", kTooWide, ""},
+                                           Row{"NothingToUndo", "0.2|5", "", "", [](Input& in) { in.Undo(); },
+                                               "0.2|5", "", ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Mouse, EditDesktopKeys,
-    ::testing::Values(
-        Row{"DoubleClickSelectsTheRate", "0.2|9", "", "",
-            [](Input& in) {
-              in.Click(1);
-              in.Click(1);
-            },
-            "[0.29]", "", "0.29"},
-        Row{"DoubleClickSelectsOneWord", "ab cd|", "", "",
-            [](Input& in) {
-              in.Click(4);
-              in.Click(4);
-            },
-            "ab [cd]", "", "cd"},
-        Row{"DoubleClickOnABlankSelectsTheBlanks", "ab  cd|", "", "",
-            [](Input& in) {
-              in.Click(3);
-              in.Click(3);
-            },
-            "ab[  ]cd", "", "  "},
-        Row{"SecondClickTooLateOnlyPlacesTheCaret", "0.29|", "", "",
-            [](Input& in) {
-              in.Click(1);
-              in.screen.Pause(GetDoubleClickTime());
-              in.Click(1);
-            },
-            "0|.29", "", ""},
-        Row{"SecondClickNearEnough", "0.29|", "", "",
-            [](Input& in) {
-              in.Click(1);
-              in.Click(1, 2);
-            },
-            "[0.29]", "", "0.29"},
-        Row{"SecondClickTooFarPlacesTheCaret", "0.29|", "", "",
-            [](Input& in) {
-              in.Click(1);
-              in.Click(3);
-            },
-            "0.2|9", "", ""},
-        Row{"ThirdClickPlacesTheCaret", "0.29|", "", "",
-            [](Input& in) {
-              in.Click(1);
-              in.Click(1);
-              in.Click(1);
-            },
-            "0|.29", "", "0.29"},
-        Row{"DraggedSelectionBecomesPrimary", "0.29|", "", "old",
-            [](Input& in) {
-              in.screen.MouseDown(in.x(0), in.y);
-              in.screen.MouseMove(in.x(2), in.y);
-              in.screen.MouseUp(in.x(2), in.y);
-            },
-            "[0.]29", "", "0."},
-        Row{"ShiftEndSelectionBecomesPrimary", "0.|29", "", "old",
-            [](Input& in) { in.screen.Key(VK_END, true); }, "0.[29]", "", "29"},
-        Row{"CtrlASelectionBecomesPrimary", "0.29|", "", "old",
-            [](Input& in) { in.screen.Key('A', false, true); }, "[0.29]", "", "0.29"},
-        Row{"MovingTheCaretLeavesPrimary", "0.|29", "", "old",
-            [](Input& in) {
-              in.screen.Key(VK_END);
-              in.Click(1);
-            },
-            "0|.29", "", "old"},
-        Row{"MiddleClickPastesPrimaryThere", "0.5|", "", "2",
-            [](Input& in) { in.Middle(2); }, "0.2|5", "", "2"},
-        Row{"MiddleClickLeavesTheSelectedText", "[0.5]", "", "9",
-            [](Input& in) { in.Middle(3); }, "0.59|", "", "9"},
-        Row{"MiddleClickTooWideIsRefusedWhole", "0.5|", "", kTooWide,
-            [](Input& in) { in.Middle(2); }, "0.5|", "", kTooWide},
-        Row{"MiddleClickPasteUndone", "0.5|", "", "2",
-            [](Input& in) {
-              in.Middle(2);
-              in.Undo();
-            },
-            "0.5|", "", "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(Row{"DoubleClickSelectsTheRate", "0.2|9", "", "",
+                          [](Input& in) {
+                            in.Click(1);
+                            in.Click(1);
+                          },
+                          "[0.29]", "", "0.29"},
+                      Row{"DoubleClickSelectsOneWord", "ab cd|", "", "",
+                          [](Input& in) {
+                            in.Click(4);
+                            in.Click(4);
+                          },
+                          "ab [cd]", "", "cd"},
+                      Row{"DoubleClickOnABlankSelectsTheBlanks", "ab  cd|", "", "",
+                          [](Input& in) {
+                            in.Click(3);
+                            in.Click(3);
+                          },
+                          "ab[  ]cd", "", "  "},
+                      Row{"SecondClickTooLateOnlyPlacesTheCaret", "0.29|", "", "",
+                          [](Input& in) {
+                            in.Click(1);
+                            in.screen.Pause(GetDoubleClickTime());
+                            in.Click(1);
+                          },
+                          "0|.29", "", ""},
+                      Row{"SecondClickNearEnough", "0.29|", "", "",
+                          [](Input& in) {
+                            in.Click(1);
+                            in.Click(1, 2);
+                          },
+                          "[0.29]", "", "0.29"},
+                      Row{"SecondClickTooFarPlacesTheCaret", "0.29|", "", "",
+                          [](Input& in) {
+                            in.Click(1);
+                            in.Click(3);
+                          },
+                          "0.2|9", "", ""},
+                      Row{"ThirdClickPlacesTheCaret", "0.29|", "", "",
+                          [](Input& in) {
+                            in.Click(1);
+                            in.Click(1);
+                            in.Click(1);
+                          },
+                          "0|.29", "", "0.29"},
+                      Row{"DraggedSelectionBecomesPrimary", "0.29|", "", "old",
+                          [](Input& in) {
+                            in.screen.MouseDown(in.x(0), in.y);
+                            in.screen.MouseMove(in.x(2), in.y);
+                            in.screen.MouseUp(in.x(2), in.y);
+                          },
+                          "[0.]29", "", "0."},
+                      Row{"ShiftEndSelectionBecomesPrimary", "0.|29", "", "old",
+                          [](Input& in) { in.screen.Key(VK_END, true); }, "0.[29]", "", "29"},
+                      Row{"CtrlASelectionBecomesPrimary", "0.29|", "", "old",
+                          [](Input& in) { in.screen.Key('A', false, true); }, "[0.29]", "", "0.29"},
+                      Row{"MovingTheCaretLeavesPrimary", "0.|29", "", "old",
+                          [](Input& in) {
+                            in.screen.Key(VK_END);
+                            in.Click(1);
+                          },
+                          "0|.29", "", "old"},
+                      Row{"MiddleClickPastesPrimaryThere", "0.5|", "", "2", [](Input& in) { in.Middle(2); },
+                          "0.2|5", "", "2"},
+                      Row{"MiddleClickLeavesTheSelectedText", "[0.5]", "", "9",
+                          [](Input& in) { in.Middle(3); }, "0.59|", "", "9"},
+                      Row{"MiddleClickTooWideIsRefusedWhole", "0.5|", "", kTooWide,
+                          [](Input& in) { in.Middle(2); }, "0.5|", "", kTooWide},
+                      Row{"MiddleClickPasteUndone", "0.5|", "", "2",
+                          [](Input& in) {
+                            in.Middle(2);
+                            in.Undo();
+                          },
+                          "0.5|", "", "2"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace platform::testing

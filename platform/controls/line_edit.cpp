@@ -34,8 +34,7 @@ void LineEdit::SelectWordAt(std::size_t index) {
   caret_ = end;
 }
 
-bool LineEdit::Splice(std::size_t start, std::size_t end, std::string_view s, const Fits& fits,
-                      Run run) {
+bool LineEdit::Splice(std::size_t start, std::size_t end, std::string_view s, const Fits& fits, Run run) {
   end = std::min(end, text_.size());
   start = std::min(start, end);
   if (start == end && s.empty()) return false;
@@ -63,8 +62,8 @@ bool LineEdit::Undo() {
 }
 
 std::string_view LineEdit::FirstLine(std::string_view s) {
-  const auto stop = std::find_if(
-      s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+  const auto stop =
+      std::find_if(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
   return s.substr(0, static_cast<std::size_t>(stop - s.begin()));
 }
 

@@ -26,8 +26,7 @@ class ScratchDC {
 std::int16_t TextWidth(const std::string& s, std::size_t n) {
   if (n == 0) return 0;
   const ScratchDC dc;
-  return static_cast<std::int16_t>(
-      LOWORD(GetTextExtent(dc.get(), s.c_str(), static_cast<std::int16_t>(n))));
+  return static_cast<std::int16_t>(LOWORD(GetTextExtent(dc.get(), s.c_str(), static_cast<std::int16_t>(n))));
 }
 
 std::int16_t LineHeight() {

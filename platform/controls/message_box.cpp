@@ -16,6 +16,7 @@
 #include "platform/controls/control_classes.h"
 #include "platform/controls/measure.h"
 #include "platform/window/draw_helpers.h"
+#include "platform/window/frame.h"
 #include "platform/window/window_system.h"
 
 namespace platform {
@@ -71,10 +72,8 @@ RECT CentredOn(HWND owner, std::int16_t width, std::int16_t height) {
   if (owner) GetWindowRect(owner, &area);
   std::int16_t x = static_cast<std::int16_t>((area.left + area.right - width) / 2);
   std::int16_t y = static_cast<std::int16_t>((area.top + area.bottom - height) / 2);
-  x = std::clamp<std::int16_t>(x, 0,
-                               std::max<std::int16_t>(0, GetSystemMetrics(SM_CXSCREEN) - width));
-  y = std::clamp<std::int16_t>(y, 0,
-                               std::max<std::int16_t>(0, GetSystemMetrics(SM_CYSCREEN) - height));
+  x = std::clamp<std::int16_t>(x, 0, std::max<std::int16_t>(0, GetSystemMetrics(SM_CXSCREEN) - width));
+  y = std::clamp<std::int16_t>(y, 0, std::max<std::int16_t>(0, GetSystemMetrics(SM_CYSCREEN) - height));
   return {x, y, static_cast<std::int16_t>(x + width), static_cast<std::int16_t>(y + height)};
 }
 
@@ -131,30 +130,27 @@ std::int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   // Client: margin, text, margin, button, margin; the frame adds its caption and edges.
   const std::int16_t textW = measured.right;
   const std::int16_t textH = std::max<std::int16_t>(measured.bottom, 16);
-  const std::int16_t clientW =
-      static_cast<std::int16_t>(std::max<int>(textW, kButtonWidth) + 2 * kMargin);
+  const std::int16_t clientW = static_cast<std::int16_t>(std::max<int>(textW, kButtonWidth) + 2 * kMargin);
   const std::int16_t buttonTop = static_cast<std::int16_t>(kMargin + textH + kMargin);
-  const std::int16_t clientH =
-      static_cast<std::int16_t>(buttonTop + kButtonHeight + kMargin * 3 / 4);
-  const std::int16_t frameW = 8;   // the dialog frame: 4 each side
-  const std::int16_t frameH = 26;  // 4 below, 4 above and the 18-pixel caption
+  const std::int16_t clientH = static_cast<std::int16_t>(buttonTop + kButtonHeight + kMargin * 3 / 4);
+  const win::FrameInsets frame = win::FrameOf(kBoxStyle);
+  const auto frameW = static_cast<std::int16_t>(frame.left + frame.right);
+  const auto frameH = static_cast<std::int16_t>(frame.top + frame.bottom);
   const RECT at = CentredOn(ownerTop, static_cast<std::int16_t>(clientW + frameW),
                             static_cast<std::int16_t>(clientH + frameH));
 
-  const HWND box =
-      CreateWindow(controls::kMessageBoxClass, caption ? caption : "", kBoxStyle, at.left, at.top,
-                   static_cast<std::int16_t>(at.right - at.left),
-                   static_cast<std::int16_t>(at.bottom - at.top), ownerTop, 0, 0, nullptr);
+  const HWND box = CreateWindow(controls::kMessageBoxClass, caption ? caption : "", kBoxStyle, at.left,
+                                at.top, static_cast<std::int16_t>(at.right - at.left),
+                                static_cast<std::int16_t>(at.bottom - at.top), ownerTop, 0, 0, nullptr);
   if (!box) return 0;
   Box& state = Boxes()[box];
   state.text = body;
   state.textRect = {static_cast<std::int16_t>((clientW - textW) / 2), kMargin,
                     static_cast<std::int16_t>((clientW - textW) / 2 + textW),
                     static_cast<std::int16_t>(kMargin + textH)};
-  const HWND ok =
-      CreateWindow("button", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
-                   static_cast<std::int16_t>((clientW - kButtonWidth) / 2), buttonTop, kButtonWidth,
-                   kButtonHeight, box, static_cast<HMENU>(IDOK), 0, nullptr);
+  const HWND ok = CreateWindow("button", "OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON,
+                               static_cast<std::int16_t>((clientW - kButtonWidth) / 2), buttonTop,
+                               kButtonWidth, kButtonHeight, box, static_cast<HMENU>(IDOK), 0, nullptr);
 
   const HWND previousFocus = GetFocus();
   const bool disabledOwner = ownerTop && IsWindowEnabled(ownerTop);

@@ -78,12 +78,11 @@ TEST_P(MessageBoxKeys, DismissWithIdOk) {
   EXPECT_EQ(OwnerCommands(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MessageBoxKeys,
-    ::testing::Values(Dismissal{"Enter", [](HeadlessDisplay& s) { s.Key(VK_RETURN); }},
-                      Dismissal{"Escape", [](HeadlessDisplay& s) { s.Key(VK_ESCAPE); }},
-                      Dismissal{"Space", [](HeadlessDisplay& s) { s.Key(VK_SPACE); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MessageBoxKeys,
+                         ::testing::Values(Dismissal{"Enter", [](HeadlessDisplay& s) { s.Key(VK_RETURN); }},
+                                           Dismissal{"Escape", [](HeadlessDisplay& s) { s.Key(VK_ESCAPE); }},
+                                           Dismissal{"Space", [](HeadlessDisplay& s) { s.Key(VK_SPACE); }}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MessageBoxTest, BoxIsCentredOnItsOwnerWithItsCaptionAndTakesTheFocus) {
   OnMessageBox([&](HWND box, HWND) {
@@ -99,8 +98,7 @@ TEST_F(MessageBoxTest, BoxIsCentredOnItsOwnerWithItsCaptionAndTakesTheFocus) {
     EXPECT_EQ(screen().ZOrder().back(), NativeWindowOf(box));
     screen().Key(VK_RETURN);
   });
-  EXPECT_EQ(MessageBox(owner, "Please enter a value between 0.00 and 1.00", "Range Error", MB_OK),
-            IDOK);
+  EXPECT_EQ(MessageBox(owner, "Please enter a value between 0.00 and 1.00", "Range Error", MB_OK), IDOK);
 }
 
 // The desktop learns whose box it is, and a box of a window kept above is kept above too: else a

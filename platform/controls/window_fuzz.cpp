@@ -53,10 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (op) {
       case 0: {
         const DWORD style = kStyles[arg % 6];
-        const HWND made =
-            CreateWindow(kClasses[(arg >> 3) % 4], "x", style, coord,
-                         static_cast<std::int16_t>(arg % 50), static_cast<std::int16_t>(arg % 90),
-                         30, pick(arg >> 2), static_cast<HMENU>(arg % 3), 0, nullptr);
+        const HWND made = CreateWindow(
+            kClasses[(arg >> 3) % 4], "x", style, coord, static_cast<std::int16_t>(arg % 50),
+            static_cast<std::int16_t>(arg % 90), 30, pick(arg >> 2), static_cast<HMENU>(arg % 3), 0, nullptr);
         if (made) handles.push_back(made);
         break;
       }
@@ -66,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2: {
         const UINT m = kMessages[arg % kMessageCount];
         // Only the text messages carry a pointer; give them a real one.
-        const LPARAM l =
-            (m == WM_SETTEXT || m == WM_GETTEXT) ? reinterpret_cast<LPARAM>(buffer) : arg;
+        const LPARAM l = (m == WM_SETTEXT || m == WM_GETTEXT) ? reinterpret_cast<LPARAM>(buffer) : arg;
         buffer[0] = 'a';
         buffer[1] = '\0';
         SendMessage(h, m, m == WM_GETTEXT ? sizeof buffer : arg, l);

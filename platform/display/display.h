@@ -1,6 +1,11 @@
-// The display backend: what the window system needs from a screen. A backend shows each top-level
-// window's surface as a native window and turns the user's input into events; all drawing is ours.
-// The window system (platform/window/) owns the windows and decides what the events mean.
+// The display backend: what the window system needs from a screen. All drawing is ours; the window
+// system (platform/window/) owns the windows and decides what the events mean. A backend provides:
+//   - present: a native window per top-level window, showing its surface on Present;
+//   - input: keys (virtual key and the character typed), text without a key, the mouse, Close;
+//   - waking: WaitInput returns when input is ready or the next timer's deadline comes;
+//   - the clipboard (and the primary selection, where the desktop has one);
+//   - raise: PostRaiseRequest, callable from any thread, brings the program's windows forward.
+// The program's start-up installs one (SetCurrentDisplay); the headless one keeps the pixels.
 #pragma once
 
 #include <functional>

@@ -37,13 +37,13 @@ std::pair<WPARAM, bool> KeyFor(char c) {
     case ' ':
       return {VK_SPACE, false};
     case '.':
-      return {0xBE, false};
+      return {VK_OEM_PERIOD, false};
     case ',':
-      return {0xBC, false};
+      return {VK_OEM_COMMA, false};
     case '-':
-      return {0xBD, false};
+      return {VK_OEM_MINUS, false};
     case '+':
-      return {0xBB, true};
+      return {VK_OEM_PLUS, true};
     default:
       return {0, false};
   }
@@ -51,8 +51,7 @@ std::pair<WPARAM, bool> KeyFor(char c) {
 
 }  // namespace
 
-HeadlessDisplay::HeadlessDisplay(std::int16_t width, std::int16_t height)
-    : width_(width), height_(height) {}
+HeadlessDisplay::HeadlessDisplay(std::int16_t width, std::int16_t height) : width_(width), height_(height) {}
 
 void HeadlessDisplay::Append(const InputEvent& event) {
   const DWORD now = GetTickCount();
@@ -194,8 +193,7 @@ std::optional<InputEvent> HeadlessDisplay::NextInput() {
   return e;
 }
 
-NativeWindow HeadlessDisplay::CreateNativeWindow(const RECT& screenRect,
-                                                 std::shared_ptr<Surface> surface,
+NativeWindow HeadlessDisplay::CreateNativeWindow(const RECT& screenRect, std::shared_ptr<Surface> surface,
                                                  const std::string& title, bool popup) {
   const NativeWindow id = nextId_++;
   windows_.emplace_back(id, Native{screenRect, std::move(surface), title, popup});

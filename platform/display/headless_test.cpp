@@ -79,9 +79,9 @@ TEST_F(HeadlessTest, TypeProducesKeysWithCharactersAndShift) {
     char ch;
   };
   const Row rows[] = {
-      {Kind::KeyDown, 'A', 'a'}, {Kind::KeyUp, 'A', 0},        {Kind::KeyDown, 0xBE, '.'},
-      {Kind::KeyUp, 0xBE, 0},    {Kind::KeyDown, VK_SHIFT, 0}, {Kind::KeyDown, 'B', 'B'},
-      {Kind::KeyUp, 'B', 0},     {Kind::KeyUp, VK_SHIFT, 0},   {Kind::Char, 0, '?'},
+      {Kind::KeyDown, 'A', 'a'},       {Kind::KeyUp, 'A', 0},        {Kind::KeyDown, VK_OEM_PERIOD, '.'},
+      {Kind::KeyUp, VK_OEM_PERIOD, 0}, {Kind::KeyDown, VK_SHIFT, 0}, {Kind::KeyDown, 'B', 'B'},
+      {Kind::KeyUp, 'B', 0},           {Kind::KeyUp, VK_SHIFT, 0},   {Kind::Char, 0, '?'},
   };
   ASSERT_EQ(display.WaitInput(std::nullopt), WaitResult::Input);
   for (const Row& r : rows) {

@@ -30,7 +30,8 @@ std::int16_t SetDIBitsToDevice(HDC dc, std::int16_t xDest, std::int16_t yDest, s
   int i0 = std::max(0, -xSrc), i1 = std::min<int>(width, source->Width() - xSrc);
   ClipSpan(xDest, d->origin.x, d->clip.left, d->clip.right, i0, i1);
   const int top = ySrc + height - 1;
-  int j0 = std::max(0, top - (source->EndRow() - 1)), j1 = std::min<int>(height, top - source->FirstRow() + 1);
+  int j0 = std::max(0, top - (source->EndRow() - 1)),
+      j1 = std::min<int>(height, top - source->FirstRow() + 1);
   ClipSpan(yDest, d->origin.y, d->clip.top, d->clip.bottom, j0, j1);
   for (int j = j0; j < j1; ++j) {
     for (int i = i0; i < i1; ++i) Plot(*d, xDest + i, yDest + j, source->At(xSrc + i, top - j));
@@ -39,9 +40,9 @@ std::int16_t SetDIBitsToDevice(HDC dc, std::int16_t xDest, std::int16_t yDest, s
 }
 
 std::int16_t StretchDIBits(HDC dc, std::int16_t xDest, std::int16_t yDest, std::int16_t destWidth,
-                           std::int16_t destHeight, std::int16_t xSrc, std::int16_t ySrc, std::int16_t srcWidth,
-                           std::int16_t srcHeight, const void* bits, const BITMAPINFO* info, UINT colourUse,
-                           DWORD rop) {
+                           std::int16_t destHeight, std::int16_t xSrc, std::int16_t ySrc,
+                           std::int16_t srcWidth, std::int16_t srcHeight, const void* bits,
+                           const BITMAPINFO* info, UINT colourUse, DWORD rop) {
   DeviceContext* d = FindDC(dc);
   // Mirroring by negative sizes is not offered; nobody asks for it.
   if (!d || rop != SRCCOPY || destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
@@ -51,7 +52,8 @@ std::int16_t StretchDIBits(HDC dc, std::int16_t xDest, std::int16_t yDest, std::
   ClipSpan(xDest, d->origin.x, d->clip.left, d->clip.right, i0, i1);
   ClipSpan(yDest, d->origin.y, d->clip.top, d->clip.bottom, j0, j1);
   for (int j = j0; j < j1; ++j) {
-    const int row = ySrc + srcHeight - 1 - static_cast<int>(static_cast<long long>(j) * srcHeight / destHeight);
+    const int row =
+        ySrc + srcHeight - 1 - static_cast<int>(static_cast<long long>(j) * srcHeight / destHeight);
     if (row < 0 || row >= source->Height()) continue;
     for (int i = i0; i < i1; ++i) {
       const int column = xSrc + static_cast<int>(static_cast<long long>(i) * srcWidth / destWidth);

@@ -16,8 +16,8 @@ constexpr DWORD kMaxHeader = 124;
 constexpr LONG kMaxSide = 32767;  // surfaces are addressed by 16-bit coordinates
 }  // namespace
 
-std::optional<DibSource> DibSource::Make(const BITMAPINFO* info, const void* bits, UINT colourUse, int firstRow,
-                                         int rows) {
+std::optional<DibSource> DibSource::Make(const BITMAPINFO* info, const void* bits, UINT colourUse,
+                                         int firstRow, int rows) {
   if (!info || !bits || colourUse != DIB_RGB_COLORS || firstRow < 0) return std::nullopt;
   const DWORD headerBytes = BytesAvailableAt(info);
   if (headerBytes < kMinHeader) return std::nullopt;
@@ -51,10 +51,17 @@ std::uint32_t DibSource::At(int x, int row) const {
   const BYTE* line = bits_ + static_cast<std::size_t>(row - firstRow_) * stride_;
   int index = 0;
   switch (bitCount_) {
-    case 24: return Pixel(line[3 * x + 2], line[3 * x + 1], line[3 * x]);
-    case 8: index = line[x]; break;
-    case 4: index = (x & 1) ? line[x >> 1] & 0x0F : line[x >> 1] >> 4; break;
-    default: index = (line[x >> 3] >> (7 - (x & 7))) & 1; break;
+    case 24:
+      return Pixel(line[3 * x + 2], line[3 * x + 1], line[3 * x]);
+    case 8:
+      index = line[x];
+      break;
+    case 4:
+      index = (x & 1) ? line[x >> 1] & 0x0F : line[x >> 1] >> 4;
+      break;
+    default:
+      index = (line[x >> 3] >> (7 - (x & 7))) & 1;
+      break;
   }
   // An index past the colour table draws black rather than reading beyond it.
   return index < colours_ ? table_[index] : 0;

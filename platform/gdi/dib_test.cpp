@@ -31,7 +31,8 @@ struct Depth {
 
 std::vector<std::uint32_t> Ramp(int n) {
   std::vector<std::uint32_t> c;
-  for (int i = 0; i < n; ++i) c.push_back(platform::Pixel(static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7)));
+  for (int i = 0; i < n; ++i)
+    c.push_back(platform::Pixel(static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7)));
   return c;
 }
 
@@ -40,8 +41,10 @@ std::vector<Depth> Depths() {
       {1, {0xFF0000, 0x0000FF}, {0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 1}},
       {4, Ramp(16), {0, 1, 2, 3, 15, 4, 5, 6, 7, 14, 8, 9, 10, 11, 13}},
       {8, Ramp(256), {0, 17, 34, 51, 255, 68, 85, 102, 119, 200, 136, 153, 170, 187, 1}},
-      {24, {}, {0x010203, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0x102030, 0x405060, 0x708090, 0xA0B0C0,
-                0xD0E0F0, 0x000000, 0x111111, 0x222222, 0x333333, 0x444444}},
+      {24,
+       {},
+       {0x010203, 0xFF0000, 0x00FF00, 0x0000FF, 0x808080, 0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0,
+        0x000000, 0x111111, 0x222222, 0x333333, 0x444444}},
   };
 }
 
@@ -64,9 +67,12 @@ TEST_P(EachDepth, OneToOneDrawsEveryPixelFromTheTable) {
 TEST_P(EachDepth, StretchedTwiceRepeatsEachPixelAsABlock) {
   SurfaceFixture f(12, 8);
   SetStretchBltMode(f.dc, COLORONCOLOR);
-  EXPECT_NE(StretchDIBits(f.dc, 1, 1, 2 * kW, 2 * kH, 0, 0, kW, kH, dib.Bits(), dib.Info(), DIB_RGB_COLORS, SRCCOPY), 0);
+  EXPECT_NE(StretchDIBits(f.dc, 1, 1, 2 * kW, 2 * kH, 0, 0, kW, kH, dib.Bits(), dib.Info(), DIB_RGB_COLORS,
+                          SRCCOPY),
+            0);
   for (int y = 0; y < 2 * kH; ++y)
-    for (int x = 0; x < 2 * kW; ++x) ASSERT_EQ(f.At(1 + x, 1 + y), depth.Expected(x / 2, y / 2)) << x << "," << y;
+    for (int x = 0; x < 2 * kW; ++x)
+      ASSERT_EQ(f.At(1 + x, 1 + y), depth.Expected(x / 2, y / 2)) << x << "," << y;
   EXPECT_EQ(f.At(0, 0), kWhite);
   EXPECT_EQ(f.At(1 + 2 * kW, 1), kWhite);
 }
@@ -79,8 +85,9 @@ TEST_P(EachDepth, ShrunkKeepsWholeRowsAndColumns) {
   EXPECT_EQ(f.Inked().size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, EachDepth, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) { return std::to_string(Depths()[static_cast<std::size_t>(info.param)].bitCount) + "bit"; });
+INSTANTIATE_TEST_SUITE_P(Bits, EachDepth, ::testing::Values(0, 1, 2, 3), [](const auto& test) {
+  return std::to_string(Depths()[static_cast<std::size_t>(test.param)].bitCount) + "bit";
+});
 
 TEST(Dib, SourceRectangleIsCountedFromTheBottomRow) {
   const Depth d = Depths()[3];
@@ -153,7 +160,8 @@ TEST(Dib, HostileHeadersAreRefused) {
   {
     PackedDib good(kW, kH, 8, Ramp(16), std::vector<std::uint32_t>(kW * kH, 3));
     SurfaceFixture f(12, 8);
-    ASSERT_EQ(SetDIBitsToDevice(f.dc, 0, 0, kW, kH, 0, 0, 0, 100, good.Bits(), good.Info(), DIB_RGB_COLORS), kH)
+    ASSERT_EQ(SetDIBitsToDevice(f.dc, 0, 0, kW, kH, 0, 0, 0, 100, good.Bits(), good.Info(), DIB_RGB_COLORS),
+              kH)
         << "unspoilt, the picture draws: every refusal below is the spoilt field's";
   }
   for (const Hostile& row : rows) {
@@ -162,8 +170,11 @@ TEST(Dib, HostileHeadersAreRefused) {
     row.spoil(dib.Header());
     SurfaceFixture f(12, 8);
     // numScans past the height asks for every row the header claims.
-    EXPECT_EQ(SetDIBitsToDevice(f.dc, 0, 0, kW, kH, 0, 0, 0, 100, dib.Bits(), dib.Info(), DIB_RGB_COLORS), 0) << row.name;
-    EXPECT_EQ(StretchDIBits(f.dc, 0, 0, 10, 6, 0, 0, kW, kH, dib.Bits(), dib.Info(), DIB_RGB_COLORS, SRCCOPY), 0) << row.name;
+    EXPECT_EQ(SetDIBitsToDevice(f.dc, 0, 0, kW, kH, 0, 0, 0, 100, dib.Bits(), dib.Info(), DIB_RGB_COLORS), 0)
+        << row.name;
+    EXPECT_EQ(StretchDIBits(f.dc, 0, 0, 10, 6, 0, 0, kW, kH, dib.Bits(), dib.Info(), DIB_RGB_COLORS, SRCCOPY),
+              0)
+        << row.name;
     EXPECT_TRUE(f.Inked().empty()) << row.name;
   }
 }
@@ -184,7 +195,8 @@ TEST(Dib, PointersOutsideOurBlocksAndBadArgumentsAreRefused) {
   EXPECT_EQ(one(dib.Bits(), dib.Info(), 1), 0) << "palette indices are not offered";
   EXPECT_EQ(one(dib.Bits() + 1, dib.Info(), DIB_RGB_COLORS), 0) << "one byte short";
   EXPECT_EQ(SetDIBitsToDevice(f.dc, 0, 0, -1, kH, 0, 0, 0, kH, dib.Bits(), dib.Info(), DIB_RGB_COLORS), 0);
-  EXPECT_EQ(SetDIBitsToDevice(f.dc, 0, 0, kW, kH, 0, 0, kH + 1, 1, dib.Bits(), dib.Info(), DIB_RGB_COLORS), 0);
+  EXPECT_EQ(SetDIBitsToDevice(f.dc, 0, 0, kW, kH, 0, 0, kH + 1, 1, dib.Bits(), dib.Info(), DIB_RGB_COLORS),
+            0);
   EXPECT_EQ(SetDIBitsToDevice(0, 0, 0, kW, kH, 0, 0, 0, kH, dib.Bits(), dib.Info(), DIB_RGB_COLORS), 0);
   auto stretch = [&](std::int16_t dw, std::int16_t sw, DWORD rop) {
     return StretchDIBits(f.dc, 0, 0, dw, 4, 0, 0, sw, kH, dib.Bits(), dib.Info(), DIB_RGB_COLORS, rop);
@@ -196,7 +208,8 @@ TEST(Dib, PointersOutsideOurBlocksAndBadArgumentsAreRefused) {
 }
 
 TEST(Dib, FreedBlockIsNoLongerReadable) {
-  auto dib = std::make_unique<PackedDib>(kW, kH, 24, std::vector<std::uint32_t>{}, std::vector<std::uint32_t>(kW * kH, 1));
+  auto dib = std::make_unique<PackedDib>(kW, kH, 24, std::vector<std::uint32_t>{},
+                                         std::vector<std::uint32_t>(kW * kH, 1));
   const BITMAPINFO* info = dib->Info();
   const BYTE* bits = dib->Bits();
   dib.reset();

@@ -85,8 +85,10 @@ std::int16_t DrawText(HDC dc, LPCSTR text, std::int16_t count, RECT* rect, UINT 
   }
   int y = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - cell) / 2;
-    else if (format & DT_BOTTOM) y = rect->bottom - cell;
+    if (format & DT_VCENTER)
+      y = rect->top + (rect->bottom - rect->top - cell) / 2;
+    else if (format & DT_BOTTOM)
+      y = rect->bottom - cell;
   }
   const RECT savedClip = d->clip;
   if (!(format & DT_NOCLIP)) {
@@ -98,8 +100,10 @@ std::int16_t DrawText(HDC dc, LPCSTR text, std::int16_t count, RECT* rect, UINT 
   for (const Line& line : lines) {
     const int w = Width(*font, text, line);
     int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (rectWidth - w) / 2;
-    else if (format & DT_RIGHT) x = rect->right - w;
+    if (format & DT_CENTER)
+      x = rect->left + (rectWidth - w) / 2;
+    else if (format & DT_RIGHT)
+      x = rect->right - w;
     DrawTextRun(*d, *font, x, y, 0, text + line.start, line.length, Justification{}, d->bkMode == OPAQUE);
     y += cell;
   }

@@ -1,11 +1,10 @@
 // DrawText: centring, word breaking, newlines, clipping to the rectangle and DT_CALCRECT.
-#include "platform/api/text.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/api/paint.h"
+#include "platform/api/text.h"
 #include "platform/gdi/test_surface.h"
 
 namespace {
@@ -13,7 +12,9 @@ namespace {
 using platform::testing::BoundsOfInk;
 using platform::testing::SurfaceFixture;
 
-int Width(HDC dc, const char* s) { return LOWORD(GetTextExtent(dc, s, static_cast<std::int16_t>(std::strlen(s)))); }
+int Width(HDC dc, const char* s) {
+  return LOWORD(GetTextExtent(dc, s, static_cast<std::int16_t>(std::strlen(s))));
+}
 int CellHeight(HDC dc) { return HIWORD(GetTextExtent(dc, "x", 1)); }
 
 // With an opaque blue background the drawn cells show exactly where each line went.
@@ -26,7 +27,8 @@ TEST(DrawText, SingleLineCentredBothWays) {
   const int w = Width(f.dc, "Please Wait"), h = CellHeight(f.dc);
   EXPECT_EQ(DrawText(f.dc, "Please Wait", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER), h);
   const RECT expected{static_cast<std::int16_t>((256 - w) / 2), static_cast<std::int16_t>((220 - h) / 2),
-                      static_cast<std::int16_t>((256 - w) / 2 + w), static_cast<std::int16_t>((220 - h) / 2 + h)};
+                      static_cast<std::int16_t>((256 - w) / 2 + w),
+                      static_cast<std::int16_t>((220 - h) / 2 + h)};
   EXPECT_EQ(BoundsOfInk(*f.surface), expected);
   EXPECT_EQ(r, (RECT{0, 0, 256, 220})) << "the rectangle is left alone";
 }

@@ -2,14 +2,14 @@
 // negative lfHeight is the em in pixels, a positive one the whole cell (ascent plus descent).
 #include "platform/gdi/font_engine.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <tuple>
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H

@@ -13,11 +13,11 @@
 namespace platform::gdi {
 
 struct Glyph {
-  int width = 0;   // coverage bitmap size in pixels
+  int width = 0;  // coverage bitmap size in pixels
   int height = 0;
-  int left = 0;    // from the pen position to the bitmap's left edge
-  int top = 0;     // from the baseline up to the bitmap's top row
-  int advance = 0; // whole pixels to the next pen position
+  int left = 0;                        // from the pen position to the bitmap's left edge
+  int top = 0;                         // from the baseline up to the bitmap's top row
+  int advance = 0;                     // whole pixels to the next pen position
   std::vector<std::uint8_t> coverage;  // width * height, 0 (none) to 255 (full)
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/api/paint.h"
 #include "platform/api/picture.h"
 #include "platform/api/text.h"
 #include "platform/api/types.h"
@@ -54,10 +55,10 @@ struct DeviceContext {
   HFONT font = 0;
   HPALETTE palette = 0;
   POINT position{};
-  std::int16_t mapMode = 1;
-  std::int16_t bkMode = 2;
-  std::int16_t stretchMode = 1;
-  COLORREF bkColour = 0xFFFFFF;
+  std::int16_t mapMode = MM_TEXT;
+  std::int16_t bkMode = OPAQUE;
+  std::int16_t stretchMode = BLACKONWHITE;
+  COLORREF bkColour = RGB(255, 255, 255);
   COLORREF textColour = 0;
   std::int16_t justifyExtra = 0;
   std::int16_t justifyBreaks = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/api/paint.h"
@@ -20,6 +21,11 @@ struct Segment {
   POINT from, to;
   Pixels expected;
 };
+
+// How a failing case names itself: its row and its two ends.
+void PrintTo(const Segment& s, std::ostream* os) {
+  *os << s.name << " (" << s.from.x << "," << s.from.y << ") to (" << s.to.x << "," << s.to.y << ")";
+}
 
 class LineSegments : public ::testing::TestWithParam<Segment> {};
 
@@ -42,18 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
         Segment{"diagonal", {0, 0}, {4, 4}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
         Segment{"antidiagonal", {6, 0}, {2, 4}, {{6, 0}, {5, 1}, {4, 2}, {3, 3}}},
         Segment{"steep", {1, 0}, {3, 7}, {{1, 0}, {1, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {3, 6}}},
-        Segment{"shallow_reversed", {9, 3}, {2, 1},
-                {{9, 3}, {8, 3}, {7, 2}, {6, 2}, {5, 2}, {4, 2}, {3, 1}}},
-        Segment{"one_pixel", {4, 4}, {5, 4}, {{4, 4}}},
-        Segment{"empty", {4, 4}, {4, 4}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Segment{"shallow_reversed", {9, 3}, {2, 1}, {{9, 3}, {8, 3}, {7, 2}, {6, 2}, {5, 2}, {4, 2}, {3, 1}}},
+        Segment{"one_pixel", {4, 4}, {5, 4}, {{4, 4}}}, Segment{"empty", {4, 4}, {4, 4}, {}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Lines, ConsecutiveSegmentsJoinWithoutGapOrOverlap) {
   SurfaceFixture f;
   MoveTo(f.dc, 1, 1);
   LineTo(f.dc, 6, 1);
   LineTo(f.dc, 6, 6);
-  EXPECT_EQ(f.Inked(), (Pixels{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}}));
+  EXPECT_EQ(f.Inked(),
+            (Pixels{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}}));
 }
 
 TEST(Lines, TwoPixelRedPenStrokesCentredOnTheLine) {
@@ -151,16 +156,14 @@ struct MulDivCase {
 
 TEST(MulDiv, RoundsToNearestWithA64BitProduct) {
   const std::vector<MulDivCase> cases = {
-      {191, 3, 5, 115},   // 114.6 rounds up (the graph's 4th x tick)
-      {191, 4, 5, 153},   // 152.8
-      {191, 1, 5, 38},    // 38.2 rounds down
-      {5, 1, 2, 3},       // a half goes away from zero
-      {-5, 1, 2, -3},
-      {7, -1, 2, -4},
-      {-7, -1, 2, 4},
-      {100000, 100000, 100000, 100000},  // the product needs more than 32 bits
-      {1, 1, 0, -1},      // zero divisor
-      {0x7FFFFFFF, 2, 1, -1},  // result does not fit
+      {191, 3, 5, 115},  // 114.6 rounds up (the graph's 4th x tick)
+      {191, 4, 5, 153},  // 152.8
+      {191, 1, 5, 38},   // 38.2 rounds down
+      {5, 1, 2, 3},      // a half goes away from zero
+      {-5, 1, 2, -3},         {7, -1, 2, -4},
+      {-7, -1, 2, 4},         {100000, 100000, 100000, 100000},  // the product needs more than 32 bits
+      {1, 1, 0, -1},                                             // zero divisor
+      {0x7FFFFFFF, 2, 1, -1},                                    // result does not fit
       {0, 12345, 7, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;

@@ -75,11 +75,16 @@ HGDIOBJ Stock(int index) { return index >= 0 && index < kStockCount ? State().st
 HGDIOBJ SelectInto(DeviceContext& dc, HGDIOBJ object) {
   GdiState& s = State();
   switch (KindOfHandle(object)) {
-    case HandleKind::Pen: return Swap(s.pens, dc.pen, object);
-    case HandleKind::Brush: return Swap(s.brushes, dc.brush, object);
-    case HandleKind::Font: return Swap(s.fonts, dc.font, object);
-    case HandleKind::Palette: return Swap(s.palettes, dc.palette, object);
-    default: return 0;
+    case HandleKind::Pen:
+      return Swap(s.pens, dc.pen, object);
+    case HandleKind::Brush:
+      return Swap(s.brushes, dc.brush, object);
+    case HandleKind::Font:
+      return Swap(s.fonts, dc.font, object);
+    case HandleKind::Palette:
+      return Swap(s.palettes, dc.palette, object);
+    default:
+      return 0;
   }
 }
 
@@ -94,7 +99,9 @@ HPEN CreatePen(std::int16_t style, std::int16_t width, COLORREF colour) {
   return State().pens.Add(Pen{style, width == 0 ? std::int16_t{1} : width, colour & 0xFFFFFF, false, 0});
 }
 
-HBRUSH CreateSolidBrush(COLORREF colour) { return State().brushes.Add(Brush{colour & 0xFFFFFF, false, false, 0}); }
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  return State().brushes.Add(Brush{colour & 0xFFFFFF, false, false, 0});
+}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   DeviceContext* d = FindDC(dc);
@@ -106,10 +113,15 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 BOOL DeleteObject(HGDIOBJ object) {
   GdiState& s = State();
   switch (platform::KindOfHandle(object)) {
-    case platform::HandleKind::Pen: return Delete(s.pens, object);
-    case platform::HandleKind::Brush: return Delete(s.brushes, object);
-    case platform::HandleKind::Font: return Delete(s.fonts, object);
-    case platform::HandleKind::Palette: return Delete(s.palettes, object);
-    default: return FALSE;
+    case platform::HandleKind::Pen:
+      return Delete(s.pens, object);
+    case platform::HandleKind::Brush:
+      return Delete(s.brushes, object);
+    case platform::HandleKind::Font:
+      return Delete(s.fonts, object);
+    case platform::HandleKind::Palette:
+      return Delete(s.palettes, object);
+    default:
+      return FALSE;
   }
 }

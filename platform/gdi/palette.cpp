@@ -35,8 +35,8 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
 UINT RealizePalette(HDC) { return 0; }
 
 std::int16_t SetStretchBltMode(HDC dc, std::int16_t mode) {
-  // BLACKONWHITE, WHITEONBLACK, COLORONCOLOR and HALFTONE (4).
-  if (mode < BLACKONWHITE || mode > 4) return 0;
+  // BLACKONWHITE, WHITEONBLACK, COLORONCOLOR and HALFTONE.
+  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
   return ExchangeAttribute(dc, &DeviceContext::stretchMode, mode, 0);
 }
 

@@ -1,12 +1,12 @@
 // libpng writer: one RGB row at a time from the 0x00RRGGBB surface.
 #include "platform/gdi/png_writer.h"
 
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <new>
 #include <vector>
-
-#include <png.h>
 
 namespace platform {
 
@@ -29,7 +29,8 @@ extern "C" void FlushNothing(png_structp) {}
 
 bool Drawable(const Surface& surface) {
   return surface.width > 0 && surface.height > 0 &&
-         surface.pixels.size() == static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
+         surface.pixels.size() ==
+             static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
 }
 
 // libpng reports errors by longjmp; nothing with a destructor may live across it, so the rows
@@ -48,8 +49,9 @@ bool WriteRows(std::FILE* file, std::vector<unsigned char>* memory, const Surfac
   } else {
     png_set_write_fn(png, memory, AppendBytes, FlushNothing);
   }
-  png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height),
+               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < surface.height; ++y) {
     for (int x = 0; x < surface.width; ++x) {

@@ -2,14 +2,13 @@
 #include "platform/gdi/png_writer.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <png.h>
 
 #include "platform/api/lines.h"
 #include "platform/api/text.h"
@@ -29,7 +28,8 @@ std::vector<std::uint32_t> ReadBack(const std::string& path, int& w, int& h) {
   w = static_cast<int>(image.width);
   h = static_cast<int>(image.height);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = platform::Pixel(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = platform::Pixel(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
   return out;
 }
 
@@ -84,7 +84,8 @@ TEST(PngWriter, AxesPictureRoundTripsExactly) {
 
   // Encoding in memory gives the file's bytes exactly.
   std::ifstream file(path, std::ios::binary);
-  const std::vector<unsigned char> written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> written((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
   std::vector<unsigned char> encoded{1, 2, 3};
   ASSERT_TRUE(platform::EncodePng(*f.surface, encoded));
   EXPECT_GT(encoded.size(), 100u);

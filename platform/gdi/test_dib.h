@@ -27,7 +27,8 @@ class PackedDib {
     h.biPlanes = 1;
     h.biBitCount = static_cast<WORD>(bitCount);
     h.biCompression = BI_RGB;
-    h.biClrUsed = bitCount <= 8 && colours.size() != (1u << bitCount) ? static_cast<DWORD>(colours.size()) : 0;
+    h.biClrUsed =
+        bitCount <= 8 && colours.size() != (1u << bitCount) ? static_cast<DWORD>(colours.size()) : 0;
     std::memcpy(base_, static_cast<const void*>(&h), sizeof h);
     for (std::size_t i = 0; i < colours.size(); ++i) {
       BYTE* q = base_ + 40 + 4 * i;  // blue, green, red, reserved
@@ -58,11 +59,18 @@ class PackedDib {
   void Put(BYTE* row, int x, std::uint32_t v) const {
     switch (bitCount_) {
       case 24:
-        row[3 * x] = static_cast<BYTE>(v), row[3 * x + 1] = static_cast<BYTE>(v >> 8), row[3 * x + 2] = static_cast<BYTE>(v >> 16);
+        row[3 * x] = static_cast<BYTE>(v), row[3 * x + 1] = static_cast<BYTE>(v >> 8),
+                row[3 * x + 2] = static_cast<BYTE>(v >> 16);
         break;
-      case 8: row[x] = static_cast<BYTE>(v); break;
-      case 4: row[x / 2] = static_cast<BYTE>(row[x / 2] | (x % 2 ? v : v << 4)); break;
-      default: row[x / 8] = static_cast<BYTE>(row[x / 8] | (v << (7 - x % 8))); break;
+      case 8:
+        row[x] = static_cast<BYTE>(v);
+        break;
+      case 4:
+        row[x / 2] = static_cast<BYTE>(row[x / 2] | (x % 2 ? v : v << 4));
+        break;
+      default:
+        row[x / 8] = static_cast<BYTE>(row[x / 8] | (v << (7 - x % 8)));
+        break;
     }
   }
   int width_, bitCount_;

@@ -13,7 +13,10 @@
 
 namespace platform::testing {
 
-inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+// The pixels the tests look for most.
+inline constexpr std::uint32_t kWhite = Pixel(255, 255, 255);
+inline constexpr std::uint32_t kBlack = Pixel(0, 0, 0);
+inline constexpr std::uint32_t kRed = Pixel(255, 0, 0);
 
 struct SurfaceFixture {
   explicit SurfaceFixture(int w = 16, int h = 16, POINT origin = {}, RECT clip = {0, 0, 32767, 32767})

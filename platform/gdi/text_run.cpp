@@ -25,10 +25,22 @@ struct Turn {
   int x, y, quarter;
   void Map(int i, int j, int& sx, int& sy) const {
     switch (quarter) {
-      case 1: sx = x + j; sy = y - 1 - i; break;
-      case 2: sx = x - 1 - i; sy = y - 1 - j; break;
-      case 3: sx = x - 1 - j; sy = y + i; break;
-      default: sx = x + i; sy = y + j; break;
+      case 1:
+        sx = x + j;
+        sy = y - 1 - i;
+        break;
+      case 2:
+        sx = x - 1 - i;
+        sy = y - 1 - j;
+        break;
+      case 3:
+        sx = x - 1 - j;
+        sy = y + i;
+        break;
+      default:
+        sx = x + i;
+        sy = y + j;
+        break;
     }
   }
 };
@@ -42,7 +54,6 @@ const RealFont* SelectedFont(DeviceContext& dc) {
   if (!font->real) font->real = Realize(font->log);
   return font->real.get();
 }
-
 
 int MeasureText(const RealFont& font, const char* text, int count, Justification j) {
   int width = 0;

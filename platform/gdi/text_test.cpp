@@ -31,7 +31,8 @@ LOGFONT Arial(std::int16_t height, std::int16_t escapement = 0) {
 
 // Selects a new font into the fixture's DC for the life of the object.
 struct WithFont {
-  WithFont(HDC dc, const LOGFONT& lf) : dc_(dc), font(CreateFontIndirect(&lf)), old_(SelectObject(dc, font)) {}
+  WithFont(HDC dc, const LOGFONT& lf)
+      : dc_(dc), font(CreateFontIndirect(&lf)), old_(SelectObject(dc, font)) {}
   ~WithFont() {
     SelectObject(dc_, old_);
     DeleteObject(font);
@@ -105,7 +106,8 @@ TEST(Text, OpaqueModeFillsExactlyTheCell) {
   SetBkColor(f.dc, RGB(0, 0, 255));
   const DWORD extent = GetTextExtent(f.dc, "Load", 4);
   TextOut(f.dc, 7, 3, "Load", 4);
-  const RECT cell{7, 3, static_cast<std::int16_t>(7 + LOWORD(extent)), static_cast<std::int16_t>(3 + HIWORD(extent))};
+  const RECT cell{7, 3, static_cast<std::int16_t>(7 + LOWORD(extent)),
+                  static_cast<std::int16_t>(3 + HIWORD(extent))};
   EXPECT_EQ(BoundsOfInk(*f.surface), cell);
   EXPECT_EQ(f.At(7, 3 + HIWORD(extent) - 1), 0x0000FFu) << "below the baseline is background";
 }
@@ -142,13 +144,16 @@ TEST_P(Escapement, IsTheUprightTextTurnedAboutTheStartPoint) {
   EXPECT_GT(compared, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    QuarterTurns, Escapement,
-    ::testing::Values(Turn{0, [](int sx, int i, int) { return sx + i; }, [](int sy, int, int j) { return sy + j; }},
-                      Turn{900, [](int sx, int, int j) { return sx + j; }, [](int sy, int i, int) { return sy - 1 - i; }},
-                      Turn{1800, [](int sx, int i, int) { return sx - 1 - i; }, [](int sy, int, int j) { return sy - 1 - j; }},
-                      Turn{2700, [](int sx, int, int j) { return sx - 1 - j; }, [](int sy, int i, int) { return sy + i; }}),
-    [](const auto& info) { return std::to_string(info.param.escapement); });
+INSTANTIATE_TEST_SUITE_P(QuarterTurns, Escapement,
+                         ::testing::Values(Turn{0, [](int sx, int i, int) { return sx + i; },
+                                                [](int sy, int, int j) { return sy + j; }},
+                                           Turn{900, [](int sx, int, int j) { return sx + j; },
+                                                [](int sy, int i, int) { return sy - 1 - i; }},
+                                           Turn{1800, [](int sx, int i, int) { return sx - 1 - i; },
+                                                [](int sy, int, int j) { return sy - 1 - j; }},
+                                           Turn{2700, [](int sx, int, int j) { return sx - 1 - j; },
+                                                [](int sy, int i, int) { return sy + i; }}),
+                         [](const auto& test) { return std::to_string(test.param.escapement); });
 
 TEST(Text, At2700TheCellRunsDownFromTheStartPointOnItsLeft) {
   // The graph's y title: start point (h + 2, 55) puts the cell in the strip x = 2 .. h + 1.
@@ -160,9 +165,11 @@ TEST(Text, At2700TheCellRunsDownFromTheStartPointOnItsLeft) {
   EXPECT_GE(width, 17);
   EXPECT_LE(width, 23);
   TextOut(f.dc, static_cast<std::int16_t>(h + 2), 55, "Load", 4);
-  EXPECT_EQ(BoundsOfInk(*f.surface), (RECT{2, 55, static_cast<std::int16_t>(h + 2), static_cast<std::int16_t>(55 + width)}))
+  EXPECT_EQ(BoundsOfInk(*f.surface),
+            (RECT{2, 55, static_cast<std::int16_t>(h + 2), static_cast<std::int16_t>(55 + width)}))
       << "the opaque cell";
-  // The L comes first: its stem is the top of the turned text, on the right (the letters' tops face the axis).
+  // The L comes first: its stem is the top of the turned text, on the right (the letters' tops face the
+  // axis).
   SurfaceFixture t(40, 100);
   WithFont wt(t.dc, Arial(-9, 2700));
   SetBkMode(t.dc, TRANSPARENT);

@@ -25,10 +25,17 @@ HFILE _lopen(LPCSTR path, std::int16_t mode) {
   if (!path) return HFILE_ERROR;
   int flags = 0;
   switch (mode & 3) {
-    case 0: flags = O_RDONLY; break;
-    case 1: flags = O_WRONLY; break;
-    case 2: flags = O_RDWR; break;
-    default: return HFILE_ERROR;
+    case 0:
+      flags = O_RDONLY;
+      break;
+    case 1:
+      flags = O_WRONLY;
+      break;
+    case 2:
+      flags = O_RDWR;
+      break;
+    default:
+      return HFILE_ERROR;
   }
   // Without O_NONBLOCK a FIFO would hold the open until a writer came; once we know the path is
   // a regular file, the flag is taken off again.
@@ -73,10 +80,17 @@ LONG _llseek(HFILE file, LONG offset, std::int16_t origin) {
   if (!Ours(file)) return -1;
   int whence = 0;
   switch (origin) {
-    case 0: whence = SEEK_SET; break;
-    case 1: whence = SEEK_CUR; break;
-    case 2: whence = SEEK_END; break;
-    default: return -1;
+    case 0:
+      whence = SEEK_SET;
+      break;
+    case 1:
+      whence = SEEK_CUR;
+      break;
+    case 2:
+      whence = SEEK_END;
+      break;
+    default:
+      return -1;
   }
   const off_t at = ::lseek(file, offset, whence);
   if (at < 0 || at > LONG_MAX) return -1;

@@ -109,9 +109,14 @@ TEST(File, NodesThatAreNotRegularFilesFailAtOnceWithTheReason) {
     std::string path;
     int error;
   } cases[] = {
-      {dir, EISDIR},         {fifo, ENODEV},        {socketPath, ENXIO},  // the system refuses to open a
-                                                                          // socket before we look at it
-      {"/dev/zero", ENODEV}, {"/dev/null", ENODEV}, {dir + "/missing", ENOENT}, {fifo + "/below", ENOTDIR},
+      {dir, EISDIR},
+      {fifo, ENODEV},
+      {socketPath, ENXIO},  // the system refuses to open a
+                            // socket before we look at it
+      {"/dev/zero", ENODEV},
+      {"/dev/null", ENODEV},
+      {dir + "/missing", ENOENT},
+      {fifo + "/below", ENOTDIR},
   };
   for (const auto& c : cases) {
     int error = 0;

@@ -21,11 +21,22 @@ enum class HandleKind : std::uint16_t {
   Palette = 7,
 };
 
-// Layout: bits 15-13 kind, 12-6 generation (1..127, never 0, so no handle is 0), 5-0 slot.
-inline constexpr int kHandleSlots = 64;
-inline constexpr std::uint16_t kHandleGenerations = 127;
+// Layout, low bits first: the slot, the generation (1..127, never 0, so no handle is 0), the kind.
+inline constexpr int kHandleSlotBits = 6;
+inline constexpr int kHandleGenerationBits = 7;
+inline constexpr int kHandleKindBits = 3;
+inline constexpr int kHandleGenerationShift = kHandleSlotBits;
+inline constexpr int kHandleKindShift = kHandleSlotBits + kHandleGenerationBits;
+static_assert(kHandleKindShift + kHandleKindBits == 16, "a handle is 16 bits");
 
-constexpr HandleKind KindOfHandle(std::uint16_t handle) { return static_cast<HandleKind>(handle >> 13); }
+inline constexpr int kHandleSlots = 1 << kHandleSlotBits;
+inline constexpr std::uint16_t kHandleSlotMask = kHandleSlots - 1;
+inline constexpr std::uint16_t kHandleGenerationMask = (1 << kHandleGenerationBits) - 1;
+inline constexpr std::uint16_t kHandleGenerations = kHandleGenerationMask;
+
+constexpr HandleKind KindOfHandle(std::uint16_t handle) {
+  return static_cast<HandleKind>(handle >> kHandleKindShift);
+}
 
 template <typename T, HandleKind kKind>
 class HandleTable {
@@ -48,15 +59,15 @@ class HandleTable {
   // The live object behind `handle`, or null for 0, another kind, a stale or a bogus handle.
   T* Find(std::uint16_t handle) {
     if (handle == 0 || KindOfHandle(handle) != kKind) return nullptr;
-    Slot& s = slots_[handle & 0x3F];
-    const std::uint16_t generation = (handle >> 6) & 0x7F;
+    Slot& s = slots_[handle & kHandleSlotMask];
+    const std::uint16_t generation = (handle >> kHandleGenerationShift) & kHandleGenerationMask;
     if (!s.value || s.generation != generation) return nullptr;
     return &*s.value;
   }
 
   bool Remove(std::uint16_t handle) {
     if (!Find(handle)) return false;
-    slots_[handle & 0x3F].value.reset();
+    slots_[handle & kHandleSlotMask].value.reset();
     return true;
   }
 
@@ -74,7 +85,8 @@ class HandleTable {
     std::optional<T> value;
   };
   static std::uint16_t Encode(int slot, std::uint16_t generation) {
-    return static_cast<std::uint16_t>((static_cast<std::uint16_t>(kKind) << 13) | (generation << 6) | slot);
+    return static_cast<std::uint16_t>((static_cast<std::uint16_t>(kKind) << kHandleKindShift) |
+                                      (generation << kHandleGenerationShift) | slot);
   }
   std::array<Slot, kHandleSlots> slots_{};
   int next_ = 0;

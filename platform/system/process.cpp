@@ -2,10 +2,11 @@
 // tests set and advance by hand.
 #include "platform/api/process.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
 
 namespace {
 

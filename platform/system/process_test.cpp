@@ -2,17 +2,18 @@
 #include "platform/api/process.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 TEST(ModuleFileName, FullPathOfTheTestProgramAndTruncation) {
   char buf[PATH_MAX] = {};
-  const auto n = GetModuleFileName(0, buf, static_cast<std::int16_t>(sizeof buf > 32767 ? 32767 : sizeof buf));
+  const auto n =
+      GetModuleFileName(0, buf, static_cast<std::int16_t>(sizeof buf > 32767 ? 32767 : sizeof buf));
   ASSERT_GT(n, 0);
   EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(buf));
   EXPECT_EQ(buf[0], '/');

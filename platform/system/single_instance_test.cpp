@@ -37,11 +37,12 @@ constexpr milliseconds kLimit{300};
 constexpr milliseconds kHang{3000};
 constexpr uid_t kNobody = 65534;
 
-// A directory of this test's own, mode 0700, removed with everything in it.
+// A directory of this test's own, mode 0700, removed with everything in it. In /tmp, not the test's
+// own folder under the build tree: a socket's path must fit in 108 bytes.
 struct ScratchDir {
   std::string path;
   ScratchDir() {
-    std::string pattern = ::testing::TempDir() + "tarnwick_instance_XXXXXX";
+    std::string pattern = "/tmp/tarnwick_instance_XXXXXX";
     path = ::mkdtemp(pattern.data()) ? pattern : "";
     if (!path.empty()) ::chmod(path.c_str(), 0700);
   }
@@ -327,7 +328,7 @@ TEST_P(Channel, StoppedFirstCopyDoesNotHoldALaterOne) {
   if (pid == 0) {
     InstanceChannel first(address, kLimit);
     const char ok = first.Claim() == ClaimResult::First ? 1 : 0;
-    if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+    if (::write(ready[1], &ok, 1) != 1 || !ok) ::_exit(1);
     for (;;) ::pause();
   }
   char ok = 0;

@@ -47,8 +47,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const char* text = reinterpret_cast<const char*>(lParam);
       w->text = text ? text : "";
       if (!(w->style & WS_CHILD) && w->native) {
-        if (platform::Display* d = platform::CurrentDisplay())
-          d->SetNativeWindowTitle(w->native, w->text);
+        if (platform::Display* d = platform::CurrentDisplay()) d->SetNativeWindowTitle(w->native, w->text);
       }
       if (platform::win::FrameOf(w->style).top > platform::win::kCaptionHeight) {
         w->frameDirty = true;

@@ -34,6 +34,5 @@ HWND GetCapture() { return Find(Sys().capture) ? Sys().capture : 0; }
 
 std::int16_t GetKeyState(std::int16_t virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  return Sys().keyDown[static_cast<std::size_t>(virtualKey)] ? static_cast<std::int16_t>(0x8000)
-                                                             : 0;
+  return Sys().keyDown[static_cast<std::size_t>(virtualKey)] ? static_cast<std::int16_t>(0x8000) : 0;
 }

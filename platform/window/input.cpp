@@ -19,8 +19,7 @@ namespace {
 POINT ScreenOrigin(const Window& w) {
   const Window* top = platform::win::TopOf(const_cast<Window*>(&w));
   const POINT o = platform::win::ClientOriginOnSurface(w);
-  return {static_cast<std::int16_t>(top->rect.left + o.x),
-          static_cast<std::int16_t>(top->rect.top + o.y)};
+  return {static_cast<std::int16_t>(top->rect.left + o.x), static_cast<std::int16_t>(top->rect.top + o.y)};
 }
 
 // The deepest shown child of `w` holding `p` (client coordinates of w), or w itself.
@@ -41,8 +40,8 @@ HWND WindowAt(POINT screen) {
     const Window* t = Find(*it);
     if (!t || !platform::win::IsShowing(*t) || !PtInRect(&t->rect, screen)) continue;
     const POINT o = ScreenOrigin(*t);
-    return ChildAt(
-        *t, {static_cast<std::int16_t>(screen.x - o.x), static_cast<std::int16_t>(screen.y - o.y)});
+    return ChildAt(*t,
+                   {static_cast<std::int16_t>(screen.x - o.x), static_cast<std::int16_t>(screen.y - o.y)});
   }
   return 0;
 }
@@ -84,8 +83,8 @@ void Activate(HWND target) {
 bool IsDoubleClick(HWND target, POINT at) {
   auto& s = Sys();
   const Window* w = Find(target);
-  const bool wanted = w && w->classIndex < s.classes.size() &&
-                      (s.classes[w->classIndex].style & CS_DBLCLKS) != 0;
+  const bool wanted =
+      w && w->classIndex < s.classes.size() && (s.classes[w->classIndex].style & CS_DBLCLKS) != 0;
   const DWORD now = GetTickCount();
   const bool near = std::abs(at.x - s.lastPressAt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
                     std::abs(at.y - s.lastPressAt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
@@ -139,8 +138,7 @@ bool RouteMouse(const InputEvent& e, MSG* msg) {
 
 bool RouteKey(const InputEvent& e, MSG* msg) {
   auto& s = Sys();
-  if (e.kind != InputEvent::Kind::Char)
-    s.keyDown[e.key & 0xFF] = e.kind == InputEvent::Kind::KeyDown;
+  if (e.kind != InputEvent::Kind::Char) s.keyDown[e.key & 0xFF] = e.kind == InputEvent::Kind::KeyDown;
   const Window* w = Find(s.focus);
   if (!w || !platform::win::AcceptsInput(*w)) return false;
   const LPARAM extra = 1 | (static_cast<LPARAM>(static_cast<BYTE>(e.ch)) << 16);

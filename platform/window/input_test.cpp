@@ -80,8 +80,7 @@ TEST_F(WindowTest, CaptureGetsTheMouseWhereverItIs) {
   std::vector<std::pair<HWND, UINT>> mouse;
   LPARAM upAt = 0;
   for (const Logged& l : Rec().log) {
-    if (l.message >= WM_MOUSEMOVE && l.message <= WM_LBUTTONUP)
-      mouse.emplace_back(l.hwnd, l.message);
+    if (l.message >= WM_MOUSEMOVE && l.message <= WM_LBUTTONUP) mouse.emplace_back(l.hwnd, l.message);
     if (l.message == WM_LBUTTONUP && l.hwnd == child) upAt = l.lParam;
   }
   EXPECT_EQ(mouse, (std::vector<std::pair<HWND, UINT>>{{child, WM_LBUTTONDOWN},
@@ -176,16 +175,16 @@ TEST_P(DoubleClicks, ComeSoonAndNearEnoughOnlyForClassesThatAsk) {
   EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, GetParam().message}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DoubleClicks,
-    ::testing::Values(SecondPress{"Immediate", CS_DBLCLKS, 0, 0, 0, WM_LBUTTONDBLCLK},
-                      SecondPress{"JustInTime", CS_DBLCLKS, 499, 0, 0, WM_LBUTTONDBLCLK},
-                      SecondPress{"TooLate", CS_DBLCLKS, 500, 0, 0, WM_LBUTTONDOWN},
-                      SecondPress{"NearCorner", CS_DBLCLKS, 0, 2, -2, WM_LBUTTONDBLCLK},
-                      SecondPress{"TooFarRight", CS_DBLCLKS, 0, 3, 0, WM_LBUTTONDOWN},
-                      SecondPress{"TooFarUp", CS_DBLCLKS, 0, 0, -3, WM_LBUTTONDOWN},
-                      SecondPress{"ClassDidNotAsk", CS_HREDRAW, 0, 0, 0, WM_LBUTTONDOWN}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DoubleClicks,
+                         ::testing::Values(SecondPress{"Immediate", CS_DBLCLKS, 0, 0, 0, WM_LBUTTONDBLCLK},
+                                           SecondPress{"JustInTime", CS_DBLCLKS, 499, 0, 0, WM_LBUTTONDBLCLK},
+                                           SecondPress{"TooLate", CS_DBLCLKS, 500, 0, 0, WM_LBUTTONDOWN},
+                                           SecondPress{"NearCorner", CS_DBLCLKS, 0, 2, -2, WM_LBUTTONDBLCLK},
+                                           SecondPress{"TooFarRight", CS_DBLCLKS, 0, 3, 0, WM_LBUTTONDOWN},
+                                           SecondPress{"TooFarUp", CS_DBLCLKS, 0, 0, -3, WM_LBUTTONDOWN},
+                                           SecondPress{"ClassDidNotAsk", CS_HREDRAW, 0, 0, 0,
+                                                       WM_LBUTTONDOWN}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowTest, DoubleClickNeedsTwoPressesOfTheLeftButtonOnOneWindow) {
   WNDCLASS wc;
@@ -207,8 +206,8 @@ TEST_F(WindowTest, DoubleClickNeedsTwoPressesOfTheLeftButtonOnOneWindow) {
   std::vector<std::pair<HWND, UINT>> presses;
   WPARAM middleFlags = 0;
   for (const Logged& l : Rec().log) {
-    if (l.message == WM_LBUTTONDOWN || l.message == WM_LBUTTONDBLCLK ||
-        l.message == WM_MBUTTONDOWN || l.message == WM_MBUTTONUP) {
+    if (l.message == WM_LBUTTONDOWN || l.message == WM_LBUTTONDBLCLK || l.message == WM_MBUTTONDOWN ||
+        l.message == WM_MBUTTONUP) {
       presses.emplace_back(l.hwnd, l.message);
     }
     if (l.message == WM_MBUTTONDOWN) middleFlags = l.wParam;

@@ -115,8 +115,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     DWORD due = 0;
     const bool timer = platform::win::EarliestTimer(&due);
     const platform::WaitResult r =
-        d ? d->WaitInput(timer ? std::optional<DWORD>(due) : std::nullopt)
-          : platform::WaitResult::Starved;
+        d ? d->WaitInput(timer ? std::optional<DWORD>(due) : std::nullopt) : platform::WaitResult::Starved;
     if (r == platform::WaitResult::Starved) {
       PostQuitMessage(static_cast<std::int16_t>(platform::kStarvedQuitCode));
     }
@@ -157,8 +156,7 @@ BOOL TranslateMessage(const MSG* msg) {
     }
   }
   // Ahead of everything else, so characters keep their order with the keys that follow.
-  Sys().posted.push_front(
-      Make(msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<BYTE>(ch)), msg->lParam));
+  Sys().posted.push_front(Make(msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<BYTE>(ch)), msg->lParam));
   return TRUE;
 }
 

@@ -17,8 +17,7 @@ namespace {
 
 RECT ClientRect(const Window& w) {
   const RECT c = platform::win::ClientInWindow(w);
-  return {0, 0, static_cast<std::int16_t>(c.right - c.left),
-          static_cast<std::int16_t>(c.bottom - c.top)};
+  return {0, 0, static_cast<std::int16_t>(c.right - c.left), static_cast<std::int16_t>(c.bottom - c.top)};
 }
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }

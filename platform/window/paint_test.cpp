@@ -2,13 +2,13 @@
 // validating, device contexts placed on the client area and clipped to it.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/test_surface.h"
 #include "platform/window/test_fixture.h"
 
 namespace platform::testing {
 namespace {
 
 constexpr std::uint32_t kGreen = Pixel(0, 128, 0);
-constexpr std::uint32_t kRed = Pixel(255, 0, 0);
 
 std::vector<std::pair<HWND, UINT>> PaintLog() {
   std::vector<std::pair<HWND, UINT>> out;
@@ -33,16 +33,14 @@ TEST_F(WindowTest, InvalidatedParentRepaintsThenItsChildren) {
   Rec().log.clear();
   InvalidateRect(top, nullptr, FALSE);
   Drain();
-  EXPECT_EQ(PaintLog(),
-            (std::vector<std::pair<HWND, UINT>>{{top, WM_PAINT}, {a, WM_PAINT}, {b, WM_PAINT}}));
+  EXPECT_EQ(PaintLog(), (std::vector<std::pair<HWND, UINT>>{{top, WM_PAINT}, {a, WM_PAINT}, {b, WM_PAINT}}));
   Rec().log.clear();
   // Only children under the invalidated part; and nothing more once painted.
   const RECT part{0, 0, 20, 20};
   InvalidateRect(top, &part, TRUE);
   Drain();
-  EXPECT_EQ(PaintLog(),
-            (std::vector<std::pair<HWND, UINT>>{
-                {top, WM_PAINT}, {top, WM_ERASEBKGND}, {a, WM_PAINT}, {a, WM_ERASEBKGND}}));
+  EXPECT_EQ(PaintLog(), (std::vector<std::pair<HWND, UINT>>{
+                            {top, WM_PAINT}, {top, WM_ERASEBKGND}, {a, WM_PAINT}, {a, WM_ERASEBKGND}}));
 }
 
 TEST_F(WindowTest, ClipChildrenParentLeavesItsChildrenAlone) {
@@ -63,8 +61,7 @@ TEST_F(WindowTest, InvalidatedChildAloneRepaintsAloneAndUpdateWindowPaintsAtOnce
   Rec().log.clear();
   InvalidateRect(child, nullptr, TRUE);
   UpdateWindow(child);
-  EXPECT_EQ(PaintLog(),
-            (std::vector<std::pair<HWND, UINT>>{{child, WM_PAINT}, {child, WM_ERASEBKGND}}));
+  EXPECT_EQ(PaintLog(), (std::vector<std::pair<HWND, UINT>>{{child, WM_PAINT}, {child, WM_ERASEBKGND}}));
   Drain();
   EXPECT_EQ(Rec().Count(child, WM_PAINT), 1u);
 }

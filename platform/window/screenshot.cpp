@@ -15,8 +15,7 @@ Surface CaptureWindow(HWND hwnd) {
   Surface out(r.right - r.left, r.bottom - r.top, 0);
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
-      if (surface->Contains(r.left + x, r.top + y))
-        out.At(x, y) = surface->At(r.left + x, r.top + y);
+      if (surface->Contains(r.left + x, r.top + y)) out.At(x, y) = surface->At(r.left + x, r.top + y);
     }
   }
   return out;

@@ -40,15 +40,14 @@ void WindowTest::TearDown() {
 }
 
 HWND WindowTest::Top(DWORD style, RECT r) {
-  return CreateWindow("Recorder", "top", style, r.left, r.top,
-                      static_cast<std::int16_t>(r.right - r.left),
+  return CreateWindow("Recorder", "top", style, r.left, r.top, static_cast<std::int16_t>(r.right - r.left),
                       static_cast<std::int16_t>(r.bottom - r.top), 0, 0, 0, nullptr);
 }
 
 HWND WindowTest::Child(HWND parent, std::int16_t id, RECT r, DWORD style, LPCSTR cls, LPCSTR text) {
   return CreateWindow(cls, text, style, r.left, r.top, static_cast<std::int16_t>(r.right - r.left),
-                      static_cast<std::int16_t>(r.bottom - r.top), parent, static_cast<HMENU>(id),
-                      0, nullptr);
+                      static_cast<std::int16_t>(r.bottom - r.top), parent, static_cast<HMENU>(id), 0,
+                      nullptr);
 }
 
 WPARAM WindowTest::RunLoop() {

@@ -17,27 +17,21 @@ namespace {
 BOOL AddClass(const WNDCLASS* wc, bool system) {
   if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || !*wc->lpszClassName) return FALSE;
   if (platform::win::FindClass(wc->lpszClassName)) return FALSE;
-  Sys().classes.push_back({wc->lpszClassName, wc->style, wc->lpfnWndProc, wc->hInstance,
-                           wc->hCursor, wc->hbrBackground, system});
+  Sys().classes.push_back(
+      {wc->lpszClassName, wc->style, wc->lpfnWndProc, wc->hInstance, wc->hCursor, wc->hbrBackground, system});
   return TRUE;
 }
 
-// A free slot's handle: the index in the low bits, a generation (never 0) above them.
+// A new window record and its handle; 0 when the table is full.
 HWND AllocateSlot() {
-  auto& slots = Sys().slots;
-  std::size_t index = 0;
-  while (index < slots.size() && slots[index].window) ++index;
-  if (index >= platform::win::kMaxWindows) return 0;
-  if (index == slots.size()) slots.emplace_back();
-  platform::win::Slot& slot = slots[index];
-  slot.generation = static_cast<std::uint8_t>(slot.generation % 127 + 1);
-  slot.window = std::make_unique<Window>();
-  const HWND handle = static_cast<HWND>((slot.generation << platform::win::kIndexBits) | index);
-  slot.window->handle = handle;
+  auto record = std::make_unique<Window>();
+  Window* w = record.get();
+  const HWND handle = Sys().windows.Add(std::move(record));
+  if (handle) w->handle = handle;
   return handle;
 }
 
-void FreeSlot(HWND hwnd) { Sys().slots[hwnd & platform::win::kMaxWindows].window.reset(); }
+void FreeSlot(HWND hwnd) { Sys().windows.Remove(hwnd); }
 
 std::vector<HWND>& SiblingsOf(const Window& w) {
   if (w.style & WS_CHILD) {
@@ -82,8 +76,8 @@ BOOL RegisterSystemClass(const WNDCLASS& wc) { return AddClass(&wc, true); }
 }  // namespace platform
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x, std::int16_t y,
-                  std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId,
-                  HINSTANCE instance, void* param) {
+                  std::int16_t width, std::int16_t height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                  void* param) {
   if (!className) return 0;
   const platform::win::WindowClass* cls = platform::win::FindClass(className);
   if (!cls) return 0;
@@ -202,8 +196,7 @@ BOOL ShowWindow(HWND hwnd, std::int16_t showState) {
     return wasVisible;
   }
   w->visible = true;
-  w->minimized =
-      showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE;
+  w->minimized = showState == SW_SHOWMINIMIZED || showState == SW_MINIMIZE || showState == SW_SHOWMINNOACTIVE;
   ShowNative(*w);
   if (!wasShowing && platform::win::IsShowing(*w)) {
     w->frameDirty = true;
@@ -274,8 +267,7 @@ void GetClientRect(HWND hwnd, RECT* rect) {
     return;
   }
   const RECT c = platform::win::ClientInWindow(*w);
-  *rect = {0, 0, static_cast<std::int16_t>(c.right - c.left),
-           static_cast<std::int16_t>(c.bottom - c.top)};
+  *rect = {0, 0, static_cast<std::int16_t>(c.right - c.left), static_cast<std::int16_t>(c.bottom - c.top)};
 }
 
 void GetWindowRect(HWND hwnd, RECT* rect) {
@@ -330,8 +322,8 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 
 std::int16_t GetWindowText(HWND hwnd, LPSTR buffer, std::int16_t capacity) {
   if (!buffer || capacity <= 0 || !Find(hwnd)) return 0;
-  return static_cast<std::int16_t>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity),
-                                               reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<std::int16_t>(
+      SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
 }
 
 std::int16_t GetWindowTextLength(HWND hwnd) {
@@ -348,10 +340,10 @@ void ResetWindowSystem() {
   auto& s = win::Sys();
   const std::vector<HWND> tops = s.topLevels;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) DestroyWindow(*it);
-  // The slots keep their generations, so a handle from before the reset stays refused.
-  std::vector<win::Slot> slots = std::move(s.slots);
+  // The table keeps its generations, so a handle from before the reset stays refused.
+  auto windows = std::move(s.windows);
   s = win::State{};
-  s.slots = std::move(slots);
+  s.windows = std::move(windows);
 }
 
 void SetProgramIcon(const Icon& icon) {

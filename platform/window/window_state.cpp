@@ -16,14 +16,8 @@ State& Sys() {
 }
 
 Window* Find(HWND hwnd) {
-  if (hwnd == 0) return nullptr;
-  const std::size_t index = hwnd & kMaxWindows;
-  const std::uint8_t generation = static_cast<std::uint8_t>(hwnd >> kIndexBits);
-  State& s = Sys();
-  if (index >= s.slots.size()) return nullptr;
-  Slot& slot = s.slots[index];
-  if (!slot.window || slot.generation != generation) return nullptr;
-  return slot.window.get();
+  std::unique_ptr<Window>* w = Sys().windows.Find(hwnd);
+  return w ? w->get() : nullptr;
 }
 
 Window* TopOf(Window* w) {
@@ -56,8 +50,7 @@ POINT WindowOriginOnSurface(const Window& w) {
   const Window* parent = Find(w.parent);
   if (!parent) return {0, 0};
   const POINT p = ClientOriginOnSurface(*parent);
-  return {static_cast<std::int16_t>(p.x + w.rect.left),
-          static_cast<std::int16_t>(p.y + w.rect.top)};
+  return {static_cast<std::int16_t>(p.x + w.rect.left), static_cast<std::int16_t>(p.y + w.rect.top)};
 }
 }  // namespace
 

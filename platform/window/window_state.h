@@ -12,6 +12,7 @@
 #include "platform/api/window.h"
 #include "platform/display/display.h"
 #include "platform/gdi/surface.h"
+#include "platform/system/handle_table.h"
 
 namespace platform::win {
 
@@ -59,18 +60,14 @@ struct Timer {
   TIMERPROC proc = nullptr;
 };
 
-inline constexpr int kIndexBits = 9;
-inline constexpr std::size_t kMaxWindows = (1u << kIndexBits) - 1;
 inline constexpr std::size_t kMaxQueue = 4096;
 inline constexpr std::size_t kMaxTimers = 256;
 
-struct Slot {
-  std::uint8_t generation = 0;
-  std::unique_ptr<Window> window;
-};
-
 struct State {
-  std::vector<Slot> slots;
+  // The same checked table as the drawing objects' and memory blocks': a window handle is of its
+  // own kind, so no pen, brush or block handle can name a window. The records stay where they are
+  // while the table changes.
+  HandleTable<std::unique_ptr<Window>, HandleKind::Window> windows;
   std::vector<WindowClass> classes;
   std::vector<HWND> topLevels;  // bottom to top
   std::deque<MSG> posted;

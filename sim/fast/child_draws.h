@@ -34,8 +34,6 @@ struct DrawRules {
         crossoverPercent(crossover) {}
 };
 
-inline constexpr SmallDivisor hundred{100};
-
 // RandomBelow on a generator state of the caller's.
 inline std::uint32_t DrawBelow(std::uint32_t& state, const SmallDivisor& divisor) {
   std::uint32_t r;

@@ -26,7 +26,8 @@ constexpr std::uint16_t intactGenome = 0xFFFF;
 // The load of a generation whose weight sums add up to `sum`, rounded as MeanFitness and the run
 // round it: the product with the single-precision 0.01, then 1 minus it.
 inline float LoadOfSum(std::int32_t sum) {
-  const float mean = static_cast<float>(static_cast<double>(sum) / 65536.0 * static_cast<double>(0.01f));
+  const float mean =
+      static_cast<float>(static_cast<double>(sum) / runFitnessDivisor * static_cast<double>(0.01f));
   return static_cast<float>(1.0 - static_cast<double>(mean));
 }
 
@@ -78,9 +79,9 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
       _mm_storeu_si128(reinterpret_cast<__m128i*>(individual->genes), low);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(individual->genes + 8), high);
     }
-    state.Population[i].fitness = static_cast<float>(parents[i] / 65536.0);
+    state.Population[i].fitness = static_cast<float>(parents[i] / static_cast<double>(runFitnessDivisor));
   }
-  state.fitnessDivisor = 65536;
+  state.fitnessDivisor = runFitnessDivisor;
   state.generation = generationCount;
 }
 

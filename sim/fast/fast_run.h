@@ -19,5 +19,5 @@ RunPath FastestPath();
 // The run on the given build; RunPath::avx2 and RunPath::avx512 only where available.
 // Like the plain run it starts from this thread's generator state, leaves it where the plain run
 // would, and leaves the module state as the plain run does.
-void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount,
-                       std::int16_t mutationPercent, std::int16_t crossoverPercent);
+void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
+                       std::int16_t crossoverPercent);

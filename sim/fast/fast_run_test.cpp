@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <tuple>
 #include <vector>
 
@@ -36,8 +37,7 @@ RunResult Capture(std::uint32_t startState, Run run) {
   result.randomState = RandomState();
   const SimulationState& s = Simulation();
   for (int i = 0; i < populationSize; ++i) {
-    result.genes.insert(result.genes.end(), s.Population[i].genes,
-                        s.Population[i].genes + geneCount);
+    result.genes.insert(result.genes.end(), s.Population[i].genes, s.Population[i].genes + geneCount);
     result.genes.insert(result.genes.end(), s.Offspring[i].genes, s.Offspring[i].genes + geneCount);
     result.fitness.push_back(std::bit_cast<std::uint32_t>(s.Population[i].fitness));
   }
@@ -58,8 +58,7 @@ std::vector<RunPath> Paths() {
 }
 
 // One test per cull and crossover; each draws its own seeds and mutation percentages.
-class FastRunMatchesPlain
-    : public ::testing::TestWithParam<std::tuple<std::int16_t, std::int16_t>> {};
+class FastRunMatchesPlain : public ::testing::TestWithParam<std::tuple<std::int16_t, std::int16_t>> {};
 
 TEST_P(FastRunMatchesPlain, AcrossSeedsAndPercentages) {
   const std::int16_t cull = std::get<0>(GetParam());
@@ -67,16 +66,14 @@ TEST_P(FastRunMatchesPlain, AcrossSeedsAndPercentages) {
   constexpr int runs = 30;
   for (int k = 0; k < runs; ++k) {
     // 16-bit seeds as the program gives them, and now and then a state no seeding can give.
-    const std::uint32_t mix =
-        static_cast<std::uint32_t>(k * 2654435761u + cull * 40503u + crossover);
+    const std::uint32_t mix = static_cast<std::uint32_t>(k * 2654435761u + cull * 40503u + crossover);
     const std::uint32_t start = k % 5 == 4 ? mix : (mix >> 16);
     const auto mutation = static_cast<std::int16_t>((k * 37 + cull + crossover) % 101);
-    const auto plain = Capture(
-        start, [&](LoadSeries& series) { RunSimulationPlain(series, cull, mutation, crossover); });
+    const auto plain =
+        Capture(start, [&](LoadSeries& series) { RunSimulationPlain(series, cull, mutation, crossover); });
     for (RunPath path : Paths()) {
-      const auto fast = Capture(start, [&](LoadSeries& series) {
-        RunSimulationFast(path, series, cull, mutation, crossover);
-      });
+      const auto fast = Capture(
+          start, [&](LoadSeries& series) { RunSimulationFast(path, series, cull, mutation, crossover); });
       ASSERT_TRUE(fast == plain) << "start state " << start << " mutation " << mutation << " path "
                                  << static_cast<int>(path);
     }
@@ -84,18 +81,16 @@ TEST_P(FastRunMatchesPlain, AcrossSeedsAndPercentages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CullsAndCrossovers, FastRunMatchesPlain,
-                         ::testing::Combine(::testing::Values(0, 20, 50, 99),
-                                            ::testing::Values(0, 37, 100)));
+                         ::testing::Combine(::testing::Values(0, 20, 50, 99), ::testing::Values(0, 37, 100)));
 
 TEST(FastRun, ExtremePercentagesMatchPlain) {
-  for (std::int16_t mutation : {-5, 0, 1, 99, 100, 250}) {
-    for (std::int16_t crossover : {-1, 1, 99, 101}) {
-      const auto plain = Capture(
-          4321, [&](LoadSeries& series) { RunSimulationPlain(series, 20, mutation, crossover); });
+  for (std::int16_t mutation : std::initializer_list<std::int16_t>{-5, 0, 1, 99, 100, 250}) {
+    for (std::int16_t crossover : std::initializer_list<std::int16_t>{-1, 1, 99, 101}) {
+      const auto plain =
+          Capture(4321, [&](LoadSeries& series) { RunSimulationPlain(series, 20, mutation, crossover); });
       for (RunPath path : Paths()) {
-        const auto fast = Capture(4321, [&](LoadSeries& series) {
-          RunSimulationFast(path, series, 20, mutation, crossover);
-        });
+        const auto fast = Capture(
+            4321, [&](LoadSeries& series) { RunSimulationFast(path, series, 20, mutation, crossover); });
         ASSERT_TRUE(fast == plain) << "mutation " << mutation << " crossover " << crossover;
       }
     }

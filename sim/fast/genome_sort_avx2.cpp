@@ -1,7 +1,6 @@
 // The genome sort's AVX2 build: the network (genome_sort_network.h) on vectors of 16 unsigned
 // lanes, a block in each half. Only on a processor with AVX2.
 #include "sim/fast/genome_sort.h"
-
 #include "sim/fast/genome_sort_network.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <utility>
 #include <vector>
@@ -29,9 +30,7 @@ TEST(SortGenomes, AscendingLikeStdSort) {
   const auto anyValue = [&] { return static_cast<std::uint16_t>(random()); };
   const auto crowded = [&] { return static_cast<std::uint16_t>(0xFF00 | (random() % 8)); };
   const auto fewValues = [&] { return static_cast<std::uint16_t>((random() % 3) * 0x7FFF); };
-  const auto nearIntact = [&] {
-    return static_cast<std::uint16_t>(0xFFFF ^ (1u << (random() % 16)));
-  };
+  const auto nearIntact = [&] { return static_cast<std::uint16_t>(0xFFFF ^ (1u << (random() % 16))); };
   for (int round = 0; round < 400; ++round) {
     std::uint16_t genomes[populationSize];
     for (std::uint16_t& genome : genomes) {
@@ -55,8 +54,7 @@ TEST(SortGenomes, AscendingLikeStdSort) {
     for (SortGenomesFunction sort : Sorts()) {
       std::uint16_t sorted[populationSize];
       sort(genomes, sorted);
-      ASSERT_EQ(std::vector<std::uint16_t>(sorted, sorted + populationSize), expected)
-          << "round " << round;
+      ASSERT_EQ(std::vector<std::uint16_t>(sorted, sorted + populationSize), expected) << "round " << round;
     }
   }
 }
@@ -65,8 +63,7 @@ TEST(SortGenomes, AscendingLikeStdSort) {
 // them. Each pair sits on an edge of a build: the bias of the signed SSE2 lanes, the padding value
 // inside the population, the extremes, neighbours.
 TEST(SortGenomes, TwoValuesAnywhere) {
-  const std::uint16_t pairs[][2] = {
-      {0x7FFF, 0x8000}, {0xFFFE, 0xFFFF}, {0x0000, 0xFFFF}, {0x0000, 0x0001}};
+  const std::uint16_t pairs[][2] = {{0x7FFF, 0x8000}, {0xFFFE, 0xFFFF}, {0x0000, 0xFFFF}, {0x0000, 0x0001}};
   std::mt19937 random(7);
   for (const auto& [low, high] : pairs) {
     std::vector<std::vector<std::uint16_t>> populations;
@@ -78,7 +75,7 @@ TEST(SortGenomes, TwoValuesAnywhere) {
       }
     }
     for (int round = 0; round < 300; ++round) {
-      const std::uint32_t highShare = random() % (populationSize + 1);
+      const auto highShare = static_cast<std::uint32_t>(random() % (populationSize + 1));
       std::vector<std::uint16_t> mixed(populationSize);
       for (std::uint16_t& genome : mixed) {
         genome = random() % populationSize < highShare ? high : low;
@@ -98,7 +95,7 @@ TEST(SortGenomes, TwoValuesAnywhere) {
 }
 
 TEST(SortGenomes, UniformPopulations) {
-  for (std::uint16_t value : {0x0000, 0x0001, 0x8000, 0xFFFE, 0xFFFF}) {
+  for (std::uint16_t value : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x8000, 0xFFFE, 0xFFFF}) {
     std::uint16_t genomes[populationSize];
     std::fill(genomes, genomes + populationSize, value);
     genomes[17] = 0x1234;

@@ -7,8 +7,12 @@
 
 set -euo pipefail
 
-readonly E2E_WIDTH=622
-readonly E2E_HEIGHT=321
+# The main window's layout (LAYOUT_...), written by the build from the program's own header:
+# E2E_LAYOUT, or layout.sh in the build tree that holds the program (BUILD/app/tarnwick).
+E2E_LAYOUT=${E2E_LAYOUT:-$(dirname "$(dirname "$(readlink -f "$1")")")/tests/e2e/layout.sh}
+[[ -r $E2E_LAYOUT ]] || { echo "no layout at $E2E_LAYOUT (the tarnwick_e2e_layout target writes it)" >&2; exit 1; }
+# shellcheck source=/dev/null
+source "$E2E_LAYOUT"
 E2E_PIDS=()
 E2E_SHOT=0
 
@@ -42,6 +46,12 @@ e2e_begin() {
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   # A pointer left over a window would hover its controls.
   e2e_x xdotool mousemove 0 0
+}
+
+# The middle of a box of the layout (RATE, PLOT, CLOSE, ...), as "x y" in window coordinates.
+e2e_centre() {
+  local l=LAYOUT_$1_LEFT t=LAYOUT_$1_TOP r=LAYOUT_$1_RIGHT b=LAYOUT_$1_BOTTOM
+  echo $(((${!l} + ${!r}) / 2)) $(((${!t} + ${!b}) / 2))
 }
 
 e2e_fail() {

@@ -27,15 +27,15 @@ enter_state() {
   case $1 in
     idle) ;;
     reveal)
-      e2e_click "$MAIN_WINDOW" 151 182
+      e2e_click "$MAIN_WINDOW" $(e2e_centre RATE)
       e2e_type "0.5"
-      e2e_click "$MAIN_WINDOW" 101 250
+      e2e_click "$MAIN_WINDOW" $(e2e_centre PLOT)
       e2e_poll 10 "the reveal" "$MAIN_WINDOW" axes_drawn
       ;;
     box)
-      e2e_click "$MAIN_WINDOW" 151 182
+      e2e_click "$MAIN_WINDOW" $(e2e_centre RATE)
       e2e_type "2"
-      e2e_click "$MAIN_WINDOW" 101 250
+      e2e_click "$MAIN_WINDOW" $(e2e_centre PLOT)
       e2e_find_window "Range Error" >/dev/null
       ;;
   esac

@@ -13,11 +13,11 @@ check_placement "$wid"
 check_desktop_names "$wid"
 check_prompts "$E2E_DIR/poll.ppm"
 
-e2e_click "$wid" 151 182
+e2e_click "$wid" $(e2e_centre RATE)
 e2e_type "0.1"
 e2e_poll 10 "the typed rate in the entry" "$wid" entry_has_text
 e2e_keep typed "$wid"
-e2e_click "$wid" 101 250
+e2e_click "$wid" $(e2e_centre PLOT)
 e2e_poll 10 "the axes" "$wid" axes_drawn
 e2e_keep axes "$wid"
 wait_reveal_end "$wid" 20

@@ -26,11 +26,11 @@ wait_primary() {
 start_main main
 wid=$MAIN_WINDOW
 
-e2e_click "$wid" 151 182
+e2e_click "$wid" $(e2e_centre RATE)
 e2e_type "0.25"
 e2e_poll 10 "the typed rate in the entry" "$wid" entry_has_text
 # A double click selects the whole rate, and the desktop can read it.
-e2e_x xdotool mousemove --window "$wid" 125 182 click --repeat 2 --delay 80 1
+e2e_x xdotool mousemove --window "$wid" $((LAYOUT_RATE_LEFT + 14)) "$(e2e_centre RATE | cut -d" " -f2)" click --repeat 2 --delay 80 1
 wait_primary "0.25" "after a double click in the entry"
 e2e_keep double-click-selected "$wid"
 e2e_note "the double-clicked rate is the primary selection"
@@ -42,7 +42,7 @@ printf '0.7' >"$E2E_DIR/offered.txt"
 xclip -selection primary -quiet <"$E2E_DIR/offered.txt" >/dev/null 2>&1 &
 E2E_PIDS+=("$!")
 wait_primary "0.7" "xclip offering its text"
-e2e_x xdotool mousemove --window "$wid" 186 182 click 2
+e2e_x xdotool mousemove --window "$wid" $((LAYOUT_RATE_RIGHT - 5)) "$(e2e_centre RATE | cut -d" " -f2)" click 2
 # Selecting all hands the entry's whole text back to the primary selection, to be read.
 e2e_keys ctrl+a
 wait_primary "0.250.7" "after a middle click at the end of the entry"

@@ -14,7 +14,7 @@ wid=$MAIN_WINDOW
 # The rate entry holds the focus from the start: no click needed to type into it.
 e2e_type "1.5"
 e2e_poll 10 "the typed rate in the entry" "$wid" entry_has_text
-e2e_click "$wid" 101 250
+e2e_click "$wid" $(e2e_centre PLOT)
 box=$(e2e_find_window "Range Error")
 ((box != wid)) || e2e_fail "the box is the main window"
 # What the screen shows where the box is must be the box: its navy caption and grey face, and the
@@ -59,10 +59,10 @@ entry_has_text "$E2E_DIR/after.ppm" || e2e_fail "the entry lost its text"
 e2e_keep dismissed "$wid"
 
 # The text is left as typed: three backspaces clear it, and a good rate plots.
-e2e_click "$wid" 185 182
+e2e_click "$wid" $((LAYOUT_RATE_RIGHT - 6)) "$(e2e_centre RATE | cut -d" " -f2)"
 e2e_keys End BackSpace BackSpace BackSpace
 e2e_type "0.5"
-e2e_click "$wid" 101 250
+e2e_click "$wid" $(e2e_centre PLOT)
 e2e_poll 10 "the axes after the corrected rate" "$wid" axes_drawn
 e2e_keep corrected "$wid"
 

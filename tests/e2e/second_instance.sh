@@ -13,7 +13,8 @@ wid=$MAIN_WINDOW
 
 # The picture and the prompts on the screen (they never change, unlike the entry with its caret),
 # as they look uncovered.
-region() { e2e_pixels "$1" 202 228 532 393 | md5sum | cut -d' ' -f1; }
+read -r corner_x corner_y < <(main_corner)
+region() { e2e_pixels "$1" "$corner_x" "$corner_y" $((corner_x + 330)) $((corner_y + 165)) | md5sum | cut -d' ' -f1; }
 e2e_grab root uncovered
 uncovered=$(region "$E2E_DIR/uncovered.ppm")
 

@@ -1,7 +1,8 @@
 # What the end-to-end tests look for in a screenshot of the main window (sourced after lib.sh).
-# Coordinates are the 622 x 321 window's own.
+# Coordinates are the window's own, from the layout lib.sh reads.
 
-readonly GRAPH_LEFT=336 GRAPH_TOP=50 GRAPH_RIGHT=592 GRAPH_BOTTOM=270
+readonly GRAPH_LEFT=$LAYOUT_GRAPH_LEFT GRAPH_TOP=$LAYOUT_GRAPH_TOP
+readonly GRAPH_RIGHT=$LAYOUT_GRAPH_RIGHT GRAPH_BOTTOM=$LAYOUT_GRAPH_BOTTOM
 # The axes inside the graph: the y axis at x = 37, the x axis at y = 185.
 readonly AXIS_X=$((GRAPH_LEFT + 37)) AXIS_Y=$((GRAPH_TOP + 185))
 
@@ -36,25 +37,36 @@ rightmost_red() {
 # Text in the rate entry: dark pixels inside its border.
 entry_has_text() {
   local dark
-  dark=$(e2e_pixels "$1" 113 172 189 193 | awk '$3 < 100 && $4 < 100 && $5 < 100 { n++ } END { print n + 0 }')
+  dark=$(e2e_pixels "$1" $((LAYOUT_RATE_LEFT + 2)) $((LAYOUT_RATE_TOP + 2)) $((LAYOUT_RATE_RIGHT - 2)) \
+    $((LAYOUT_RATE_BOTTOM - 2)) | awk '$3 < 100 && $4 < 100 && $5 < 100 { n++ } END { print n + 0 }')
   ((dark >= 10))
 }
 
 # The two prompts are black text over the picture.
 check_prompts() {
   local first second
-  first=$(e2e_count "$1" 50 56 250 120 0 0 0)
-  second=$(e2e_count "$1" 50 126 250 200 0 0 0)
+  first=$(e2e_count "$1" $LAYOUT_FIRST_PROMPT_LEFT $LAYOUT_FIRST_PROMPT_TOP $LAYOUT_FIRST_PROMPT_RIGHT \
+    $LAYOUT_FIRST_PROMPT_BOTTOM 0 0 0)
+  second=$(e2e_count "$1" $LAYOUT_SECOND_PROMPT_LEFT $LAYOUT_SECOND_PROMPT_TOP $LAYOUT_SECOND_PROMPT_RIGHT \
+    $LAYOUT_SECOND_PROMPT_BOTTOM 0 0 0)
   ((first >= 100)) || e2e_fail "the first prompt has only $first black pixels"
   ((second >= 100)) || e2e_fail "the second prompt has only $second black pixels"
 }
 
-# Centred on the 1024 x 768 screen, 622 x 321.
+# The window's corner on this server's screen, as the program places it: "x y".
+main_corner() {
+  local width height
+  read -r width height < <(e2e_x xdotool getdisplaygeometry)
+  echo $((width / 2 - LAYOUT_CORNER_LEFT_OF_MIDDLE)) $((height / 2 - LAYOUT_CORNER_ABOVE_MIDDLE))
+}
+
+# Centred on the screen, at the layout's size.
 check_placement() {
-  local geometry
+  local geometry x y
+  read -r x y < <(main_corner)
   geometry=$(e2e_x xdotool getwindowgeometry "$1")
-  [[ $geometry == *"Position: 202,228"* && $geometry == *"Geometry: 622x321"* ]] ||
-    e2e_fail "window not at (202,228) 622x321: $geometry"
+  [[ $geometry == *"Position: $x,$y"* && $geometry == *"Geometry: ${LAYOUT_WIDTH}x$LAYOUT_HEIGHT"* ]] ||
+    e2e_fail "window not at ($x,$y) ${LAYOUT_WIDTH}x$LAYOUT_HEIGHT: $geometry"
 }
 
 # The names a desktop shows and groups the window by: the title, and WM_CLASS as the desktop
@@ -98,7 +110,7 @@ start_main() {
 
 # Clicks Close and expects the program to end with status 0.
 close_main() {
-  e2e_click "$MAIN_WINDOW" 211 250
+  e2e_click "$MAIN_WINDOW" $(e2e_centre CLOSE)
   e2e_wait_exit "$MAIN_PID" 10
   ((E2E_STATUS == 0)) || e2e_fail "Close ended the program with status $E2E_STATUS"
   e2e_note "closed with status 0"

@@ -49,8 +49,8 @@ TEST(Background, CommittedFileIsWhatTheGeneratorDraws) {
 }
 
 TEST(Background, HasTheWindowsSizeAndAFullTable) {
-  EXPECT_EQ(Picture().width, 622);
-  EXPECT_EQ(Picture().height, 321);
+  EXPECT_EQ(Picture().width, layout::kWindowWidth);
+  EXPECT_EQ(Picture().height, layout::kWindowHeight);
   EXPECT_LE(Picture().colours.size(), 256u);
   EXPECT_GE(Picture().colours.size(), 64u);
 }

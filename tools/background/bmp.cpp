@@ -51,7 +51,8 @@ std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image) {
     out.push_back(0);
   }
   for (std::uint32_t row = height; row-- > 0;) {
-    for (std::uint32_t x = 0; x < width; ++x) out.push_back(image.At(static_cast<int>(x), static_cast<int>(row)));
+    for (std::uint32_t x = 0; x < width; ++x)
+      out.push_back(image.At(static_cast<int>(x), static_cast<int>(row)));
     for (std::uint32_t x = width; x < rowBytes; ++x) out.push_back(0);
   }
   return out;

@@ -1,21 +1,23 @@
-// Where the main window puts its prompts and controls over the picture (client coordinates, right
-// and bottom exclusive), and the quiet panels the picture lays under them.
+// The main window's layout as the picture sees it (app/main_layout.h holds it), and the quiet panels
+// the picture lays under the prompts, the controls and the graph.
 #pragma once
+
+#include "app/main_layout.h"
 
 namespace background {
 
-struct Box {
-  int left, top, right, bottom;
-};
+using layout::Box;
 
-inline constexpr int kWidth = 622;
-inline constexpr int kHeight = 321;
+inline constexpr int kWidth = layout::kWindowWidth;
+inline constexpr int kHeight = layout::kWindowHeight;
 
-inline constexpr Box kPrompts{50, 56, 250, 200};
-inline constexpr Box kRateEntry{111, 170, 191, 195};
-inline constexpr Box kPlotButton{61, 238, 141, 263};
-inline constexpr Box kCloseButton{171, 238, 251, 263};
-inline constexpr Box kGraph{336, 50, 592, 270};
+// Both prompts, one above the other.
+inline constexpr Box kPrompts{layout::kFirstPrompt.left, layout::kFirstPrompt.top,
+                              layout::kSecondPrompt.right, layout::kSecondPrompt.bottom};
+inline constexpr Box kRateEntry = layout::kRateEntry;
+inline constexpr Box kPlotButton = layout::kPlotButton;
+inline constexpr Box kCloseButton = layout::kCloseButton;
+inline constexpr Box kGraph = layout::kGraph;
 
 // The light card under the prompts and the controls, and the mat round the graph.
 inline constexpr Box kCard{34, 44, 274, 280};

@@ -92,10 +92,9 @@ IndexedImage Quantize(const RgbImage& image, int maxColours) {
     }
     if (pick == spans.size()) break;
     const Span s = spans[pick];
-    std::stable_sort(colours.begin() + static_cast<long>(s.begin), colours.begin() + static_cast<long>(s.end),
-                     [ch = pickChannel](const Counted& a, const Counted& b) {
-                       return a.colour[ch] < b.colour[ch];
-                     });
+    std::stable_sort(
+        colours.begin() + static_cast<long>(s.begin), colours.begin() + static_cast<long>(s.end),
+        [ch = pickChannel](const Counted& a, const Counted& b) { return a.colour[ch] < b.colour[ch]; });
     const std::size_t mid = s.begin + (s.end - s.begin) / 2;
     spans[pick] = {s.begin, mid};
     spans.push_back({mid, s.end});

@@ -107,8 +107,8 @@ constexpr double kHelixWave = 2 * 3.14159265358979323846 / 72;
 constexpr double kRungStep = 72.0 / 8;
 
 Colour Helix(Colour c, double x, double y) {
-  const double fade = Smoothstep(kHelixLeft, kHelixLeft + 30, x) *
-                      Smoothstep(kHelixRight, kHelixRight - 30, x);
+  const double fade =
+      Smoothstep(kHelixLeft, kHelixLeft + 30, x) * Smoothstep(kHelixRight, kHelixRight - 30, x);
   if (fade <= 0) return c;
   const double phase = kHelixWave * (x - kHelixLeft);
   const double s = Sine(phase), co = Cosine(phase);

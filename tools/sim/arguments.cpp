@@ -6,9 +6,9 @@
 
 namespace {
 
-const FlagSpec* Find(std::span<const FlagSpec> known, std::string_view name) {
+const KnownFlag* Find(std::span<const KnownFlag> known, std::string_view name) {
   auto it =
-      std::find_if(known.begin(), known.end(), [name](const FlagSpec& flag) { return flag.name == name; });
+      std::find_if(known.begin(), known.end(), [name](const KnownFlag& flag) { return flag.name == name; });
   return it == known.end() ? nullptr : &*it;
 }
 
@@ -16,7 +16,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec> known, FlagValues& values,
+bool ParseFlags(std::span<const std::string_view> args, std::span<const KnownFlag> known, FlagValues& values,
                 std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -30,7 +30,7 @@ bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    const FlagSpec* flag = Find(known, name);
+    const KnownFlag* flag = Find(known, name);
     if (flag == nullptr) {
       error = "unknown option " + Quoted(name);
       return false;

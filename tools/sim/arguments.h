@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-struct FlagSpec {
+struct KnownFlag {
   std::string_view name;  // with its dashes: "--seed"
   bool takesValue;
 };
@@ -19,7 +19,7 @@ using FlagValues = std::map<std::string, std::string, std::less<>>;
 
 // Fills `values` from `args`; on an unknown flag, a stray word, a missing value or a flag given
 // twice returns false with `error` naming the argument.
-bool ParseFlags(std::span<const std::string_view> args, std::span<const FlagSpec> known, FlagValues& values,
+bool ParseFlags(std::span<const std::string_view> args, std::span<const KnownFlag> known, FlagValues& values,
                 std::string& error);
 
 // A whole number in decimal digits only (no sign, blank or exponent) from low to high; a message

@@ -1,15 +1,16 @@
 // Flag parsing of tarnwick-sim: the accepted spellings and each way a command line can be wrong.
 #include "tools/sim/arguments.h"
-#include "tools/sim/shown_text.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
+#include "tools/sim/shown_text.h"
+
 namespace {
 
-constexpr std::array<FlagSpec, 3> kFlags{{{"--seed", true}, {"--rate", true}, {"--help", false}}};
+constexpr std::array<KnownFlag, 3> kFlags{{{"--seed", true}, {"--rate", true}, {"--help", false}}};
 
 struct ParseRow {
   std::vector<std::string_view> args;
@@ -118,13 +119,20 @@ TEST(ShownText, EscapesWhatATerminalWouldActOnAndKeepsText) {
       {"plain words, 0.29 and --out=x.png", "plain words, 0.29 and --out=x.png"},
       {"\x1b[31mred", "\\x1b[31mred"},
       {std::string("nul\0tab\tdel\x7f", 12), "nul\\x00tab\\x09del\\x7f"},
-      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82"},  // UTF-8 stays
-      {"\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},                      // a C1 control in UTF-8
-      {"\x9b" "2J", "\\x9b" "2J"},                                  // the same as one raw byte
-      {"\xc3", "\\xc3"},                                            // a sequence cut short
-      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},                        // an overlong form
-      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                        // a surrogate
-      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},                // past U+10FFFF
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82",
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x82"},  // UTF-8 stays
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b"
+       "2J"},  // a C1 control in UTF-8
+      {"\x9b"
+       "2J",
+       "\\x9b"
+       "2J"},                                        // the same as one raw byte
+      {"\xc3", "\\xc3"},                             // a sequence cut short
+      {"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},           // an overlong form
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // past U+10FFFF
   };
   for (const ShownRow& row : rows) EXPECT_EQ(ShownText(row.text), row.shown) << row.shown;
 }

@@ -52,7 +52,8 @@ bool AtlasCluster::Receive(Message& message) {
   message.rank = status.MPI_SOURCE;
   if (status.MPI_TAG == kRequestTag) {
     message.kind = Message::kRequest;
-    MPI_Recv(&message.count, 1, MPI_INT32_T, status.MPI_SOURCE, kRequestTag, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+    MPI_Recv(&message.count, 1, MPI_INT32_T, status.MPI_SOURCE, kRequestTag, MPI_COMM_WORLD,
+             MPI_STATUS_IGNORE);
     return true;
   }
   // The cell's number travels as a double: exact far beyond the atlas's million cells.

@@ -6,8 +6,9 @@
 
 AtlasCluster::AtlasCluster() {
   if (LaunchedRanks() > 1) {
-    trouble_ = "this tarnwick-sim was built without MPI and cannot run as one of many ranks; run it "
-               "alone, or build it where libopenmpi-dev is installed";
+    trouble_ =
+        "this tarnwick-sim was built without MPI and cannot run as one of many ranks; run it "
+        "alone, or build it where libopenmpi-dev is installed";
   }
 }
 

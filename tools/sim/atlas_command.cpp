@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -60,10 +60,10 @@ namespace {
 constexpr std::string_view kCommand = "atlas";
 constexpr double kWholeAtlasRuns = 100.0 * 101.0 * 101.0 * kSeedCount;
 
-const std::vector<FlagSpec> kAtlasFlags{{"--cull", true},    {"--crossover", true},       {"--mutation", true},
-                                        {"--seeds", true},   {"--from-generation", true}, {"--threads", true},
-                                        {"--out", true},     {"--resume", false},         {"--picture", true},
-                                        {"--help", false}};
+const std::vector<KnownFlag> kAtlasFlags{{"--cull", true},  {"--crossover", true},       {"--mutation", true},
+                                         {"--seeds", true}, {"--from-generation", true}, {"--threads", true},
+                                         {"--out", true},   {"--resume", false},         {"--picture", true},
+                                         {"--help", false}};
 
 // The mean as the file holds it, so that the picture of a resumed file is the picture of its text.
 float PrintedMean(double mean) { return std::strtof(FormatStatistic(mean).c_str(), nullptr); }
@@ -120,9 +120,10 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   bool ready = true;
   if (cluster.Rank() == 0) {
     // The picture first: its temporary file goes away again if the table's file is refused.
-    ready = (!arguments.picture || picture.Open(*arguments.picture, error, "--picture") == OutputError::kNone) &&
-            file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, kept, means,
-                      error);
+    ready =
+        (!arguments.picture || picture.Open(*arguments.picture, error, "--picture") == OutputError::kNone) &&
+        file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, kept, means,
+                  error);
     if (!ready) RefuseArgument(err, kCommand, error);
   }
   const std::int64_t first = cluster.Share(ready ? kept : -1);
@@ -138,9 +139,9 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   ProgressBar bar(progress ? &err : nullptr, cells * arguments.seeds.count);
   const auto start = std::chrono::steady_clock::now();
   const bool written =
-      LeadAtlas(arguments, first, cluster, &bar, [&](std::span<const FinishedCell> ready) {
+      LeadAtlas(arguments, first, cluster, &bar, [&](std::span<const FinishedCell> finished) {
         std::string rows;
-        for (const FinishedCell& cell : ready) {
+        for (const FinishedCell& cell : finished) {
           rows += AtlasRow(arguments.grid.At(cell.id), cell.statistics);
           means.push_back(PrintedMean(cell.statistics.mean));
         }

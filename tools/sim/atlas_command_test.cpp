@@ -29,7 +29,9 @@ std::string Read(const std::string& path) {
   return text.str();
 }
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -94,10 +96,19 @@ TEST(AtlasCommand, RowsAreTheStatisticsOfIndividualSeriesRuns) {
   };
   const Case cases[] = {
       {{"--cull", "19-20", "--crossover", "99-100", "--mutation", "27-29", "--seeds", "0-199"},
-       {19, 20}, {99, 100}, {27, 29}, {0, 199}, 50},
+       {19, 20},
+       {99, 100},
+       {27, 29},
+       {0, 199},
+       50},
       // Uncrossed children, no culling, every generation, the top of the seed range.
-      {{"--cull", "0", "--crossover", "0-1", "--mutation", "100", "--seeds", "65436-65535", "--from-generation", "0"},
-       {0, 0}, {0, 1}, {100, 100}, {65436, 65535}, 0},
+      {{"--cull", "0", "--crossover", "0-1", "--mutation", "100", "--seeds", "65436-65535",
+        "--from-generation", "0"},
+       {0, 0},
+       {0, 1},
+       {100, 100},
+       {65436, 65535},
+       0},
   };
   const std::string folder = FreshFolder();
   for (const Case& c : cases) {
@@ -120,8 +131,8 @@ TEST(AtlasCommand, RowsAreTheStatisticsOfIndividualSeriesRuns) {
 TEST(AtlasCommand, TheSliceOfOneCullAndCrossoverIsTheBalanceTable) {
   const std::string folder = FreshFolder();
   for (const auto& [cull, crossover] : {std::pair{"20", "100"}, std::pair{"35", "60"}}) {
-    const Result balance =
-        Sim({"balance", "--seeds", "10-49", "--from-generation", "70", "--cull", cull, "--crossover", crossover});
+    const Result balance = Sim(
+        {"balance", "--seeds", "10-49", "--from-generation", "70", "--cull", cull, "--crossover", crossover});
     ASSERT_EQ(balance.status, 0) << balance.err;
     const Result atlas = Sim({"atlas", "--cull", cull, "--crossover", crossover, "--seeds", "10-49",
                               "--from-generation", "70", "--out", folder + "slice.csv"});
@@ -142,7 +153,8 @@ TEST(AtlasCommand, TheSliceOfOneCullAndCrossoverIsTheBalanceTable) {
 
 // The small atlas that the file tests cut and resume.
 std::vector<std::string> SmallAtlas(const std::string& path) {
-  return {"atlas", "--cull", "30-31", "--crossover", "100", "--mutation", "8-13", "--seeds", "0-29", "--out", path};
+  return {"atlas", "--cull",  "30-31", "--crossover", "100", "--mutation",
+          "8-13",  "--seeds", "0-29",  "--out",       path};
 }
 
 TEST(AtlasCommand, TheSameBytesForEveryThreadCount) {
@@ -169,8 +181,8 @@ TEST(AtlasCommand, AFileCutAnywhereResumesToTheSameBytes) {
     for (int i = 0; i < 5; ++i) at = whole.find('\n', at) + 1;
     return at;
   }();
-  const std::size_t cuts[] = {0,      10,           header - 1,   header, header + 7,
-                              row5,   row5 + 1,     row5 + 20,    whole.size() - 1, whole.size()};
+  const std::size_t cuts[] = {0,    10,       header - 1, header,           header + 7,
+                              row5, row5 + 1, row5 + 20,  whole.size() - 1, whole.size()};
   for (std::size_t cut : cuts) {
     const std::string path = folder + "cut.csv";
     Write(path, whole.substr(0, cut));
@@ -252,7 +264,8 @@ TEST(AtlasCommand, BadArgumentsAreRefusedBeforeAnyFileIsTouched) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
       {{"--cull", "100"}, "--cull must be A-B, two whole numbers from 0 to 99 (or one), not \"100\""},
       {{"--cull", "5-3"}, "--cull \"5-3\" is out of order: the first is above the last"},
-      {{"--crossover", "0-101"}, "--crossover must be A-B, two whole numbers from 0 to 100 (or one), not \"0-101\""},
+      {{"--crossover", "0-101"},
+       "--crossover must be A-B, two whole numbers from 0 to 100 (or one), not \"0-101\""},
       {{"--mutation", "-4"}, "--mutation must be A-B, two whole numbers from 0 to 100 (or one), not \"-4\""},
       {{"--mutation", "1-2-3"}, "--mutation must be A-B"},
       {{"--seeds", "9-8"}, "--seeds \"9-8\" is out of order"},
@@ -260,7 +273,8 @@ TEST(AtlasCommand, BadArgumentsAreRefusedBeforeAnyFileIsTouched) {
       {{"--threads", "0"}, "--threads must be a whole number from 1 to 1024, not \"0\""},
       {{"--format", "json"}, "unknown option \"--format\""},
       {{"--resume", "yes"}, "unexpected argument \"yes\""},
-      {{"--picture", folder + "missing/a.png"}, "--picture \"" + folder + "missing/a.png\": cannot write there"},
+      {{"--picture", folder + "missing/a.png"},
+       "--picture \"" + folder + "missing/a.png\": cannot write there"},
   };
   for (const auto& [extra, message] : rows) {
     std::vector<std::string> args{"atlas", "--out", kept};
@@ -278,7 +292,8 @@ TEST(AtlasCommand, BadArgumentsAreRefusedBeforeAnyFileIsTouched) {
   for (const auto& [path, message] : places) {
     const Result result = Sim({"atlas", "--out", path, "--seeds", "0-3"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err.rfind("tarnwick-sim atlas: --out \"" + path + "\": " + message, 0), 0U) << result.err;
+    EXPECT_EQ(result.err.rfind("tarnwick-sim atlas: --out \"" + path + "\": " + message, 0), 0U)
+        << result.err;
   }
   EXPECT_EQ(Sim({"atlas", "--seeds", "0-3"}).err.rfind("tarnwick-sim atlas: --out is required", 0), 0U);
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.csv"});
@@ -286,8 +301,8 @@ TEST(AtlasCommand, BadArgumentsAreRefusedBeforeAnyFileIsTouched) {
 
 TEST(AtlasCommand, PictureColoursEachCellByItsMean) {
   const std::string folder = FreshFolder();
-  const Result result = Sim({"atlas", "--cull", "10-14", "--crossover", "99-100", "--mutation", "0-6", "--seeds",
-                             "0-9", "--out", folder + "a.csv", "--picture", folder + "a.png"});
+  const Result result = Sim({"atlas", "--cull", "10-14", "--crossover", "99-100", "--mutation", "0-6",
+                             "--seeds", "0-9", "--out", folder + "a.csv", "--picture", folder + "a.png"});
   ASSERT_EQ(result.status, 0) << result.err;
   const platform::Surface picture = ReadPng(folder + "a.png");
   ASSERT_GT(picture.width, 0);
@@ -297,8 +312,9 @@ TEST(AtlasCommand, PictureColoursEachCellByItsMean) {
   grid.mutation = {0, 6};
   const std::vector<std::string> rows = Lines(Read(folder + "a.csv"));
   std::vector<float> means;
-  for (std::size_t i = 2; i < rows.size(); ++i) means.push_back(static_cast<float>(ParseCsv(
-      std::string(kAtlasColumns) + "\n" + rows[i] + "\n").rows[0][3]));
+  for (std::size_t i = 2; i < rows.size(); ++i)
+    means.push_back(
+        static_cast<float>(ParseCsv(std::string(kAtlasColumns) + "\n" + rows[i] + "\n").rows[0][3]));
   ASSERT_EQ(means.size(), 70U);
   const double top = AtlasScaleTop(means);
   EXPECT_EQ(top, std::ceil(static_cast<double>(*std::max_element(means.begin(), means.end())) * 10) / 10);

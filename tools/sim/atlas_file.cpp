@@ -47,7 +47,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 // The complete rows after the header, checked cell by cell; the length of the text they fill, or
 // -1 with `error` set.
 std::int64_t KeptRows(const std::string& path, const std::string& text, std::size_t start,
-                      const AtlasGrid& grid, std::int64_t& kept, std::vector<float>& means, std::string& error) {
+                      const AtlasGrid& grid, std::int64_t& kept, std::vector<float>& means,
+                      std::string& error) {
   std::size_t at = start;
   for (std::size_t end = text.find('\n', at); end != std::string::npos; end = text.find('\n', at)) {
     const std::string_view line(text.data() + at, end - at);

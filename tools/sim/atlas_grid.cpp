@@ -58,7 +58,8 @@ RunArguments AtlasGrid::At(std::int64_t index) const {
   const auto c = static_cast<std::int32_t>(index / perCull);
   const auto x = static_cast<std::int32_t>(index % perCull / mutation.Count());
   const auto m = static_cast<std::int32_t>(index % mutation.Count());
-  return RunArguments{static_cast<std::int16_t>(mutation.first + m), static_cast<std::int16_t>(cull.first + c),
+  return RunArguments{static_cast<std::int16_t>(mutation.first + m),
+                      static_cast<std::int16_t>(cull.first + c),
                       static_cast<std::int16_t>(crossover.first + x)};
 }
 

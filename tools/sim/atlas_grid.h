@@ -23,9 +23,7 @@ struct AtlasGrid {
   WholeRange crossover{0, 100};
   WholeRange mutation{0, 100};
 
-  std::int64_t Cells() const {
-    return std::int64_t{cull.Count()} * crossover.Count() * mutation.Count();
-  }
+  std::int64_t Cells() const { return std::int64_t{cull.Count()} * crossover.Count() * mutation.Count(); }
   // The cell on line `index` of the rows.
   RunArguments At(std::int64_t index) const;
 };

@@ -30,8 +30,8 @@ constexpr int kMinWidth = 320;
 constexpr int kSteps = 256;
 
 // A dark violet through blue and green to yellow: even steps of lightness, readable in grey.
-constexpr std::array<std::array<double, 3>, 5> kRamp{{
-    {68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}}};
+constexpr std::array<std::array<double, 3>, 5> kRamp{
+    {{68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}}};
 
 struct Layout {
   int side;
@@ -80,8 +80,9 @@ class Canvas {
  public:
   Canvas(int width, int height)
       : surface_(std::make_shared<platform::Surface>(width, height)),
-        dc_(platform::CreateSurfaceDC(surface_, POINT{0, 0},
-                                      RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)})) {
+        dc_(platform::CreateSurfaceDC(
+            surface_, POINT{0, 0},
+            RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)})) {
     LOGFONT logFont{};
     logFont.lfHeight = -11;
     logFont.lfWeight = FW_NORMAL;
@@ -139,7 +140,9 @@ std::string ScaleLabel(double value) {
 }
 
 int MapLeft(const Layout& l, int map) { return kMargin + (map % l.columns) * l.tileWidth + kLabelWidth; }
-int MapTop(const Layout& l, int map) { return kMargin + kTitleHeight + (map / l.columns) * l.tileHeight + kAbove; }
+int MapTop(const Layout& l, int map) {
+  return kMargin + kTitleHeight + (map / l.columns) * l.tileHeight + kAbove;
+}
 int LegendTop(const Layout& l) { return kMargin + kTitleHeight + l.rows * l.tileHeight + 6; }
 
 }  // namespace
@@ -173,13 +176,13 @@ platform::Surface AtlasPicture(const AtlasArguments& arguments, std::span<const 
   Canvas canvas(l.width, l.height);
 
   const SeedRange& seeds = arguments.seeds;
-  canvas.Text(kMargin, kMargin, "Mean load, generations " + std::to_string(arguments.fromGeneration) +
-                                    "-99, seeds " + std::to_string(seeds.first) + "-" +
-                                    std::to_string(seeds.first + seeds.count - 1));
-  canvas.Text(kMargin, kMargin + 16, "rows: cull " + std::to_string(grid.cull.first) + "-" +
-                                         std::to_string(grid.cull.last) + ", columns: mutation percent " +
-                                         std::to_string(grid.mutation.first) + "-" +
-                                         std::to_string(grid.mutation.last));
+  canvas.Text(kMargin, kMargin,
+              "Mean load, generations " + std::to_string(arguments.fromGeneration) + "-99, seeds " +
+                  std::to_string(seeds.first) + "-" + std::to_string(seeds.first + seeds.count - 1));
+  canvas.Text(kMargin, kMargin + 16,
+              "rows: cull " + std::to_string(grid.cull.first) + "-" + std::to_string(grid.cull.last) +
+                  ", columns: mutation percent " + std::to_string(grid.mutation.first) + "-" +
+                  std::to_string(grid.mutation.last));
   for (int map = 0; map < grid.crossover.Count(); ++map) {
     const int left = MapLeft(l, map);
     const int mapTop = MapTop(l, map);
@@ -197,7 +200,8 @@ platform::Surface AtlasPicture(const AtlasArguments& arguments, std::span<const 
 
   int width = 0;
   const AtlasSquare bar = AtlasLegendBar(grid, width);
-  for (int x = 0; x < width; ++x) canvas.Square(bar.x + x, bar.y, 1, bar.side, x * (kSteps - 1) / (width - 1));
+  for (int x = 0; x < width; ++x)
+    canvas.Square(bar.x + x, bar.y, 1, bar.side, x * (kSteps - 1) / (width - 1));
   for (int tick = 0; tick <= 4; ++tick) {
     const std::string label = ScaleLabel(top * tick / 4);
     const int x = bar.x + (width - 1) * tick / 4;

@@ -21,8 +21,8 @@ std::string CellsLead(std::int64_t done, std::int64_t total) {
 
 }  // namespace
 
-bool LeadAtlas(const AtlasArguments& arguments, std::int64_t first, AtlasCluster& cluster, ProgressBar* progress,
-               const std::function<bool(std::span<const FinishedCell>)>& write) {
+bool LeadAtlas(const AtlasArguments& arguments, std::int64_t first, AtlasCluster& cluster,
+               ProgressBar* progress, const std::function<bool(std::span<const FinishedCell>)>& write) {
   const AtlasGrid& grid = arguments.grid;
   const std::int64_t end = grid.Cells();
   BalanceCells cells(arguments.seeds, arguments.fromGeneration, arguments.threads, progress);

@@ -15,8 +15,8 @@ class ProgressBar;
 
 // Rank 0: the cells from `first` to the grid's end. `write` gets the finished cells in order, as
 // soon as each is next; its false ends the run and is returned. `progress` counts every rank's runs.
-bool LeadAtlas(const AtlasArguments& arguments, std::int64_t first, AtlasCluster& cluster, ProgressBar* progress,
-               const std::function<bool(std::span<const FinishedCell>)>& write);
+bool LeadAtlas(const AtlasArguments& arguments, std::int64_t first, AtlasCluster& cluster,
+               ProgressBar* progress, const std::function<bool(std::span<const FinishedCell>)>& write);
 
 // The other ranks: run the cells that rank 0 grants until it grants no more.
 void FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster);

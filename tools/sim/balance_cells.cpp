@@ -95,7 +95,8 @@ class BalanceCells::Cell {
     const auto kept = static_cast<std::size_t>(100 - from_);
     // Taken by the first part to start and given back by the last: only the cells in hand hold a
     // pool.
-    std::call_once(taken_, [&] { held_ = pools_.Take(static_cast<std::size_t>(seeds_.count) * kept, pool_); });
+    std::call_once(taken_,
+                   [&] { held_ = pools_.Take(static_cast<std::size_t>(seeds_.count) * kept, pool_); });
     if (!held_) return false;
     const auto begin = static_cast<std::int32_t>(std::int64_t{seeds_.count} * part / parts_);
     const auto end = static_cast<std::int32_t>(std::int64_t{seeds_.count} * (part + 1) / parts_);

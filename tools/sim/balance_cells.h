@@ -83,8 +83,8 @@ class BalanceCells {
   std::unique_ptr<Pools> pools_;
 
   mutable std::mutex mutex_;
-  std::condition_variable work_;      // a part to run, or closing
-  std::condition_variable finished_;  // a cell finished, or a part failed
+  std::condition_variable work_;                 // a part to run, or closing
+  std::condition_variable finished_;             // a cell finished, or a part failed
   std::deque<std::shared_ptr<Cell>> unclaimed_;  // cells with parts no thread has taken yet
   std::int32_t nextPart_ = 0;                    // of the front cell
   std::vector<FinishedCell> done_;

@@ -20,7 +20,8 @@ BalanceTable ComputeBalance(const BatchArguments& batch, std::int16_t fromGenera
   while (cells.InHand() > 0) {
     for (const FinishedCell& cell : cells.Wait(kProgressInterval)) {
       const auto p = static_cast<std::int16_t>(cell.id);
-      table[static_cast<std::size_t>(p)] = BalanceRow{p, cell.statistics.mean, cell.statistics.p5, cell.statistics.p95};
+      table[static_cast<std::size_t>(p)] =
+          BalanceRow{p, cell.statistics.mean, cell.statistics.p5, cell.statistics.p95};
     }
     if (progress != nullptr && std::chrono::steady_clock::now() - shown >= kProgressInterval) {
       progress->Show();

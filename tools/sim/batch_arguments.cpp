@@ -23,8 +23,8 @@ std::optional<std::int32_t> Seed(std::string_view text) {
 
 }  // namespace
 
-std::vector<FlagSpec> BatchFlagsWith(std::initializer_list<FlagSpec> own) {
-  std::vector<FlagSpec> flags(kBatchFlags.begin(), kBatchFlags.end());
+std::vector<KnownFlag> BatchFlagsWith(std::initializer_list<KnownFlag> own) {
+  std::vector<KnownFlag> flags(kBatchFlags.begin(), kBatchFlags.end());
   flags.insert(flags.end(), own);
   return flags;
 }

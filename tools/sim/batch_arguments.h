@@ -16,17 +16,17 @@ inline constexpr std::int32_t kSeedCount = 65536;  // every seed the program's c
 inline constexpr std::int32_t kMaxThreads = 1024;
 
 // The flags of every many-run command; each adds its own to them.
-inline constexpr std::array<FlagSpec, 7> kBatchFlags{{{"--seeds", true},
-                                                      {"--cull", true},
-                                                      {"--crossover", true},
-                                                      {"--threads", true},
-                                                      {"--format", true},
-                                                      {"--out", true},
-                                                      {"--help", false}}};
+inline constexpr std::array<KnownFlag, 7> kBatchFlags{{{"--seeds", true},
+                                                       {"--cull", true},
+                                                       {"--crossover", true},
+                                                       {"--threads", true},
+                                                       {"--format", true},
+                                                       {"--out", true},
+                                                       {"--help", false}}};
 inline constexpr std::array<std::string_view, 2> kTableFormats{"csv", "json"};
 
 // kBatchFlags and `own`.
-std::vector<FlagSpec> BatchFlagsWith(std::initializer_list<FlagSpec> own);
+std::vector<KnownFlag> BatchFlagsWith(std::initializer_list<KnownFlag> own);
 
 struct SeedRange {
   std::uint16_t first = 0;

@@ -1,6 +1,7 @@
 // Every way a batch command line can be wrong: the message names the argument, the status is 2
-// (1 for a place that cannot be written), stdout stays empty, and no output file (whole or partial) is left behind. Also the seed range
-// rule itself, that a good --out leaves exactly its picture, and each command's help.
+// (1 for a place that cannot be written), stdout stays empty, and no output file (whole or partial) is left
+// behind. Also the seed range rule itself, that a good --out leaves exactly its picture, and each command's
+// help.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,9 +55,11 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithItsStatusAndNothingWritten) {
       {{"sweep", "--rate", "0.1", "--seeds", "--threads", "2"}, "sweep: --seeds needs a value"},
       {{"sweep", "--rate", "0.1", "--out"}, "sweep: --out needs a value"},
       {{"sweep", "--rate", "0.1", "--seeds", "0-1", "--out", "@missing/out.png"},
-       "sweep: --out \"@missing/out.png\": cannot write there (No such file or directory)", 1},
+       "sweep: --out \"@missing/out.png\": cannot write there (No such file or directory)",
+       1},
       {{"sweep", "--rate", "0.1", "--seeds", "0-1", "--out", "@file.txt/out.png"},
-       "sweep: --out \"@file.txt/out.png\": cannot write there (Not a directory)", 1},
+       "sweep: --out \"@file.txt/out.png\": cannot write there (Not a directory)",
+       1},
       {{"sweep", "--rate", "0.1", "--seeds", "0-1", "--out", "@"},
        "sweep: --out \"@\": is not a file name (Is a directory)"},
       {{"balance", "--seeds", "9-8", "--out", "@out.png"},
@@ -67,7 +70,8 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithItsStatusAndNothingWritten) {
       {{"balance", "--rate", "0.1"}, "balance: unknown option \"--rate\""},
       {{"balance", "--from-generation"}, "balance: --from-generation needs a value"},
       {{"balance", "--seeds", "0-1", "--out", "@missing/b.png"},
-       "balance: --out \"@missing/b.png\": cannot write there (No such file or directory)", 1},
+       "balance: --out \"@missing/b.png\": cannot write there (No such file or directory)",
+       1},
       {{"plot", "--rate", "0.1", "--seed", "1"}, "plot: --out is required"},
       {{"plot", "--rate", "0.1", "--out", "@out.png"}, "plot: --seed is required"},
       {{"plot", "--seed", "1", "--out", "@out.png"}, "plot: --rate is required"},
@@ -77,7 +81,8 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithItsStatusAndNothingWritten) {
       {{"plot", "--rate", "0.1", "--seed", "1", "--seeds", "1-2", "--out", "@out.png"},
        "plot: unknown option \"--seeds\""},
       {{"plot", "--rate", "0.1", "--seed", "1", "--out", "@missing/p.png"},
-       "plot: --out \"@missing/p.png\": cannot write there (No such file or directory)", 1},
+       "plot: --out \"@missing/p.png\": cannot write there (No such file or directory)",
+       1},
   };
   for (const Refusal& row : rows) {
     std::vector<std::string> args;
@@ -122,7 +127,8 @@ TEST(BatchHelp, EachCommandExplainsItselfOnStdout) {
   std::string sweep = Sim({"sweep", "--help"}).out;
   std::replace(sweep.begin(), sweep.end(), '\n', ' ');
   EXPECT_NE(sweep.find("only the low 16 bits of its millisecond clock"), std::string::npos) << sweep;
-  EXPECT_NE(sweep.find("exact distribution of every curve the program can show for that rate"), std::string::npos)
+  EXPECT_NE(sweep.find("exact distribution of every curve the program can show for that rate"),
+            std::string::npos)
       << sweep;
 }
 

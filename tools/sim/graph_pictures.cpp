@@ -10,8 +10,8 @@
 
 namespace {
 
-// As the program's graph control lays itself out: the plot area inside its 256 x 220 client area.
-constexpr Rect kPlotRect{37, 20, 256 - 28, 220 - 35};
+// As the program's graph control lays itself out: the plot area inside its client area.
+const Rect kPlotRect = PlotRectIn(Rect{0, 0, kGraphWidth, kGraphHeight});
 constexpr std::int16_t kMargin = 35;
 constexpr std::int16_t kDivisions = 5;
 constexpr float kPointsMax = 100.0f;

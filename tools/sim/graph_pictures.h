@@ -5,11 +5,12 @@
 
 #include <span>
 
+#include "graph/graph_size.h"
 #include "platform/gdi/surface.h"
 #include "sim/load_series.h"
 
-inline constexpr int kGraphPictureWidth = 256;
-inline constexpr int kGraphPictureHeight = 220;
+inline constexpr int kGraphPictureWidth = kGraphWidth;
+inline constexpr int kGraphPictureHeight = kGraphHeight;
 
 // The graph as the program shows it once all 100 generations of `series` are revealed.
 platform::Surface ProgramGraphPicture(const LoadSeries& series);

@@ -51,16 +51,16 @@ class OutputFile {
   OutputError CannotWrite(int code, std::string& error) const;
   bool LinkTemporary(std::string& error);
 
-  std::string shown_;     // the path as given, for messages
+  std::string shown_;  // the path as given, for messages
   std::string flag_;
-  int folder_ = -1;       // the target's folder (O_PATH), for a temporary file
-  std::string name_;      // the target's name in that folder
+  int folder_ = -1;   // the target's folder (O_PATH), for a temporary file
+  std::string name_;  // the target's name in that folder
   int fd_ = -1;
   bool straight_ = false;
-  bool unnamed_ = false;  // O_TMPFILE: no name until Commit
-  std::string temporary_; // the temporary's name in the folder while it has one
-  int slot_ = -1;         // its cleanup slot
-  bool keepMode_ = false; // the replaced file's mode and owner
+  bool unnamed_ = false;   // O_TMPFILE: no name until Commit
+  std::string temporary_;  // the temporary's name in the folder while it has one
+  int slot_ = -1;          // its cleanup slot
+  bool keepMode_ = false;  // the replaced file's mode and owner
   mode_t mode_ = 0;
   uid_t owner_ = 0;
   gid_t group_ = 0;

@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +47,8 @@ struct Place {
   ~Place() { fs::remove_all(folder.parent_path()); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -60,7 +61,8 @@ std::vector<std::string> PlotTo(const std::string& out) {
 // The picture plot writes, made once into a fresh file.
 const std::string& Picture() {
   static const std::string picture = [] {
-    const fs::path path = fs::path(::testing::TempDir()) / ("tarnwick_out_reference_" + std::to_string(getpid()) + ".png");
+    const fs::path path =
+        fs::path(::testing::TempDir()) / ("tarnwick_out_reference_" + std::to_string(getpid()) + ".png");
     Child child(TARNWICK_SIM_PATH, PlotTo(path.string()), path.string());
     const Outcome outcome = child.Finish();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -75,17 +77,18 @@ constexpr const char kOld[] = "an older file";
 
 struct TargetRow {
   std::string what;
-  std::string name;                                  // the target's name in the folder
-  std::function<void(const Place&)> make;            // what is there before
+  std::string name;                        // the target's name in the folder
+  std::function<void(const Place&)> make;  // what is there before
   int status;
   std::function<void(const Place&, const Outcome&)> check;  // what is there after
-  std::vector<std::string> names;                    // the folder's whole content after
+  std::vector<std::string> names;                           // the folder's whole content after
 };
 
 // Compared whole, reported by size: a picture's bytes say nothing on a terminal.
 void Holds(const fs::path& path, const std::string& bytes) {
   const std::string held = Slurp(path.string());
-  EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes, not the " << bytes.size() << " expected";
+  EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes, not the " << bytes.size()
+                             << " expected";
 }
 
 void RunRow(const TargetRow& row) {
@@ -105,7 +108,10 @@ void RunRow(const TargetRow& row) {
 TEST(OutputTargets, EachKindOfNodeEndsAsItShould) {
   const std::string longName = std::string(251, 'n') + ".png";  // 255 bytes, the most a name may have
   const std::vector<TargetRow> rows = {
-      {"a new file", "new.png", nullptr, 0,
+      {"a new file",
+       "new.png",
+       nullptr,
+       0,
        [](const Place& p, const Outcome&) {
          Holds(p.folder / "new.png", Picture());
          const mode_t mask = umask(0);
@@ -113,7 +119,8 @@ TEST(OutputTargets, EachKindOfNodeEndsAsItShould) {
          EXPECT_EQ(fs::status(p.folder / "new.png").permissions(), static_cast<fs::perms>(0666 & ~mask));
        },
        {"new.png"}},
-      {"a regular file, replaced with its mode kept", "old.png",
+      {"a regular file, replaced with its mode kept",
+       "old.png",
        [](const Place& p) {
          std::ofstream(p.folder / "old.png") << kOld;
          fs::permissions(p.folder / "old.png", static_cast<fs::perms>(0640));
@@ -125,7 +132,8 @@ TEST(OutputTargets, EachKindOfNodeEndsAsItShould) {
        },
        {"old.png"}},
       // Replaced exactly when its user could write it: root may, anyone else is refused.
-      {"a read-only file", "locked.png",
+      {"a read-only file",
+       "locked.png",
        [](const Place& p) {
          std::ofstream(p.folder / "locked.png") << kOld;
          fs::permissions(p.folder / "locked.png", static_cast<fs::perms>(0444));
@@ -139,7 +147,8 @@ TEST(OutputTargets, EachKindOfNodeEndsAsItShould) {
          }
        },
        {"locked.png"}},
-      {"a symbolic link to a file in a subfolder", "link.png",
+      {"a symbolic link to a file in a subfolder",
+       "link.png",
        [](const Place& p) {
          fs::create_directory(p.folder / "results");
          std::ofstream(p.folder / "results" / "graph.png") << kOld;
@@ -152,29 +161,39 @@ TEST(OutputTargets, EachKindOfNodeEndsAsItShould) {
          EXPECT_EQ(fs::directory_iterator(p.folder / "results")->path().filename(), "graph.png");
        },
        {"link.png", "results"}},
-      {"a dangling symbolic link: the file it names is made", "dangling.png",
-       [](const Place& p) { fs::create_symlink("made.png", p.folder / "dangling.png"); }, 0,
+      {"a dangling symbolic link: the file it names is made",
+       "dangling.png",
+       [](const Place& p) { fs::create_symlink("made.png", p.folder / "dangling.png"); },
+       0,
        [](const Place& p, const Outcome&) {
          EXPECT_TRUE(fs::is_symlink(p.folder / "dangling.png"));
          Holds(p.folder / "made.png", Picture());
        },
        {"dangling.png", "made.png"}},
-      {"a symbolic link into a folder that is not there", "nowhere.png",
-       [](const Place& p) { fs::create_symlink("missing/x.png", p.folder / "nowhere.png"); }, 1,
+      {"a symbolic link into a folder that is not there",
+       "nowhere.png",
+       [](const Place& p) { fs::create_symlink("missing/x.png", p.folder / "nowhere.png"); },
+       1,
        [](const Place& p, const Outcome& o) {
          EXPECT_TRUE(fs::is_symlink(p.folder / "nowhere.png"));
          EXPECT_NE(o.err.find("cannot write there (No such file or directory)"), std::string::npos) << o.err;
        },
        {"nowhere.png"}},
-      {"a directory", "folder",
-       [](const Place& p) { fs::create_directory(p.folder / "folder"); }, 2,
+      {"a directory",
+       "folder",
+       [](const Place& p) { fs::create_directory(p.folder / "folder"); },
+       2,
        [](const Place& p, const Outcome& o) {
          EXPECT_TRUE(fs::is_empty(p.folder / "folder"));
          EXPECT_NE(o.err.find("is not a file name (Is a directory)"), std::string::npos) << o.err;
        },
        {"folder"}},
-      {"a name of 255 bytes", longName, nullptr, 0,
-       [longName](const Place& p, const Outcome&) { Holds(p.folder / longName, Picture()); }, {longName}},
+      {"a name of 255 bytes",
+       longName,
+       nullptr,
+       0,
+       [longName](const Place& p, const Outcome&) { Holds(p.folder / longName, Picture()); },
+       {longName}},
   };
   for (const TargetRow& row : rows) RunRow(row);
 }
@@ -436,7 +455,7 @@ struct Interrupted {
   }
 };
 
-constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
                             SIGXCPU, SIGXFSZ, SIGPIPE, SIGVTALRM, SIGPROF, SIGKILL};
 
 TEST(OutputSignals, EachEndsTheCommandBySameSignalAndLeavesTheOldFile) {

@@ -36,12 +36,12 @@ const char kPlotHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "plot";
-constexpr std::array<FlagSpec, 6> kFlags{{{"--rate", true},
-                                          {"--seed", true},
-                                          {"--out", true},
-                                          {"--cull", true},
-                                          {"--crossover", true},
-                                          {"--help", false}}};
+constexpr std::array<KnownFlag, 6> kFlags{{{"--rate", true},
+                                           {"--seed", true},
+                                           {"--out", true},
+                                           {"--cull", true},
+                                           {"--crossover", true},
+                                           {"--help", false}}};
 
 }  // namespace
 

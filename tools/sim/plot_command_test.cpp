@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/main_layout.h"
 #include "experiment/experiment_state.h"
 #include "experiment/rate_text.h"
 #include "experiment/run_experiment.h"
@@ -32,10 +33,13 @@ class ProgramGraph : public ::testing::Test {
     wc.lpfnWndProc = HostProc;
     wc.lpszClassName = "PlotTestHost";
     RegisterClass(&wc);
-    host = CreateWindow("PlotTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 622, 321, 0, 0, 0, nullptr);
-    // The program's graph control: the built-in static class, white-rectangle style, no border.
-    graph = CreateWindow("static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, 336, 50, kWidth, kHeight, host,
-                         1002, 0, nullptr);
+    host = CreateWindow("PlotTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, layout::kWindowWidth,
+                        layout::kWindowHeight, 0, 0, 0, nullptr);
+    // The program's graph control where the layout puts it: the built-in static class,
+    // white-rectangle style, no border.
+    graph = CreateWindow(
+        "static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, static_cast<std::int16_t>(layout::kGraph.left),
+        static_cast<std::int16_t>(layout::kGraph.top), kWidth, kHeight, host, 1002, 0, nullptr);
     TheExperiment() = ExperimentState{};
   }
   void TearDown() override {

@@ -60,7 +60,8 @@ class Child {
       dup2(err, STDERR_FILENO);
       for (int signal : start.ignored) std::signal(signal, SIG_IGN);
       for (const auto& [name, value] : start.environment) setenv(name.c_str(), value.c_str(), 1);
-      if (start.user != static_cast<uid_t>(-1) && (setgid(start.user) != 0 || setuid(start.user) != 0)) _exit(126);
+      if (start.user != static_cast<uid_t>(-1) && (setgid(start.user) != 0 || setuid(start.user) != 0))
+        _exit(126);
       for (const auto& [resource, value] : start.limits) {
         const rlimit limit{value, value};
         if (setrlimit(resource, &limit) != 0) _exit(125);

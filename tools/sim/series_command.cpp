@@ -41,12 +41,12 @@ const char kSeriesHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "series";
-constexpr std::array<FlagSpec, 6> kFlags{{{"--rate", true},
-                                          {"--seed", true},
-                                          {"--cull", true},
-                                          {"--crossover", true},
-                                          {"--format", true},
-                                          {"--help", false}}};
+constexpr std::array<KnownFlag, 6> kFlags{{{"--rate", true},
+                                           {"--seed", true},
+                                           {"--cull", true},
+                                           {"--crossover", true},
+                                           {"--format", true},
+                                           {"--help", false}}};
 constexpr std::array<std::string_view, 2> kFormats{"csv", "json"};
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/api/process.h"
-#include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/monitors.h"
+#include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/sdl_input.h"
 #include "platform/display/sdl/x11_desktop.h"
 #include "platform/display/sdl/x11_errors.h"
@@ -106,8 +106,7 @@ class SdlDisplay final : public Display {
   void Translate(const SDL_Event& e);
   void TranslateKey(const SDL_KeyboardEvent& key);
   void TranslateText(const char* utf8);
-  void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y,
-             MouseButton button = MouseButton::Left);
+  void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseButton button = MouseButton::Left);
   // Keyboard input goes to whichever of our windows the desktop focuses; keep it on the top one.
   void FocusTop();
   Native* TopShown();

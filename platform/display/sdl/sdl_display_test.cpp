@@ -218,7 +218,7 @@ TEST_F(SdlDisplayTest, MouseAndKeysBecomeInputEvents) {
   const struct {
     WPARAM key;
     char ch;
-  } expected[] = {{'0', '0'}, {0xBE, '.'}, {'1', '1'}, {VK_SHIFT, 0}, {'A', 'A'}};
+  } expected[] = {{'0', '0'}, {VK_OEM_PERIOD, '.'}, {'1', '1'}, {VK_SHIFT, 0}, {'A', 'A'}};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(d[i].key, expected[i].key) << i;
     EXPECT_EQ(d[i].ch, expected[i].ch) << i;
@@ -317,8 +317,8 @@ TEST_F(SdlDisplayTest, WaitingIdleUsesNoProcessor) {
   rusage after{};
   ::getrusage(RUSAGE_SELF, &after);
   auto ms = [](const rusage& u) {
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
   };
   // A busy loop would burn the whole 400 ms.
   EXPECT_LT(ms(after) - ms(before), 40.0);

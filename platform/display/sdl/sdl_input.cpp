@@ -7,112 +7,49 @@
 
 namespace platform::sdl {
 namespace {
-// Virtual keys beyond those the program's headers name.
-constexpr WPARAM kVkPrior = 0x21;
-constexpr WPARAM kVkNext = 0x22;
-constexpr WPARAM kVkNumpad0 = 0x60;
-constexpr WPARAM kVkMultiply = 0x6A;
-constexpr WPARAM kVkAdd = 0x6B;
-constexpr WPARAM kVkSubtract = 0x6D;
-constexpr WPARAM kVkDecimal = 0x6E;
-constexpr WPARAM kVkDivide = 0x6F;
-constexpr WPARAM kVkF1 = 0x70;
-constexpr WPARAM kVkOemPlus = 0xBB;
-constexpr WPARAM kVkOemComma = 0xBC;
-constexpr WPARAM kVkOemMinus = 0xBD;
-constexpr WPARAM kVkOemPeriod = 0xBE;
-constexpr WPARAM kVkOemSlash = 0xBF;
+
+// Runs of SDL keys whose virtual keys run alongside.
+struct KeyRun {
+  SDL_Keycode first;
+  SDL_Keycode last;
+  WPARAM firstKey;
+};
+constexpr KeyRun kKeyRuns[] = {
+    {SDLK_a, SDLK_z, 'A'},
+    {SDLK_0, SDLK_9, '0'},
+    {SDLK_F1, SDLK_F12, VK_F1},
+    {SDLK_KP_1, SDLK_KP_9, VK_NUMPAD0 + 1},
+};
+
+struct KeyPair {
+  SDL_Keycode sdl;
+  WPARAM key;
+};
+constexpr KeyPair kKeys[] = {
+    {SDLK_BACKSPACE, VK_BACK},   {SDLK_TAB, VK_TAB},           {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},  {SDLK_LSHIFT, VK_SHIFT},      {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},    {SDLK_RCTRL, VK_CONTROL},     {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},        {SDLK_ESCAPE, VK_ESCAPE},     {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},     {SDLK_PAGEDOWN, VK_NEXT},     {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},        {SDLK_LEFT, VK_LEFT},         {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},      {SDLK_DOWN, VK_DOWN},         {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},    {SDLK_KP_0, VK_NUMPAD0},      {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},      {SDLK_KP_MINUS, VK_SUBTRACT}, {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE}, {SDLK_PLUS, VK_OEM_PLUS},     {SDLK_EQUALS, VK_OEM_PLUS},
+    {SDLK_COMMA, VK_OEM_COMMA},  {SDLK_MINUS, VK_OEM_MINUS},   {SDLK_PERIOD, VK_OEM_PERIOD},
+    {SDLK_SLASH, VK_OEM_2},
+};
+
 }  // namespace
 
 WPARAM VirtualKeyOf(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<WPARAM>('A' + (key - SDLK_a));
-  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WPARAM>('0' + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<WPARAM>(kVkF1 + (key - SDLK_F1));
-  switch (key) {
-    case SDLK_BACKSPACE:
-      return VK_BACK;
-    case SDLK_TAB:
-      return VK_TAB;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return VK_RETURN;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-      return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT:
-      return VK_MENU;
-    case SDLK_ESCAPE:
-      return VK_ESCAPE;
-    case SDLK_SPACE:
-      return VK_SPACE;
-    case SDLK_PAGEUP:
-      return kVkPrior;
-    case SDLK_PAGEDOWN:
-      return kVkNext;
-    case SDLK_END:
-      return VK_END;
-    case SDLK_HOME:
-      return VK_HOME;
-    case SDLK_LEFT:
-      return VK_LEFT;
-    case SDLK_UP:
-      return VK_UP;
-    case SDLK_RIGHT:
-      return VK_RIGHT;
-    case SDLK_DOWN:
-      return VK_DOWN;
-    case SDLK_INSERT:
-      return VK_INSERT;
-    case SDLK_DELETE:
-      return VK_DELETE;
-    case SDLK_KP_0:
-      return kVkNumpad0;
-    case SDLK_KP_1:
-      return kVkNumpad0 + 1;
-    case SDLK_KP_2:
-      return kVkNumpad0 + 2;
-    case SDLK_KP_3:
-      return kVkNumpad0 + 3;
-    case SDLK_KP_4:
-      return kVkNumpad0 + 4;
-    case SDLK_KP_5:
-      return kVkNumpad0 + 5;
-    case SDLK_KP_6:
-      return kVkNumpad0 + 6;
-    case SDLK_KP_7:
-      return kVkNumpad0 + 7;
-    case SDLK_KP_8:
-      return kVkNumpad0 + 8;
-    case SDLK_KP_9:
-      return kVkNumpad0 + 9;
-    case SDLK_KP_MULTIPLY:
-      return kVkMultiply;
-    case SDLK_KP_PLUS:
-      return kVkAdd;
-    case SDLK_KP_MINUS:
-      return kVkSubtract;
-    case SDLK_KP_PERIOD:
-      return kVkDecimal;
-    case SDLK_KP_DIVIDE:
-      return kVkDivide;
-    case SDLK_PLUS:
-    case SDLK_EQUALS:
-      return kVkOemPlus;
-    case SDLK_COMMA:
-      return kVkOemComma;
-    case SDLK_MINUS:
-      return kVkOemMinus;
-    case SDLK_PERIOD:
-      return kVkOemPeriod;
-    case SDLK_SLASH:
-      return kVkOemSlash;
-    default:
-      return 0;
+  for (const KeyRun& run : kKeyRuns) {
+    if (key >= run.first && key <= run.last) return static_cast<WPARAM>(run.firstKey + (key - run.first));
   }
+  for (const KeyPair& pair : kKeys) {
+    if (pair.sdl == key) return pair.key;
+  }
+  return 0;
 }
 
 std::optional<MouseButton> MouseButtonOf(Uint8 button) {

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (flags & 1) {
       StretchDIBits(dc, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], bits, info, use, SRCCOPY);
     } else {
-      SetDIBitsToDevice(dc, a[0], a[1], a[2], a[3], a[4], a[5], static_cast<UINT>(a[8]), static_cast<UINT>(a[9]),
-                        bits, info, use);
+      SetDIBitsToDevice(dc, a[0], a[1], a[2], a[3], a[4], a[5], static_cast<UINT>(a[8]),
+                        static_cast<UINT>(a[9]), bits, info, use);
     }
     return 0;
   }
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 1) {
     StretchDIBits(dc, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], bits.data, info, use, SRCCOPY);
   } else {
-    SetDIBitsToDevice(dc, a[0], a[1], a[2], a[3], a[4], a[5], static_cast<UINT>(a[8]), static_cast<UINT>(a[9]),
-                      bits.data, info, use);
+    SetDIBitsToDevice(dc, a[0], a[1], a[2], a[3], a[4], a[5], static_cast<UINT>(a[8]),
+                      static_cast<UINT>(a[9]), bits.data, info, use);
   }
   return 0;
 }
