@@ -8,21 +8,16 @@
 #include <initializer_list>
 
 #include "sim/fast/fast_run.h"
+#include "sim/golden_series.h"
 #include "sim/random.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
 
 namespace {
 
-struct GoldenSeries {
-  std::uint16_t seed;
-  std::int16_t cull, mutation, crossover;
-  std::uint32_t bits[100];
-};
+using golden_table::GoldenSeries;
 
-const GoldenSeries goldenTable[] = {
-#include "sim/golden_series.inc"
-};
+const auto goldenTable = golden_table::Table();
 
 using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
 

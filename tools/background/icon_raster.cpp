@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/background/blend.h"
 #include "tools/background/colours.h"
 #include "tools/background/icon.h"
 #include "tools/background/icon_shapes.h"
@@ -12,20 +13,6 @@ namespace {
 
 using icon::Point;
 using icon::Rect;
-
-struct Colour {
-  double r, g, b;
-};
-
-constexpr Colour Hex(unsigned v) {
-  return {double((v >> 16) & 0xFF), double((v >> 8) & 0xFF), double(v & 0xFF)};
-}
-
-Colour Mix(Colour under, Colour over, double alpha) {
-  alpha = std::clamp(alpha, 0.0, 1.0);
-  return {under.r + (over.r - under.r) * alpha, under.g + (over.g - under.g) * alpha,
-          under.b + (over.b - under.b) * alpha};
-}
 
 // Coverage of a stroke of `width` whose centre line is `distance` away; of a fill whose edge is.
 double Stroke(double distance, double width) {

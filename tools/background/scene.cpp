@@ -5,26 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/background/blend.h"
 #include "tools/background/colours.h"
 #include "tools/background/exact_math.h"
 #include "tools/background/layout.h"
 
 namespace background {
 namespace {
-
-struct Colour {
-  double r, g, b;
-};
-
-constexpr Colour Hex(unsigned v) {
-  return {double((v >> 16) & 0xFF), double((v >> 8) & 0xFF), double(v & 0xFF)};
-}
-
-Colour Mix(Colour under, Colour over, double alpha) {
-  alpha = std::clamp(alpha, 0.0, 1.0);
-  return {under.r + (over.r - under.r) * alpha, under.g + (over.g - under.g) * alpha,
-          under.b + (over.b - under.b) * alpha};
-}
 
 double Smoothstep(double edge0, double edge1, double x) {
   const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);

@@ -85,6 +85,24 @@ struct TargetRow {
 };
 
 // Compared whole, reported by size: a picture's bytes say nothing on a terminal.
+// Everything a writer sends into the FIFO until it closes it; empty when it cannot be opened.
+std::string ReadToEnd(const fs::path& fifo) {
+  const int reader = open(fifo.c_str(), O_RDONLY);
+  EXPECT_GE(reader, 0) << fifo;
+  std::string read;
+  char buffer[4096];
+  for (ssize_t n; reader >= 0 && (n = ::read(reader, buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ADD_FAILURE() << "reading " << fifo << ": " << std::strerror(errno);
+      break;
+    }
+    read.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (reader >= 0) close(reader);
+  return read;
+}
+
 void Holds(const fs::path& path, const std::string& bytes) {
   const std::string held = Slurp(path.string());
   EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes, not the " << bytes.size()
@@ -223,16 +241,7 @@ TEST(OutputTargets, AFifoWithAReaderGetsThePictureAndStaysAFifo) {
   const fs::path fifo = place.folder / "pipe.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Child child(TARNWICK_SIM_PATH, PlotTo(fifo.string()), place.logs);
-  const int reader = open(fifo.c_str(), O_RDONLY);
-  ASSERT_GE(reader, 0);
-  std::string read;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    ASSERT_GT(n, 0);
-    read.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(reader);
+  const std::string read = ReadToEnd(fifo);
   const Outcome outcome = child.Finish();
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(read, Picture());
@@ -390,16 +399,7 @@ TEST(AtlasTargets, AFifoAndADeviceAreWrittenIntoAndStayAsTheyAre) {
   const fs::path fifo = place.folder / "pipe.csv";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Child child(TARNWICK_SIM_PATH, AtlasTo(fifo.string()), place.logs);
-  const int reader = open(fifo.c_str(), O_RDONLY);
-  ASSERT_GE(reader, 0);
-  std::string read;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    ASSERT_GT(n, 0);
-    read.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(reader);
+  const std::string read = ReadToEnd(fifo);
   const Outcome outcome = child.Finish();
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(read, AtlasTable());
