@@ -335,6 +335,10 @@ TEST_P(Channel, StoppedFirstCopyDoesNotHoldALaterOne) {
   ASSERT_EQ(::read(ready[0], &ok, 1), 1);
   ASSERT_EQ(ok, 1);
   ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  // kill only sends the stop; until the child has stopped, its listener may still answer.
+  int stopped = 0;
+  ASSERT_EQ(::waitpid(pid, &stopped, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(stopped));
 
   // More copies than the listener's queue holds: none may wait past the limits.
   for (int copy = 0; copy < 8; ++copy) {
