@@ -57,7 +57,7 @@ TEST_F(Axes, XLabelsStartHalfAFontLeftOfTheirTicks) {
   }
   // "100" is three digits wide, "0" one.
   const Rect zero = InkBounds(*canvas.surface, Rect{33, 191, 47, 204});
-  const Rect hundred = InkBounds(*canvas.surface, Rect{224, 191, 256, 204});
+  const Rect hundred = InkBounds(*canvas.surface, Rect{224, 191, kGraphWidth, 204});
   EXPECT_GT(hundred.right - hundred.left, 2 * (zero.right - zero.left));
 }
 

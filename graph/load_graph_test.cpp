@@ -43,8 +43,11 @@ class GraphControl : public ::testing::Test {
     wc.lpszClassName = "GraphArea";
     wc.hbrBackground = GetStockObject(WHITE_BRUSH);
     RegisterClass(&wc);
-    host = CreateWindow("GraphHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 622, 321, 0, 0, 0, nullptr);
-    graph = CreateWindow("GraphArea", "", WS_CHILD | WS_VISIBLE, 336, 50, kGraphWidth, kGraphHeight, host,
+    // A host of the tests' own, the graph set in from its corner: where the program puts the
+    // control is the main window's business.
+    host = CreateWindow("GraphHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, kGraphWidth + 60, kGraphHeight + 40,
+                        0, 0, 0, nullptr);
+    graph = CreateWindow("GraphArea", "", WS_CHILD | WS_VISIBLE, 30, 20, kGraphWidth, kGraphHeight, host,
                          1002, 0, nullptr);
     TheExperiment() = ExperimentState{};
     TheExperiment().loadSeries = WobblySeries();

@@ -15,11 +15,11 @@ namespace {
 
 using fixture::BmpRecipe;
 
-constexpr int kW = 100, kH = 321;
+constexpr int kW = 100, kH = 301;
 
 using fixture::Entry;
 
-// Row y (from the top) and column x of the 100 x 321 picture hold index (7y + x) mod 256, so a
+// Row y (from the top) and column x of the 100 x 301 picture hold index (7y + x) mod 256, so a
 // pixel tells which row and column it came from within any 36-row band.
 int IndexAt(int x, int y) { return (7 * y + x) % 256; }
 std::uint32_t PictureAt(int x, int y) { return fixture::PixelOf(Entry(IndexAt(x, y))); }
@@ -61,7 +61,7 @@ TEST_F(Paint, WholePictureAtTheOrigin) {
   EXPECT_EQ(Mismatches([](int x, int y) { return x < kW && y < kH ? PictureAt(x, y) : 0xFFFFFFu; }), 0);
 }
 
-// (0, 0, 100, 50) of a 321-row picture is its top band, which the platform finds 271 rows up.
+// (0, 0, 100, 50) of a 301-row picture is its top band, which the platform finds 251 rows up.
 TEST_F(Paint, SourceRectangleCountsFromThePicturesTop) {
   Rect src, dst;
   SetRect(&src, 0, 0, 100, 50);
@@ -97,14 +97,14 @@ TEST_F(Paint, SameSizeDestinationElsewhereIsOneToOne) {
 // pixels it covers, and nothing outside the destination is touched.
 TEST_F(Paint, OtherSizeDestinationStretchesTheWholePicture) {
   Rect src, dst;
-  SetRect(&src, 0, 0, 100, 320);
-  SetRect(&dst, 0, 0, 50, 160);
+  SetRect(&src, 0, 0, 100, 300);
+  SetRect(&dst, 0, 0, 50, 150);
   EXPECT_NE(dib.Paint(dc, &dst, &src), 0);
   int wrong = 0;
   for (int y = 0; y < surface->height; ++y) {
     for (int x = 0; x < surface->width; ++x) {
       const std::uint32_t got = surface->At(x, y);
-      if (x >= 50 || y >= 160) {
+      if (x >= 50 || y >= 150) {
         wrong += got != 0xFFFFFFu;
         continue;
       }

@@ -287,12 +287,22 @@ TEST(Dib, BackgroundDibStartsEmpty) {
   EXPECT_EQ(backgroundDib.lpData, nullptr);
 }
 
-// The shipped picture: 622 x 321 at 8 bits, its 256-entry table made a palette, and every pixel
-// painted as its index in the file says.
+// The shipped picture: 8 bits, its 256-entry table made a palette, and every pixel painted as its
+// index in the file says. Its sides are read from its header: that they are the main window's is
+// the background generator's test.
 TEST(Dib, ShippedBackgroundLoadsAndPaintsAsItsBytesSay) {
   std::ifstream in(TARNWICK_BACKGROUND_BMP, std::ios::binary);
   const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
   ASSERT_GT(file.size(), 14u + 40 + 1024);
+  // A little-endian 32-bit field of the file.
+  const auto field = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 4; i-- > 0;) v = v << 8 | file[at + i];
+    return static_cast<int>(v);
+  };
+  const int width = field(14 + 4), height = field(14 + 8);
+  const std::size_t table = 14 + 40, bits = table + 1024, row = fixture::RowBytes(width, 8);
+  ASSERT_GE(file.size(), bits + row * static_cast<std::size_t>(height));
   ASSERT_EQ(backgroundDib.Load(TARNWICK_BACKGROUND_BMP), 1);
   ASSERT_EQ(backgroundDib.Lock(), 1);
   EXPECT_EQ(backgroundDib.NumColors(), 256);
@@ -300,15 +310,17 @@ TEST(Dib, ShippedBackgroundLoadsAndPaintsAsItsBytesSay) {
   const HPALETTE palette = backgroundDib.CreatePalette();
   EXPECT_NE(palette, 0);
 
-  Canvas canvas(630, 330);
+  // A canvas a little larger than the picture, so that painting past it would show.
+  Canvas canvas(width + 8, height + 9);
   EXPECT_NE(backgroundDib.Paint(canvas.dc, nullptr, nullptr, palette), 0);
-  const std::size_t table = 14 + 40, bits = table + 1024, row = 624;
   int wrong = 0;
-  for (int y = 0; y < 330; ++y) {
-    for (int x = 0; x < 630; ++x) {
+  for (int y = 0; y < canvas.surface->height; ++y) {
+    for (int x = 0; x < canvas.surface->width; ++x) {
       std::uint32_t want = 0xFFFFFF;
-      if (x < 622 && y < 321) {
-        const std::size_t at = table + 4 * file[bits + static_cast<std::size_t>(320 - y) * row + x];
+      if (x < width && y < height) {
+        const std::size_t at =
+            table +
+            4 * file[bits + static_cast<std::size_t>(height - 1 - y) * row + static_cast<std::size_t>(x)];
         want = platform::Pixel(file[at + 2], file[at + 1], file[at]);
       }
       wrong += canvas.surface->At(x, y) != want;

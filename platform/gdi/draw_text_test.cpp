@@ -21,16 +21,17 @@ int CellHeight(HDC dc) { return HIWORD(GetTextExtent(dc, "x", 1)); }
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 TEST(DrawText, SingleLineCentredBothWays) {
-  SurfaceFixture f(256, 220);
+  constexpr std::int16_t kW = 240, kH = 200;
+  SurfaceFixture f(kW, kH);
   SetBkColor(f.dc, kBlue);
-  RECT r{0, 0, 256, 220};
+  RECT r{0, 0, kW, kH};
   const int w = Width(f.dc, "Please Wait"), h = CellHeight(f.dc);
   EXPECT_EQ(DrawText(f.dc, "Please Wait", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER), h);
-  const RECT expected{static_cast<std::int16_t>((256 - w) / 2), static_cast<std::int16_t>((220 - h) / 2),
-                      static_cast<std::int16_t>((256 - w) / 2 + w),
-                      static_cast<std::int16_t>((220 - h) / 2 + h)};
+  const RECT expected{static_cast<std::int16_t>((kW - w) / 2), static_cast<std::int16_t>((kH - h) / 2),
+                      static_cast<std::int16_t>((kW - w) / 2 + w),
+                      static_cast<std::int16_t>((kH - h) / 2 + h)};
   EXPECT_EQ(BoundsOfInk(*f.surface), expected);
-  EXPECT_EQ(r, (RECT{0, 0, 256, 220})) << "the rectangle is left alone";
+  EXPECT_EQ(r, (RECT{0, 0, kW, kH})) << "the rectangle is left alone";
 }
 
 TEST(DrawText, WordBreakPutsWhatDoesNotFitOnTheNextLine) {
@@ -50,22 +51,22 @@ TEST(DrawText, WordBreakPutsWhatDoesNotFitOnTheNextLine) {
 }
 
 TEST(DrawText, PromptsBreakIntoLinesThatFitTheirRectangle) {
-  SurfaceFixture f(300, 220);
+  SurfaceFixture f(240, 120);
   SetBkMode(f.dc, TRANSPARENT);
-  RECT r{50, 56, 250, 120};
+  RECT r{20, 30, 220, 94};
   const char* prompt = "Type the allelic rate of mutation and click the Plot button.";
   RECT calc = r;
   const int h = DrawText(f.dc, prompt, -1, &calc, DT_WORDBREAK | DT_CALCRECT);
   EXPECT_GE(h, 2 * CellHeight(f.dc)) << "too long for one line of 200 pixels";
-  EXPECT_LE(calc.right, 250);
-  EXPECT_EQ(calc.bottom, 56 + h);
+  EXPECT_LE(calc.right, 220);
+  EXPECT_EQ(calc.bottom, 30 + h);
   EXPECT_TRUE(f.Inked().empty()) << "DT_CALCRECT draws nothing";
   EXPECT_EQ(DrawText(f.dc, prompt, -1, &r, DT_WORDBREAK), h);
   const RECT ink = BoundsOfInk(*f.surface);
-  EXPECT_GE(ink.left, 50);
-  EXPECT_LE(ink.right, 250);
-  EXPECT_GE(ink.top, 56);
-  EXPECT_LE(ink.bottom, 56 + h);
+  EXPECT_GE(ink.left, 20);
+  EXPECT_LE(ink.right, 220);
+  EXPECT_GE(ink.top, 30);
+  EXPECT_LE(ink.bottom, 30 + h);
 }
 
 TEST(DrawText, ClippedToTheRectangleUnlessNoClip) {

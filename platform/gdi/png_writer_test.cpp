@@ -70,14 +70,16 @@ void DrawAxesPicture(HDC dc) {
 }
 
 TEST(PngWriter, AxesPictureRoundTripsExactly) {
-  platform::testing::SurfaceFixture f(256, 220);
+  // A canvas of the test's own that holds the whole picture.
+  constexpr int kW = 240, kH = 224;
+  platform::testing::SurfaceFixture f(kW, kH);
   DrawAxesPicture(f.dc);
   const std::string path = ::testing::TempDir() + "tarnwick_axes.png";
   ASSERT_TRUE(platform::WritePng(*f.surface, path.c_str())) << path;
   int w = 0, h = 0;
   const std::vector<std::uint32_t> back = ReadBack(path, w, h);
-  EXPECT_EQ(w, 256);
-  EXPECT_EQ(h, 220);
+  EXPECT_EQ(w, kW);
+  EXPECT_EQ(h, kH);
   EXPECT_EQ(back, f.surface->pixels);
   EXPECT_EQ(f.At(37, 100), 0u) << "the y axis";
   EXPECT_EQ(f.At(100, 185), 0u) << "the x axis";

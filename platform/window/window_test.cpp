@@ -170,14 +170,14 @@ TEST_F(WindowTest, FocusMovesWithKillAndSetFocusMessages) {
 }
 
 TEST_F(WindowTest, TopLevelWindowsAreNativeWindowsOfTheDisplay) {
-  const HWND h = Top(WS_POPUP, {10, 84, 632, 405});
+  const HWND h = Top(WS_POPUP, {10, 84, 410, 384});
   const NativeWindow n = NativeWindowOf(h);
   ASSERT_NE(n, 0);
   const HeadlessDisplay::Native* native = screen().Find(n);
   ASSERT_NE(native, nullptr);
-  EXPECT_EQ(native->rect, (RECT{10, 84, 632, 405}));
-  EXPECT_EQ(native->surface->width, 622);
-  EXPECT_EQ(native->surface->height, 321);
+  EXPECT_EQ(native->rect, (RECT{10, 84, 410, 384}));
+  EXPECT_EQ(native->surface->width, 400);
+  EXPECT_EQ(native->surface->height, 300);
   EXPECT_EQ(native->show, NativeShow::Hidden);
   ShowWindow(h, SW_SHOWNORMAL);
   EXPECT_EQ(screen().Find(n)->show, NativeShow::Shown);

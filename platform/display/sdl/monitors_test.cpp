@@ -42,12 +42,12 @@ TEST(ProgramScreen, IsThePrimaryMonitorWithItsOrigin) {
     EXPECT_EQ(screen->width, c.expected.width) << c.what;
     EXPECT_EQ(screen->height, c.expected.height) << c.what;
 
-    // The main window, 622 x 321 at (w/2 - 310, h/2 - 156) of the screen, moved by its origin:
-    // its centre is the primary monitor's, to the pixel the halving allows.
-    const int left = screen->x + screen->width / 2 - 310;
-    const int top = screen->y + screen->height / 2 - 156;
-    EXPECT_NEAR(left + 311, c.expected.x + c.expected.width / 2.0, 1.0) << c.what;
-    EXPECT_NEAR(top + 160.5, c.expected.y + c.expected.height / 2.0, 4.5) << c.what;
+    // A window of the test's own, 400 x 300 at (w/2 - 200, h/2 - 150) of the screen, moved by its
+    // origin: its centre is the primary monitor's, to the pixel the halving allows.
+    const int left = screen->x + screen->width / 2 - 200;
+    const int top = screen->y + screen->height / 2 - 150;
+    EXPECT_NEAR(left + 200, c.expected.x + c.expected.width / 2.0, 1.0) << c.what;
+    EXPECT_NEAR(top + 150, c.expected.y + c.expected.height / 2.0, 1.0) << c.what;
   }
 }
 
