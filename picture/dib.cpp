@@ -105,14 +105,14 @@ std::int16_t Dib::NumColors() const {
   if (lpData == nullptr) {
     return 0;
   }
-  return static_cast<std::int16_t>(picture::ColourCount(picture::ReadDibFields(lpData)));
+  return static_cast<std::int16_t>(picture::ColourCount(picture::ReadInfoHeader(lpData)));
 }
 
 HPALETTE Dib::CreatePalette() {
   if (Lock() == 0) {
     return 0;
   }
-  const picture::DibFields fields = picture::ReadDibFields(lpData);
+  const BITMAPINFOHEADER header = picture::ReadInfoHeader(lpData);
   const std::int16_t n = NumColors();
   const HLOCAL record = LocalAlloc(LMEM_ZEROINIT, picture::PaletteRecordBytes(n));
   BYTE* out = record != 0 ? static_cast<BYTE*>(LocalLock(record)) : nullptr;
@@ -123,7 +123,7 @@ HPALETTE Dib::CreatePalette() {
     Unlock();
     return 0;
   }
-  picture::FillPaletteRecord(lpData, fields.size, n, out);
+  picture::FillPaletteRecord(lpData, header.biSize, n, out);
   const HPALETTE palette = ::CreatePalette(reinterpret_cast<const LOGPALETTE*>(out));
   LocalUnlock(record);
   LocalFree(record);
@@ -135,13 +135,13 @@ std::int16_t Dib::Paint(HDC dc, const Rect* dest, const Rect* source, HPALETTE p
   if (Lock() == 0) {
     return 0;
   }
-  const picture::DibFields fields = picture::ReadDibFields(lpData);
-  const auto height = static_cast<std::int16_t>(fields.height);
+  const BITMAPINFOHEADER header = picture::ReadInfoHeader(lpData);
+  const auto height = static_cast<std::int16_t>(header.biHeight);
   Rect src;
   if (source != nullptr) {
     src = *source;
   } else {
-    SetRect(&src, 0, 0, static_cast<std::int16_t>(fields.width), height);
+    SetRect(&src, 0, 0, static_cast<std::int16_t>(header.biWidth), height);
   }
   const Rect dst = dest != nullptr ? *dest : src;
 
@@ -152,7 +152,7 @@ std::int16_t Dib::Paint(HDC dc, const Rect* dest, const Rect* source, HPALETTE p
   }
   SetStretchBltMode(dc, COLORONCOLOR);
 
-  const BYTE* bits = lpData + fields.size + 4 * NumColors();
+  const BYTE* bits = lpData + header.biSize + 4 * NumColors();
   const auto* info = reinterpret_cast<const BITMAPINFO*>(lpData);
   const auto dstWidth = static_cast<std::int16_t>(dst.right - dst.left);
   const auto dstHeight = static_cast<std::int16_t>(dst.bottom - dst.top);

@@ -34,9 +34,9 @@ struct BmpRecipe {
   std::uint16_t bitCount = 8;
   std::uint32_t compression = 0;
   std::uint32_t clrUsed = 0;
-  std::vector<Colour> table;       // colour table as written (any length, whatever clrUsed says)
-  std::vector<std::uint8_t> bits;  // pixel bytes as written, rows bottom-up
-  std::uint32_t trailing = 0;      // zero bytes after the bits
+  std::vector<Colour> table{};       // colour table as written (any length, whatever clrUsed says)
+  std::vector<std::uint8_t> bits{};  // pixel bytes as written, rows bottom-up
+  std::uint32_t trailing = 0;        // zero bytes after the bits
 };
 
 // Entry i of the tests' colour tables: distinct for every i below 256.

@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A part of the picture, its corner and size picked by the input's last bytes.
   dib.Lock();
-  const picture::DibFields fields = picture::ReadDibFields(dib.lpData);
+  const BITMAPINFOHEADER header = picture::ReadInfoHeader(dib.lpData);
   dib.Unlock();
-  const std::int32_t width = fields.width, height = fields.height;
+  const std::int32_t width = header.biWidth, height = header.biHeight;
   const std::uint8_t a = data[size - 1], b = data[size - 2];
   Rect src;
   const auto left = static_cast<std::int16_t>(a % width), top = static_cast<std::int16_t>(b % height);

@@ -23,23 +23,28 @@ bool IsBitCountWeRead(std::uint16_t bits) { return bits == 1 || bits == 4 || bit
 
 }  // namespace
 
-DibFields ReadDibFields(const BYTE* data) {
-  DibFields f;
-  f.size = ReadU32(data + 0);
-  f.width = static_cast<std::int32_t>(ReadU32(data + 4));
-  f.height = static_cast<std::int32_t>(ReadU32(data + 8));
-  f.bitCount = ReadU16(data + 14);
-  f.compression = ReadU32(data + 16);
-  f.clrUsed = ReadU32(data + 32);
-  return f;
+BITMAPINFOHEADER ReadInfoHeader(const BYTE* data) {
+  BITMAPINFOHEADER h;
+  h.biSize = ReadU32(data + 0);
+  h.biWidth = static_cast<LONG>(ReadU32(data + 4));
+  h.biHeight = static_cast<LONG>(ReadU32(data + 8));
+  h.biPlanes = ReadU16(data + 12);
+  h.biBitCount = ReadU16(data + 14);
+  h.biCompression = ReadU32(data + 16);
+  h.biSizeImage = ReadU32(data + 20);
+  h.biXPelsPerMeter = static_cast<LONG>(ReadU32(data + 24));
+  h.biYPelsPerMeter = static_cast<LONG>(ReadU32(data + 28));
+  h.biClrUsed = ReadU32(data + 32);
+  h.biClrImportant = ReadU32(data + 36);
+  return h;
 }
 
-std::uint32_t ColourCount(const DibFields& fields) {
-  if (fields.clrUsed != 0) {
-    return fields.clrUsed;
+std::uint32_t ColourCount(const BITMAPINFOHEADER& header) {
+  if (header.biClrUsed != 0) {
+    return header.biClrUsed;
   }
-  if (fields.bitCount <= 8) {
-    return std::uint32_t{1} << fields.bitCount;
+  if (header.biBitCount <= 8) {
+    return std::uint32_t{1} << header.biBitCount;
   }
   return 0;
 }
@@ -48,28 +53,28 @@ bool IsPackedDibSound(const BYTE* data, std::uint32_t bytes) {
   if (data == nullptr || bytes < kCoreHeaderBytes) {
     return false;
   }
-  const DibFields f = ReadDibFields(data);
-  if (!IsHeaderKindWeRead(f.size) || f.size > bytes) {
+  const BITMAPINFOHEADER f = ReadInfoHeader(data);
+  if (!IsHeaderKindWeRead(f.biSize) || f.biSize > bytes) {
     return false;
   }
-  if (!IsBitCountWeRead(f.bitCount) || f.compression != 0) {
+  if (!IsBitCountWeRead(f.biBitCount) || f.biCompression != 0) {
     return false;
   }
   // The palette record is sized in 16 bits and holds 256 entries at most; an indexed picture's
   // table cannot usefully be longer than its pixels can address.
   const std::uint32_t colours = ColourCount(f);
-  const std::uint32_t indexable = f.bitCount <= 8 ? (std::uint32_t{1} << f.bitCount) : 256;
+  const std::uint32_t indexable = f.biBitCount <= 8 ? (std::uint32_t{1} << f.biBitCount) : 256;
   if (colours > 256 || colours > indexable) {
     return false;
   }
   // Rows are stored bottom-up; a negative height (top-down rows) is not a form we draw.
-  if (f.width <= 0 || f.height <= 0 || f.width > kMaxSide || f.height > kMaxSide) {
+  if (f.biWidth <= 0 || f.biHeight <= 0 || f.biWidth > kMaxSide || f.biHeight > kMaxSide) {
     return false;
   }
   // All in 64 bits: at kMaxSide a 24-bit picture needs about 48 MB, far inside the range.
-  const std::uint64_t rowBytes = ((std::uint64_t(f.width) * f.bitCount + 31) / 32) * 4;
+  const std::uint64_t rowBytes = ((std::uint64_t(f.biWidth) * f.biBitCount + 31) / 32) * 4;
   const std::uint64_t needed =
-      std::uint64_t{f.size} + 4 * std::uint64_t{colours} + rowBytes * std::uint64_t(f.height);
+      std::uint64_t{f.biSize} + 4 * std::uint64_t{colours} + rowBytes * std::uint64_t(f.biHeight);
   return needed <= bytes;
 }
 

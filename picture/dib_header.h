@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/api/picture.h"
 #include "platform/api/types.h"
 
 namespace picture {
@@ -15,21 +16,12 @@ inline constexpr std::int32_t kMaxSide = 4096;
 // kMaxSide square with the longest header and a full colour table, is 48 MB and a little more.
 inline constexpr std::int32_t kMaxPackedBytes = 64 * 1024 * 1024;
 
-// Fields of the information header, read little-endian from the first 40 bytes.
-struct DibFields {
-  std::uint32_t size = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::uint16_t bitCount = 0;
-  std::uint32_t compression = 0;
-  std::uint32_t clrUsed = 0;
-};
-
-// The header fields of `data`; `bytes` must be at least 40.
-DibFields ReadDibFields(const BYTE* data);
+// The information header, read little-endian from `data`, which must hold at least 40 bytes and
+// need not be aligned.
+BITMAPINFOHEADER ReadInfoHeader(const BYTE* data);
 
 // Colour-table entries the header implies (clrUsed, or the full table for 1, 4 and 8 bits).
-std::uint32_t ColourCount(const DibFields& fields);
+std::uint32_t ColourCount(const BITMAPINFOHEADER& header);
 
 // True when the `bytes` bytes at `data` are a packed bitmap we read and paint: an information header
 // of 40, 108 or 124 bytes, 1, 4, 8 or 24 bits uncompressed, at most 256 colours and no more than

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "picture/dib.h"
 #include "picture/dib_fixture.h"
 
@@ -14,172 +12,62 @@ namespace {
 
 using fixture::BmpRecipe;
 
-// A sound 3 x 2, 8-bit picture with a full table: 4 bytes a row once padded.
-BmpRecipe Sound() {
-  BmpRecipe s;
-  s.table.assign(256, {1, 2, 3});
-  s.bits.assign(8, 7);
-  return s;
-}
-
+// A row: the sound picture, BmpRecipe's 3 x 2 at 8 bits, with the header fields `bend` names
+// changed, `entries` colour-table entries (a full table unless it says) and `bitBytes` bytes of
+// bits (two rows of 3 pixels padded to 4 bytes unless it says), and `cutBytes` cut from the end.
 struct HeaderCase {
   const char* name;
-  std::function<void(BmpRecipe&)> bend;
-  std::size_t cutBytes;  // bytes cut from the end of the built file
   bool accepted;
+  BmpRecipe bend{};
+  std::size_t entries = 256;
+  std::size_t bitBytes = 8;
+  std::size_t cutBytes = 0;
 };
 
 // Sound forms first, then one bent field or length a row; the 3-pixel rows all need padding.
 const HeaderCase kCases[] = {
-    {"sound_8bit", [](BmpRecipe&) {}, 0, true},
-    {"trailing_bytes_allowed", [](BmpRecipe& s) { s.trailing = 100; }, 0, true},
-    {"header_108", [](BmpRecipe& s) { s.biSize = 108; }, 0, true},
-    {"header_124", [](BmpRecipe& s) { s.biSize = 124; }, 0, true},
-    {"one_bit_2_entries",
-     [](BmpRecipe& s) {
-       s.bitCount = 1;
-       s.table.resize(2);
-       s.bits.assign(8, 0);
-     },
-     0, true},
-    {"four_bit_16_entries",
-     [](BmpRecipe& s) {
-       s.bitCount = 4;
-       s.table.resize(16);
-       s.bits.assign(8, 0);
-     },
-     0, true},
-    {"twenty_four_bit_no_table",
-     [](BmpRecipe& s) {
-       s.bitCount = 24;
-       s.table.clear();
-       s.bits.assign(24, 0);
-     },
-     0, true},
-    {"clr_used_20",
-     [](BmpRecipe& s) {
-       s.clrUsed = 20;
-       s.table.resize(20);
-     },
-     0, true},
-    {"clr_used_256", [](BmpRecipe& s) { s.clrUsed = 256; }, 0, true},
-    {"largest_side",
-     [](BmpRecipe& s) {
-       s.width = kMaxSide;
-       s.height = 1;
-       s.bits.assign(kMaxSide, 0);
-     },
-     0, true},
+    {"sound_8bit", true},
+    {"trailing_bytes_allowed", true, {.trailing = 100}},
+    {"header_108", true, {.biSize = 108}},
+    {"header_124", true, {.biSize = 124}},
+    {"one_bit_2_entries", true, {.bitCount = 1}, 2},
+    {"four_bit_16_entries", true, {.bitCount = 4}, 16},
+    {"twenty_four_bit_no_table", true, {.bitCount = 24}, 0, 24},
+    {"clr_used_20", true, {.clrUsed = 20}, 20},
+    {"clr_used_256", true, {.clrUsed = 256}},
+    {"largest_side", true, {.width = kMaxSide, .height = 1}, 256, kMaxSide},
 
-    {"row_padding_missing", [](BmpRecipe&) {}, 1, false},
-    {"bits_missing", [](BmpRecipe& s) { s.bits.clear(); }, 0, false},
-    {"table_short_by_one_entry", [](BmpRecipe& s) { s.table.resize(255); }, 0, false},
-    {"packed_shorter_than_header",
-     [](BmpRecipe& s) {
-       s.table.clear();
-       s.bits.clear();
-     },
-     1, false},
-    {"header_124_cut",
-     [](BmpRecipe& s) {
-       s.biSize = 124;
-       s.table.clear();
-       s.bits.clear();
-     },
-     1, false},
-    {"header_12_core", [](BmpRecipe& s) { s.biSize = 12; }, 0, false},
-    {"header_56", [](BmpRecipe& s) { s.biSize = 56; }, 0, false},
-    {"header_0", [](BmpRecipe& s) { s.biSize = 0; }, 0, false},
-    {"header_huge", [](BmpRecipe& s) { s.biSize = 0xFFFFFFF0u; }, 0, false},
-    {"bits_0", [](BmpRecipe& s) { s.bitCount = 0; }, 0, false},
-    {"bits_2", [](BmpRecipe& s) { s.bitCount = 2; }, 0, false},
-    {"bits_16",
-     [](BmpRecipe& s) {
-       s.bitCount = 16;
-       s.table.clear();
-       s.bits.assign(16, 0);
-     },
-     0, false},
-    {"bits_32",
-     [](BmpRecipe& s) {
-       s.bitCount = 32;
-       s.table.clear();
-       s.bits.assign(24, 0);
-     },
-     0, false},
-    {"rle8", [](BmpRecipe& s) { s.compression = 1; }, 0, false},
-    {"rle4",
-     [](BmpRecipe& s) {
-       s.compression = 2;
-       s.bitCount = 4;
-       s.table.resize(16);
-     },
-     0, false},
-    {"bitfields", [](BmpRecipe& s) { s.compression = 3; }, 0, false},
-    {"clr_used_257",
-     [](BmpRecipe& s) {
-       s.clrUsed = 257;
-       s.table.resize(257);
-     },
-     0, false},
-    {"clr_used_65556_wraps_to_20",
-     [](BmpRecipe& s) {
-       s.clrUsed = 65536 + 20;
-       s.table.resize(20);
-     },
-     0, false},
-    {"clr_used_huge", [](BmpRecipe& s) { s.clrUsed = 0xFFFFFFFFu; }, 0, false},
-    {"one_bit_3_entries",
-     [](BmpRecipe& s) {
-       s.bitCount = 1;
-       s.clrUsed = 3;
-       s.table.resize(3);
-       s.bits.assign(8, 0);
-     },
-     0, false},
-    {"four_bit_17_entries",
-     [](BmpRecipe& s) {
-       s.bitCount = 4;
-       s.clrUsed = 17;
-       s.table.resize(17);
-       s.bits.assign(8, 0);
-     },
-     0, false},
-    {"twenty_four_bit_257_entries",
-     [](BmpRecipe& s) {
-       s.bitCount = 24;
-       s.clrUsed = 257;
-       s.table.resize(257);
-       s.bits.assign(24, 0);
-     },
-     0, false},
-    {"width_0", [](BmpRecipe& s) { s.width = 0; }, 0, false},
-    {"height_0", [](BmpRecipe& s) { s.height = 0; }, 0, false},
-    {"width_negative", [](BmpRecipe& s) { s.width = -3; }, 0, false},
-    {"height_negative_top_down", [](BmpRecipe& s) { s.height = -2; }, 0, false},
-    {"width_too_large",
-     [](BmpRecipe& s) {
-       s.width = kMaxSide + 1;
-       s.height = 1;
-       s.bits.assign(kMaxSide + 4, 0);
-     },
-     0, false},
-    {"height_too_large",
-     [](BmpRecipe& s) {
-       s.width = 1;
-       s.height = kMaxSide + 1;
-       s.bits.assign(4 * (kMaxSide + 1), 0);
-     },
-     0, false},
+    {"row_padding_missing", false, {}, 256, 8, 1},
+    {"bits_missing", false, {}, 256, 0},
+    {"table_short_by_one_entry", false, {}, 255},
+    {"packed_shorter_than_header", false, {}, 0, 0, 1},
+    {"header_124_cut", false, {.biSize = 124}, 0, 0, 1},
+    {"header_12_core", false, {.biSize = 12}},
+    {"header_56", false, {.biSize = 56}},
+    {"header_0", false, {.biSize = 0}},
+    {"header_huge", false, {.biSize = 0xFFFFFFF0u}},
+    {"bits_0", false, {.bitCount = 0}},
+    {"bits_2", false, {.bitCount = 2}},
+    {"bits_16", false, {.bitCount = 16}, 0, 16},
+    {"bits_32", false, {.bitCount = 32}, 0, 24},
+    {"rle8", false, {.compression = 1}},
+    {"rle4", false, {.bitCount = 4, .compression = 2}, 16},
+    {"bitfields", false, {.compression = 3}},
+    {"clr_used_257", false, {.clrUsed = 257}, 257},
+    {"clr_used_65556_wraps_to_20", false, {.clrUsed = 65536 + 20}, 20},
+    {"clr_used_huge", false, {.clrUsed = 0xFFFFFFFFu}},
+    {"one_bit_3_entries", false, {.bitCount = 1, .clrUsed = 3}, 3},
+    {"four_bit_17_entries", false, {.bitCount = 4, .clrUsed = 17}, 17},
+    {"twenty_four_bit_257_entries", false, {.bitCount = 24, .clrUsed = 257}, 257, 24},
+    {"width_0", false, {.width = 0}},
+    {"height_0", false, {.height = 0}},
+    {"width_negative", false, {.width = -3}},
+    {"height_negative_top_down", false, {.height = -2}},
+    {"width_too_large", false, {.width = kMaxSide + 1, .height = 1}, 256, kMaxSide + 4},
+    {"height_too_large", false, {.width = 1, .height = kMaxSide + 1}, 256, 4 * (kMaxSide + 1)},
     // The largest sides we take, at 24 bits, promise 48 MB the file does not have.
-    {"largest_picture_without_its_bits",
-     [](BmpRecipe& s) {
-       s.width = s.height = kMaxSide;
-       s.bitCount = 24;
-       s.table.clear();
-     },
-     0, false},
-    {"width_int_min", [](BmpRecipe& s) { s.width = INT32_MIN; }, 0, false},
+    {"largest_picture_without_its_bits", false, {.width = kMaxSide, .height = kMaxSide, .bitCount = 24}, 0},
+    {"width_int_min", false, {.width = INT32_MIN}},
 };
 
 void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
@@ -188,8 +76,10 @@ class HeaderTable : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderTable, CheckAndLoadAgree) {
   const HeaderCase& c = GetParam();
-  BmpRecipe recipe = Sound();
-  c.bend(recipe);
+  BmpRecipe recipe = c.bend;
+  // What the table and the pixels hold does not matter to the check, only how much there is.
+  recipe.table.assign(c.entries, {1, 2, 3});
+  recipe.bits.assign(c.bitBytes, 7);
   std::vector<std::uint8_t> bytes = fixture::Build(recipe);
   ASSERT_GT(bytes.size(), c.cutBytes);
   bytes.resize(bytes.size() - c.cutBytes);
