@@ -61,6 +61,27 @@ std::string Text(HWND hwnd) {
   return buffer;
 }
 
+// The reveal timer's period: one more generation each 60 ms.
+constexpr DWORD kTickMs = 60;
+
+// The first step of a user's road: type `rate` into the empty field, click Plot, and let `ticks`
+// reveal ticks pass.
+void Plot(ProgramRun& run, std::string rate, int ticks) {
+  run.Then([&run, rate, ticks] {
+    run.Type(rate);
+    run.ClickControl(IDC_PLOT);
+    if (ticks > 0) run.Wait(kTickMs * static_cast<DWORD>(ticks));
+  });
+}
+
+// Plots another rate the way a user does: select everything in the field, type over it, click Plot.
+void Replot(ProgramRun& run, const std::string& rate) {
+  run.ClickControl(IDC_RATE);
+  run.screen().Key('A', false, true);
+  run.Type(rate);
+  run.ClickControl(IDC_PLOT);
+}
+
 struct Screen {
   std::int16_t width;
   std::int16_t height;
@@ -121,10 +142,7 @@ TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
   ProgramRun run;
   ExperimentState& state = TheExperiment();
   platform::Surface revealed;
-  run.Then([&] {
-    run.Type("0.1");
-    run.ClickControl(IDC_PLOT);
-  });
+  Plot(run, "0.1", 0);
   run.Then([&] {
     EXPECT_FLOAT_EQ(state.rate, 0.1f);
     EXPECT_EQ(state.shownCount, 1);
@@ -132,12 +150,12 @@ TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
     EXPECT_EQ(GraphPixel(shown, 37, 100), kBlack) << "axes";
     EXPECT_EQ(Count(shown, kGraphArea, IsRed), 0) << "no curve yet";
     EXPECT_EQ(Text(run.Control(IDC_RATE)), "0.1");
-    run.Wait(60);
+    run.Wait(kTickMs);
   });
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 2);
     EXPECT_GT(Count(run.Capture(), kGraphArea, IsRed), 0);
-    run.Wait(60 * 98);
+    run.Wait(kTickMs * 98);
   });
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 100);
@@ -145,7 +163,7 @@ TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
     EXPECT_EQ(state.lastPoint.y,
               static_cast<std::int16_t>(185 - static_cast<int>(165.0L * state.loadSeries[99])));
     revealed = run.Capture();
-    run.Wait(60);  // the hundredth tick
+    run.Wait(kTickMs);  // the hundredth tick
   });
   run.Then([&] {
     EXPECT_FALSE(KillTimer(run.Main(), IDT_REVEAL)) << "the hundredth tick stopped the reveal timer";
@@ -161,13 +179,6 @@ TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
   EXPECT_EQ(run.Run(), 0);
 }
 
-// Replaces the rate field's text the way a user does: select everything, type over it.
-void Retype(ProgramRun& run, const std::string& text) {
-  run.ClickControl(IDC_RATE);
-  run.screen().Key('A', false, true);
-  run.Type(text);
-}
-
 TEST(Program, RefusedRateShowsTheBoxAndLeavesTheRevealGoingOn) {
   ProgramRun run;
   ExperimentState& state = TheExperiment();
@@ -178,17 +189,12 @@ TEST(Program, RefusedRateShowsTheBoxAndLeavesTheRevealGoingOn) {
     boxOwner = owner;
     run.screen().Key(VK_RETURN);
   });
-  run.Then([&] {
-    run.Type("0.5");
-    run.ClickControl(IDC_PLOT);
-    run.Wait(60 * 10);
-  });
+  Plot(run, "0.5", 10);
   LoadSeries before{};
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 11);
     before = state.loadSeries;
-    Retype(run, "1.5");
-    run.ClickControl(IDC_PLOT);
+    Replot(run, "1.5");
   });
   run.Then([&] {
     EXPECT_EQ(caption, "Range Error");
@@ -198,7 +204,7 @@ TEST(Program, RefusedRateShowsTheBoxAndLeavesTheRevealGoingOn) {
     EXPECT_EQ(state.loadSeries, before);
     const int shown = state.shownCount;
     EXPECT_GE(shown, 11);
-    run.Wait(60 * 5);
+    run.Wait(kTickMs * 5);
     run.Then([&, shown] {
       EXPECT_EQ(state.shownCount, shown + 5) << "the reveal goes on";
       run.ClickControl(IDC_CLOSE);
@@ -212,22 +218,17 @@ TEST(Program, SecondPlotRestartsTheRevealWithOneTimer) {
   ProgramRun run;
   ExperimentState& state = TheExperiment();
   LoadSeries first{};
-  run.Then([&] {
-    run.Type("0.1");
-    run.ClickControl(IDC_PLOT);
-    run.Wait(60 * 30);
-  });
+  Plot(run, "0.1", 30);
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 31);
     first = state.loadSeries;
-    Retype(run, "0.9");
-    run.ClickControl(IDC_PLOT);
+    Replot(run, "0.9");
   });
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 1);
     EXPECT_NE(state.loadSeries, first);
     EXPECT_EQ(Count(run.Capture(), kGraphArea, IsRed), 0) << "the old curve is gone";
-    run.Wait(60 * 3);
+    run.Wait(kTickMs * 3);
   });
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 4) << "one tick each 60 ms, not two";
@@ -240,18 +241,14 @@ TEST(Program, RepaintMidRevealNeitherLosesNorRepeatsASegment) {
   ProgramRun run;
   ExperimentState& state = TheExperiment();
   platform::Surface before;
-  run.Then([&] {
-    run.Type("0.3");
-    run.ClickControl(IDC_PLOT);
-    run.Wait(60 * 40);
-  });
+  Plot(run, "0.3", 40);
   run.Then([&] {
     before = run.Capture();
     InvalidateRect(run.Main(), nullptr, TRUE);
     UpdateWindow(run.Main());
     EXPECT_EQ(state.shownCount, 41);
     EXPECT_EQ(run.Capture().pixels, before.pixels);
-    run.Wait(60 * 59);
+    run.Wait(kTickMs * 59);
   });
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 100);

@@ -66,33 +66,31 @@ void Run(benchmark::State& state) {
   }
 }
 
-void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
-  RunSimulationFast(RunPath::baseline, series, cull, mutation, crossover);
-}
-void RunAvx2(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
-  RunSimulationFast(RunPath::avx2, series, cull, mutation, crossover);
-}
-
-void RunAvx512(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
-  RunSimulationFast(RunPath::avx512, series, cull, mutation, crossover);
+// The run on one of the fast builds.
+template <RunPath path>
+void RunOn(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
+  RunSimulationFast(path, series, cull, mutation, crossover);
 }
 
-template <void (*bench)(benchmark::State&)>
-void NeedsAvx512(benchmark::State& state) {
-  if (!Avx512Available()) {
-    state.SkipWithError("no AVX-512 on this processor");
+// Why this processor cannot take `path`'s build; nullptr when it can.
+const char* Unavailable(RunPath path) {
+  if (path == RunPath::avx2 && !Avx2Available()) {
+    return "no AVX2 on this processor";
+  }
+  if (path == RunPath::avx512 && !Avx512Available()) {
+    return "no AVX-512 on this processor";
+  }
+  return nullptr;
+}
+
+// Run on a fast build, skipped where the processor cannot take it.
+template <RunPath path, bool newSeeds = false, std::int16_t crossover = 100>
+void FastRun(benchmark::State& state) {
+  if (const char* why = Unavailable(path)) {
+    state.SkipWithError(why);
     return;
   }
-  bench(state);
-}
-
-template <void (*bench)(benchmark::State&)>
-void NeedsAvx2(benchmark::State& state) {
-  if (!Avx2Available()) {
-    state.SkipWithError("no AVX2 on this processor");
-    return;
-  }
-  bench(state);
+  Run<&RunOn<path>, newSeeds, crossover>(state);
 }
 
 // Every benchmark in microseconds, with the fastest repetition beside the median.
@@ -105,14 +103,14 @@ void RegisterAll() {
   Register("NextRandomCalls", &NextRandomCalls);
   Register("RunSimulation", &Run<&RunSimulation>);
   Register("RunSimulationPlain", &Run<&RunSimulationPlain>);
-  Register("RunSimulationBaseline", &Run<&RunBaseline>);
-  Register("RunSimulationAvx2", &NeedsAvx2<&Run<&RunAvx2>>);
-  Register("RunSimulationAvx2ManySeeds", &NeedsAvx2<&Run<&RunAvx2, true>>);
-  Register("RunSimulationBaselineManySeeds", &Run<&RunBaseline, true>);
-  Register("RunSimulationAvx2Crossover37", &NeedsAvx2<&Run<&RunAvx2, true, 37>>);
-  Register("RunSimulationBaselineCrossover37", &Run<&RunBaseline, true, 37>);
-  Register("RunSimulationAvx512ManySeeds", &NeedsAvx512<&Run<&RunAvx512, true>>);
-  Register("RunSimulationAvx512Crossover37", &NeedsAvx512<&Run<&RunAvx512, true, 37>>);
+  Register("RunSimulationBaseline", &FastRun<RunPath::baseline>);
+  Register("RunSimulationAvx2", &FastRun<RunPath::avx2>);
+  Register("RunSimulationAvx2ManySeeds", &FastRun<RunPath::avx2, true>);
+  Register("RunSimulationBaselineManySeeds", &FastRun<RunPath::baseline, true>);
+  Register("RunSimulationAvx2Crossover37", &FastRun<RunPath::avx2, true, 37>);
+  Register("RunSimulationBaselineCrossover37", &FastRun<RunPath::baseline, true, 37>);
+  Register("RunSimulationAvx512ManySeeds", &FastRun<RunPath::avx512, true>);
+  Register("RunSimulationAvx512Crossover37", &FastRun<RunPath::avx512, true, 37>);
 }
 
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.
