@@ -82,6 +82,14 @@ void Replot(ProgramRun& run, const std::string& rate) {
   run.ClickControl(IDC_PLOT);
 }
 
+// True when repainting the whole window now draws exactly what it shows.
+bool RepaintDrawsWhatIsShown(ProgramRun& run) {
+  const platform::Surface shown = run.Capture();
+  InvalidateRect(run.Main(), nullptr, TRUE);
+  UpdateWindow(run.Main());
+  return run.Capture().pixels == shown.pixels;
+}
+
 struct Screen {
   std::int16_t width;
   std::int16_t height;
@@ -240,22 +248,15 @@ TEST(Program, SecondPlotRestartsTheRevealWithOneTimer) {
 TEST(Program, RepaintMidRevealNeitherLosesNorRepeatsASegment) {
   ProgramRun run;
   ExperimentState& state = TheExperiment();
-  platform::Surface before;
   Plot(run, "0.3", 40);
   run.Then([&] {
-    before = run.Capture();
-    InvalidateRect(run.Main(), nullptr, TRUE);
-    UpdateWindow(run.Main());
+    EXPECT_TRUE(RepaintDrawsWhatIsShown(run));
     EXPECT_EQ(state.shownCount, 41);
-    EXPECT_EQ(run.Capture().pixels, before.pixels);
     run.Wait(kTickMs * 59);
   });
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 100);
-    const platform::Surface stepped = run.Capture();
-    InvalidateRect(run.Main(), nullptr, TRUE);
-    UpdateWindow(run.Main());
-    EXPECT_EQ(run.Capture().pixels, stepped.pixels);
+    EXPECT_TRUE(RepaintDrawsWhatIsShown(run));
     run.ClickControl(IDC_CLOSE);
   });
   EXPECT_EQ(run.Run(), 0);
