@@ -38,6 +38,8 @@ const DrawCase drawCases[] = {
     {"below128_redraws_32767", 30091, 128, {64}, 2},
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+
 class RandomDraws : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(RandomDraws, YieldsTheSequenceAndConsumesTheOutputs) {

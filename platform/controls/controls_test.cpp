@@ -49,6 +49,8 @@ struct EditCase {
   const char* clipboard;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditKeys : public ControlTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(EditKeys, LeaveTheExpectedText) {

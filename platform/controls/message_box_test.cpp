@@ -68,6 +68,8 @@ struct Dismissal {
   std::function<void(HeadlessDisplay&)> keys;
 };
 
+void PrintTo(const Dismissal& d, std::ostream* os) { *os << d.name; }
+
 class MessageBoxKeys : public MessageBoxTest, public ::testing::WithParamInterface<Dismissal> {};
 
 TEST_P(MessageBoxKeys, DismissWithIdOk) {

@@ -120,6 +120,8 @@ struct Turn {
   int (*y)(int sy, int i, int j);
 };
 
+void PrintTo(const Turn& t, std::ostream* os) { *os << "escapement " << t.escapement; }
+
 class Escapement : public ::testing::TestWithParam<Turn> {};
 
 TEST_P(Escapement, IsTheUprightTextTurnedAboutTheStartPoint) {

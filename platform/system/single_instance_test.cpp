@@ -162,8 +162,10 @@ int AsNobody(Body body) {
 
 enum class Where { Directory, Abstract };
 
+void PrintTo(Where where, std::ostream* os) { *os << (where == Where::Directory ? "Directory" : "Abstract"); }
+
 std::string WhereName(const ::testing::TestParamInfo<Where>& param) {
-  return param.param == Where::Directory ? "Directory" : "Abstract";
+  return ::testing::PrintToString(param.param);
 }
 
 // Each case at a fresh address of its own: a socket file in a scratch directory, or an abstract
