@@ -80,7 +80,7 @@ struct Sse2 {
   static Words Or(Words a, Words b) { return _mm_or_si128(a, b); }
   static Words MulLow(Words a, Words b) { return _mm_mullo_epi16(a, b); }
   static Words MulHigh(Words a, Words b) { return _mm_mulhi_epu16(a, b); }
-  static Words ShiftRight(Words a, __m128i count) { return _mm_srl_epi16(a, count); }
+  static Words ShiftRight(Words a, __m128i count) { return ShiftWordsRight(a, count); }
   static std::uint32_t Signs(Words a) { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
   static void StoreWords(std::uint16_t* out, Words a) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);

@@ -58,7 +58,7 @@ struct Sse2 {
   static Words And(Words a, Words b) { return _mm_and_si128(a, b); }
   static Words MulLow(Words a, Words b) { return _mm_mullo_epi16(a, b); }
   static Words MulHigh(Words a, Words b) { return _mm_mulhi_epu16(a, b); }
-  static Words ShiftRight(Words a, __m128i count) { return _mm_srl_epi16(a, count); }
+  static Words ShiftRight(Words a, __m128i count) { return ShiftWordsRight(a, count); }
   static Test Greater(Words a, Words b) { return _mm_cmpgt_epi16(a, b); }
   // 1 in the lanes a test holds, 0 elsewhere.
   static Words Ones(Test t) { return _mm_srli_epi16(t, 15); }
