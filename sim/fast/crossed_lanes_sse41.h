@@ -20,10 +20,7 @@ struct Sse41 : Sse2 {
   struct Lanes {
     __m128i first, second;
   };
-  static constexpr Lanes16<std::uint32_t> multipliers[2] = {JumpLanes(SameChild, Multiplier, 0),
-                                                            JumpLanes(SameChild, Multiplier, 1)};
-  static constexpr Lanes16<std::uint32_t> increments[2] = {JumpLanes(SameChild, DoubledIncrement, 0),
-                                                           JumpLanes(SameChild, DoubledIncrement, 1)};
+  static constexpr DoubledJumps chainJumps[2] = {DoubledJumpsOf(SameChild, 0), DoubledJumpsOf(SameChild, 1)};
 
   TARNWICK_SSE41 static __m128i Load4(const std::uint32_t* from) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(from));
@@ -39,8 +36,9 @@ struct Sse41 : Sse2 {
 
   TARNWICK_SSE41 static Lanes Start(std::uint32_t state, int chain) {
     const __m128i x = _mm_set1_epi32(static_cast<int>(state * 2));
-    return {Jump(x, multipliers[chain].lane, increments[chain].lane),
-            Jump(x, multipliers[chain].lane + 4, increments[chain].lane + 4)};
+    const DoubledJumps& j = chainJumps[chain];
+    return {Jump(x, j.multiplier.lane, j.increment.lane),
+            Jump(x, j.multiplier.lane + 4, j.increment.lane + 4)};
   }
 
   TARNWICK_SSE41 static Words Step(Lanes& lanes) {
