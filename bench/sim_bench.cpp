@@ -66,30 +66,16 @@ void Run(benchmark::State& state) {
   }
 }
 
-void RunBaseline(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
-  RunSimulationFast(RunPath::baseline, series, cull, mutation, crossover);
-}
-void RunAvx2(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
-  RunSimulationFast(RunPath::avx2, series, cull, mutation, crossover);
+template <RunPath path>
+void RunOn(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
+  RunSimulationFast(path, series, cull, mutation, crossover);
 }
 
-void RunAvx512(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::int16_t crossover) {
-  RunSimulationFast(RunPath::avx512, series, cull, mutation, crossover);
-}
-
-template <void (*bench)(benchmark::State&)>
-void NeedsAvx512(benchmark::State& state) {
-  if (!Avx512Available()) {
-    state.SkipWithError("no AVX-512 on this processor");
-    return;
-  }
-  bench(state);
-}
-
-template <void (*bench)(benchmark::State&)>
-void NeedsAvx2(benchmark::State& state) {
-  if (!Avx2Available()) {
-    state.SkipWithError("no AVX2 on this processor");
+// A benchmark of a build the processor may lack, skipped where it does.
+template <bool (*available)(), void (*bench)(benchmark::State&)>
+void Needs(benchmark::State& state) {
+  if (!available()) {
+    state.SkipWithError("this processor cannot take this build");
     return;
   }
   bench(state);
@@ -105,14 +91,15 @@ void RegisterAll() {
   Register("NextRandomCalls", &NextRandomCalls);
   Register("RunSimulation", &Run<&RunSimulation>);
   Register("RunSimulationPlain", &Run<&RunSimulationPlain>);
-  Register("RunSimulationBaseline", &Run<&RunBaseline>);
-  Register("RunSimulationAvx2", &NeedsAvx2<&Run<&RunAvx2>>);
-  Register("RunSimulationAvx2ManySeeds", &NeedsAvx2<&Run<&RunAvx2, true>>);
-  Register("RunSimulationBaselineManySeeds", &Run<&RunBaseline, true>);
-  Register("RunSimulationAvx2Crossover37", &NeedsAvx2<&Run<&RunAvx2, true, 37>>);
-  Register("RunSimulationBaselineCrossover37", &Run<&RunBaseline, true, 37>);
-  Register("RunSimulationAvx512ManySeeds", &NeedsAvx512<&Run<&RunAvx512, true>>);
-  Register("RunSimulationAvx512Crossover37", &NeedsAvx512<&Run<&RunAvx512, true, 37>>);
+  Register("RunSimulationBaseline", &Run<&RunOn<RunPath::baseline>>);
+  Register("RunSimulationAvx2", &Needs<&Avx2Available, &Run<&RunOn<RunPath::avx2>>>);
+  Register("RunSimulationAvx2ManySeeds", &Needs<&Avx2Available, &Run<&RunOn<RunPath::avx2>, true>>);
+  Register("RunSimulationBaselineManySeeds", &Run<&RunOn<RunPath::baseline>, true>);
+  Register("RunSimulationAvx2Crossover37", &Needs<&Avx2Available, &Run<&RunOn<RunPath::avx2>, true, 37>>);
+  Register("RunSimulationBaselineCrossover37", &Run<&RunOn<RunPath::baseline>, true, 37>);
+  Register("RunSimulationAvx512ManySeeds", &Needs<&Avx512Available, &Run<&RunOn<RunPath::avx512>, true>>);
+  Register("RunSimulationAvx512Crossover37",
+           &Needs<&Avx512Available, &Run<&RunOn<RunPath::avx512>, true, 37>>);
 }
 
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.
