@@ -22,6 +22,9 @@ struct Producer {
 std::uint32_t FromMarksSse2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
   return DrawChildrenFromMarks(&MakeMarksSse2, state, rules, count, draws);
 }
+std::uint32_t FromMarksSse41(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
+  return DrawChildrenFromMarks(&MakeMarksSse41, state, rules, count, draws);
+}
 std::uint32_t FromMarksAvx2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
   return DrawChildrenFromMarks(&MakeMarksAvx2, state, rules, count, draws);
 }
@@ -33,6 +36,10 @@ std::uint32_t FromMarksAvx512(std::uint32_t state, const DrawRules& rules, int c
 std::vector<Producer> Producers() {
   std::vector<Producer> producers{{"crossed SSE2", &DrawCrossedChildrenSse2, true},
                                   {"marks SSE2", &FromMarksSse2, false}};
+  if (Sse41Available()) {
+    producers.push_back({"crossed SSE4.1 lanes", &DrawCrossedChildrenSse41, true});
+    producers.push_back({"marks SSE4.1 lanes", &FromMarksSse41, false});
+  }
   if (Avx2Available()) {
     producers.push_back({"crossed AVX2", &DrawCrossedChildrenAvx2, true});
     producers.push_back({"marks AVX2", &FromMarksAvx2, false});

@@ -1,7 +1,7 @@
 // The vector operations of the crossed children's producer with SSE2 alone (8 children a group,
 // states as 16-bit halves); crossed_lanes_avx2.h has the AVX2 shape. The producer's body
-// (crossed_draws_body.inc) is written once over them. The WebAssembly build takes this shape
-// through emscripten's SSE2 header.
+// (crossed_draws_body.inc) is written once over them; their word operations are the marks' too
+// (sse2_words.h). The WebAssembly build takes this shape through emscripten's SSE2 header.
 #pragma once
 
 #include <emmintrin.h>
@@ -10,15 +10,14 @@
 
 #include "sim/fast/crossed_tables.h"
 #include "sim/fast/lcg_halves.h"
-#include "sim/fast/opaque_vector.h"
+#include "sim/fast/sse2_words.h"
 
 namespace crossed {
 
 // With SSE2 alone: 8 lanes, one per child, the states as 16-bit halves. Sixteen would not fit
 // the 16 vector registers.
-struct Sse2 {
+struct Sse2 : Sse2Words {
   static constexpr int groupSize = 8;
-  using Words = __m128i;
   struct Lanes {
     __m128i low, high;
   };
@@ -69,18 +68,9 @@ struct Sse2 {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, a)) & 0xFF);
   }
 
-  static Words Set(std::int32_t v) { return _mm_set1_epi16(static_cast<std::int16_t>(v)); }
   static Words Load(const Lanes16<std::uint16_t>& from) { return Load8(from.lane); }
-  static Words Opaque(Words a) { return OpaqueVector(a); }
   static Words Max(Words a, Words b) { return _mm_max_epi16(a, b); }
-  static Words Greater(Words a, Words b) { return _mm_cmpgt_epi16(a, b); }
-  static Words Add(Words a, Words b) { return _mm_add_epi16(a, b); }
-  static Words Sub(Words a, Words b) { return _mm_sub_epi16(a, b); }
-  static Words And(Words a, Words b) { return _mm_and_si128(a, b); }
   static Words Or(Words a, Words b) { return _mm_or_si128(a, b); }
-  static Words MulLow(Words a, Words b) { return _mm_mullo_epi16(a, b); }
-  static Words MulHigh(Words a, Words b) { return _mm_mulhi_epu16(a, b); }
-  static Words ShiftRight(Words a, __m128i count) { return _mm_srl_epi16(a, count); }
   static std::uint32_t Signs(Words a) { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
   static void StoreWords(std::uint16_t* out, Words a) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);

@@ -21,18 +21,16 @@ struct Avx2 {
   struct Lanes {
     __m256i first, second;
   };
-  static constexpr Lanes16<std::uint32_t> multipliers[2] = {JumpLanes(PackedChild, Multiplier, 0),
-                                                            JumpLanes(PackedChild, Multiplier, 1)};
-  static constexpr Lanes16<std::uint32_t> increments[2] = {JumpLanes(PackedChild, DoubledIncrement, 0),
-                                                           JumpLanes(PackedChild, DoubledIncrement, 1)};
+  static constexpr DoubledJumps chainJumps[2] = {DoubledJumpsOf(PackedChild, 0),
+                                                 DoubledJumpsOf(PackedChild, 1)};
 
   __attribute__((target("avx2"))) static __m256i Load8(const std::uint32_t* from) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(from));
   }
   __attribute__((target("avx2"))) static Lanes Start(std::uint32_t state, int chain) {
     const __m256i x = _mm256_set1_epi32(static_cast<int>(state * 2));
-    const Lanes16<std::uint32_t>& a = multipliers[chain];
-    const Lanes16<std::uint32_t>& c = increments[chain];
+    const Lanes16<std::uint32_t>& a = chainJumps[chain].multiplier;
+    const Lanes16<std::uint32_t>& c = chainJumps[chain].increment;
     return {_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(a.lane)), Load8(c.lane)),
             _mm256_add_epi32(_mm256_mullo_epi32(x, Load8(a.lane + 8)), Load8(c.lane + 8))};
   }

@@ -10,6 +10,7 @@
 
 #include "sim/fast/crossed_lanes.h"
 #include "sim/fast/crossed_tables.h"
+#include "sim/fast/sse41_target.h"
 
 namespace crossed {
 
@@ -19,30 +20,28 @@ struct Sse41 : Sse2 {
   struct Lanes {
     __m128i first, second;
   };
-  static constexpr Lanes16<std::uint32_t> multipliers[2] = {JumpLanes(SameChild, Multiplier, 0),
-                                                            JumpLanes(SameChild, Multiplier, 1)};
-  static constexpr Lanes16<std::uint32_t> increments[2] = {JumpLanes(SameChild, DoubledIncrement, 0),
-                                                           JumpLanes(SameChild, DoubledIncrement, 1)};
+  static constexpr DoubledJumps chainJumps[2] = {DoubledJumpsOf(SameChild, 0), DoubledJumpsOf(SameChild, 1)};
 
-  static __m128i Load4(const std::uint32_t* from) {
+  TARNWICK_SSE41 static __m128i Load4(const std::uint32_t* from) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(from));
   }
   // Doubled states x a + c, lane by lane.
-  static __m128i Jump(__m128i x, const std::uint32_t* a, const std::uint32_t* c) {
+  TARNWICK_SSE41 static __m128i Jump(__m128i x, const std::uint32_t* a, const std::uint32_t* c) {
     return _mm_add_epi32(_mm_mullo_epi32(x, Load4(a)), Load4(c));
   }
   // The outputs of 8 doubled states, in lane order; each is below 2^15, so the signed pack keeps it.
-  static Words Outputs(__m128i first, __m128i second) {
+  TARNWICK_SSE41 static Words Outputs(__m128i first, __m128i second) {
     return _mm_packs_epi32(_mm_srli_epi32(first, 17), _mm_srli_epi32(second, 17));
   }
 
-  static Lanes Start(std::uint32_t state, int chain) {
+  TARNWICK_SSE41 static Lanes Start(std::uint32_t state, int chain) {
     const __m128i x = _mm_set1_epi32(static_cast<int>(state * 2));
-    return {Jump(x, multipliers[chain].lane, increments[chain].lane),
-            Jump(x, multipliers[chain].lane + 4, increments[chain].lane + 4)};
+    const DoubledJumps& j = chainJumps[chain];
+    return {Jump(x, j.multiplier.lane, j.increment.lane),
+            Jump(x, j.multiplier.lane + 4, j.increment.lane + 4)};
   }
 
-  static Words Step(Lanes& lanes) {
+  TARNWICK_SSE41 static Words Step(Lanes& lanes) {
     const __m128i a = _mm_set1_epi32(static_cast<int>(lcgMultiplier));
     const __m128i c = _mm_set1_epi32(static_cast<int>(lcgIncrement * 2));
     lanes.first = _mm_add_epi32(_mm_mullo_epi32(lanes.first, a), c);
@@ -54,7 +53,7 @@ struct Sse41 : Sse2 {
   static constexpr Window32 windowIncrements = WindowJumps(SameChild, DoubledIncrement);
 
   // Outputs 0-23 of the window from `state`, 8 to a vector.
-  static void Window(std::uint32_t state, Words* out) {
+  TARNWICK_SSE41 static void Window(std::uint32_t state, Words* out) {
     const __m128i x = _mm_set1_epi32(static_cast<int>(state * 2));
     for (int v = 0; v < windowWords; ++v) {
       const std::uint32_t* a = windowMultipliers.lane + 8 * v;

@@ -94,6 +94,15 @@ constexpr HalvesJumps HalvesJumpsOf(int chain) {
           Halves(Increment, 16, chain)};
 }
 
+// A chain's jumps for doubled 32-bit states (AVX2's, and the WebAssembly build's 32-bit lanes), lane
+// l holding child child(l): a doubled state steps by the same multiplier and twice the increment.
+struct DoubledJumps {
+  Lanes16<std::uint32_t> multiplier, increment;
+};
+constexpr DoubledJumps DoubledJumpsOf(int (*child)(int), int chain) {
+  return {JumpLanes(child, Multiplier, chain), JumpLanes(child, DoubledIncrement, chain)};
+}
+
 // A redrawn child is drawn again from a window of its next 24 outputs, made like a group's lanes:
 // lane i of the window holds output Position(i), from the jump of Position(i) + 1 steps.
 constexpr int windowSize = 24;  // a child's 18 draws and up to 6 redrawn outputs

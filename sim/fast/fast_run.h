@@ -11,6 +11,9 @@ enum class RunPath { baseline, avx2, avx512 };
 
 // True when this processor can take the AVX2 build.
 bool Avx2Available();
+// True when it has SSE4.1, which the 32-bit-lane shapes of the WebAssembly build need on x86: the
+// tests check them there too. Always true in WebAssembly.
+bool Sse41Available();
 // True when this processor has AVX-512 F, BW and VL and the operating system saves their registers.
 bool Avx512Available();
 // The fastest build this processor can take that has been seen to equal the plain run.

@@ -11,14 +11,13 @@
 
 #include "sim/fast/lcg_halves.h"
 #include "sim/fast/lcg_jump.h"
-#include "sim/fast/opaque_vector.h"
+#include "sim/fast/sse2_words.h"
 
 namespace marks {
 
-struct Sse2 {
+struct Sse2 : Sse2Words {
   static constexpr int blockOutputs = 16;
   static constexpr int lanes = 8;  // per state vector; two vectors of halves
-  using Words = __m128i;
   using Test = __m128i;
   struct Lanes {
     __m128i low[2], high[2];
@@ -51,15 +50,6 @@ struct Sse2 {
     }
   }
 
-  static Words Set(std::int32_t v) { return _mm_set1_epi16(static_cast<std::int16_t>(v)); }
-  static Words Opaque(Words a) { return OpaqueVector(a); }
-  static Words Add(Words a, Words b) { return _mm_add_epi16(a, b); }
-  static Words Sub(Words a, Words b) { return _mm_sub_epi16(a, b); }
-  static Words And(Words a, Words b) { return _mm_and_si128(a, b); }
-  static Words MulLow(Words a, Words b) { return _mm_mullo_epi16(a, b); }
-  static Words MulHigh(Words a, Words b) { return _mm_mulhi_epu16(a, b); }
-  static Words ShiftRight(Words a, __m128i count) { return _mm_srl_epi16(a, count); }
-  static Test Greater(Words a, Words b) { return _mm_cmpgt_epi16(a, b); }
   // 1 in the lanes a test holds, 0 elsewhere.
   static Words Ones(Test t) { return _mm_srli_epi16(t, 15); }
   static std::uint64_t Bits(Test a, Test b) {

@@ -9,6 +9,7 @@
 
 #include "sim/fast/lcg_jump.h"
 #include "sim/fast/mark_lanes.h"
+#include "sim/fast/sse41_target.h"
 
 namespace marks {
 
@@ -23,14 +24,14 @@ struct Sse41 : Sse2 {
   // A word vector packs two state vectors in order, so the outputs stay in lane order.
   static constexpr int OutputOf(int vector, int lane) { return lanes * vector + lane; }
 
-  static Lanes Load(const std::uint32_t* states) {
+  TARNWICK_SSE41 static Lanes Load(const std::uint32_t* states) {
     Lanes l;
     for (int v = 0; v < 4; ++v) {
       l.s[v] = _mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(states + lanes * v)), 1);
     }
     return l;
   }
-  static void Next(Lanes& l, Words* r) {
+  TARNWICK_SSE41 static void Next(Lanes& l, Words* r) {
     constexpr LcgJump ahead = LcgJumpBy(blockOutputs);
     const __m128i a = _mm_set1_epi32(static_cast<int>(ahead.a));
     const __m128i c = _mm_set1_epi32(static_cast<int>(ahead.c * 2));

@@ -6,6 +6,8 @@
 
 bool Avx2Available() { return false; }
 
+bool Sse41Available() { return true; }
+
 bool Avx512Available() { return false; }
 
 RunPath FastestPath() { return RunPath::baseline; }

@@ -9,6 +9,11 @@ bool Avx2Available() {
   return available;
 }
 
+bool Sse41Available() {
+  static const bool available = __builtin_cpu_supports("sse4.1");
+  return available;
+}
+
 namespace {
 
 // The processor's word on AVX-512 F, BW and VL, and the operating system's: XCR0 must show the

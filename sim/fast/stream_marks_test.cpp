@@ -22,6 +22,9 @@ struct Form {
 
 std::vector<Form> VectorForms() {
   std::vector<Form> forms{{"SSE2", &MakeMarksSse2}};
+  if (Sse41Available()) {
+    forms.push_back({"SSE4.1 lanes", &MakeMarksSse41});
+  }
   if (Avx2Available()) {
     forms.push_back({"AVX2", &MakeMarksAvx2});
   }
