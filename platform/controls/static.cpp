@@ -12,15 +12,12 @@
 namespace platform::controls {
 namespace {
 
-// The low four style bits name the static's type (SS_LEFT, SS_WHITERECT).
-constexpr DWORD kStaticTypeMask = 0x000F;
-
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd, &ps);
   RECT client;
   GetClientRect(hwnd, &client);
-  if ((WindowStyle(hwnd) & kStaticTypeMask) == SS_WHITERECT) {
+  if ((WindowStyle(hwnd) & SS_TYPEMASK) == SS_WHITERECT) {
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   } else {
     FillColour(dc, client, kFace);
