@@ -6,6 +6,7 @@
 #include "platform/api/text.h"
 #include "platform/api/window.h"
 #include "platform/controls/control_classes.h"
+#include "platform/controls/control_window.h"
 #include "platform/window/draw_helpers.h"
 #include "platform/window/window_system.h"
 
@@ -15,8 +16,7 @@ namespace {
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd, &ps);
-  RECT client;
-  GetClientRect(hwnd, &client);
+  RECT client = ClientRect(hwnd);
   if ((WindowStyle(hwnd) & SS_TYPEMASK) == SS_WHITERECT) {
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   } else {
@@ -35,11 +35,8 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(hwnd);
       return 0;
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
+    case WM_SETTEXT:
+      return SetTextAndRepaint(hwnd, wParam, lParam, true);
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }
