@@ -4,6 +4,8 @@
 #include "platform/api/types.h"
 
 inline constexpr std::int16_t OF_READ = 0;
+inline constexpr std::int16_t OF_WRITE = 1;
+inline constexpr std::int16_t OF_READWRITE = 2;
 
 // HFILE_ERROR when the file cannot be opened, with errno saying why. Only regular files open,
 // and never block: a directory fails with EISDIR, a FIFO, device or socket with ENODEV.

@@ -59,6 +59,7 @@ inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;  // the button's type among its style bits
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD SS_TYPEMASK = 0x000F;  // the static's type among its style bits
 inline constexpr DWORD SS_LEFT = 0x0000;
 inline constexpr DWORD SS_WHITERECT = 0x0006;
 

@@ -1,14 +1,13 @@
 // The "button" class, push buttons only: the raised 3D face, a thicker frame for
 // BS_DEFPUSHBUTTON, the pressed look while the mouse holds it, a focus rectangle, and one
 // WM_COMMAND (BN_CLICKED) to the parent for a press released inside it or for Space.
-#include <map>
-
 #include "platform/api/lines.h"
 #include "platform/api/message.h"
 #include "platform/api/paint.h"
 #include "platform/api/text.h"
 #include "platform/api/window.h"
 #include "platform/controls/control_classes.h"
+#include "platform/controls/control_window.h"
 #include "platform/window/draw_helpers.h"
 #include "platform/window/window_system.h"
 
@@ -22,23 +21,9 @@ struct Button {
   bool focused = false;
 };
 
-std::map<HWND, Button>& Buttons() {
-  static std::map<HWND, Button> buttons;
-  return buttons;
-}
-
-Button* Find(HWND hwnd) {
-  auto it = Buttons().find(hwnd);
-  return it == Buttons().end() ? nullptr : &it->second;
-}
+using Buttons = ControlRecords<Button>;
 
 bool IsDefault(HWND hwnd) { return (WindowStyle(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
-
-RECT Client(HWND hwnd) {
-  RECT r;
-  GetClientRect(hwnd, &r);
-  return r;
-}
 
 void Look(HWND hwnd, Button& b, bool pressed) {
   if (b.pressed == pressed) return;
@@ -57,7 +42,7 @@ void Click(HWND hwnd) {
 void Paint(HWND hwnd, const Button& b) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd, &ps);
-  RECT r = Client(hwnd);
+  RECT r = ClientRect(hwnd);
   // Outer black frame with its corners left out, as the classic buttons had them rounded.
   const auto px = [](int v) { return static_cast<std::int16_t>(v); };
   FillColour(dc, {px(r.left + 1), r.top, px(r.right - 1), px(r.top + 1)}, kBlack);
@@ -102,14 +87,14 @@ void Paint(HWND hwnd, const Button& b) {
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
-    Buttons()[hwnd] = Button{};
+    Buttons::Make(hwnd);
     return 0;
   }
-  Button* b = Find(hwnd);
+  Button* b = Buttons::Find(hwnd);
   if (!b) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_DESTROY:
-      Buttons().erase(hwnd);
+      Buttons::Forget(hwnd);
       return 0;
     case WM_PAINT:
       Paint(hwnd, *b);
@@ -129,28 +114,24 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
       if (GetFocus() != hwnd) SetFocus(hwnd);
-      if (!(b = Find(hwnd))) return 0;
+      if (!(b = Buttons::Find(hwnd))) return 0;
       b->tracking = true;
       SetCapture(hwnd);
       Look(hwnd, *b, true);
       return 0;
     case WM_MOUSEMOVE: {
       if (!b->tracking) return 0;
-      const RECT client = Client(hwnd);
-      const POINT at{static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))),
-                     static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
-      Look(hwnd, *b, PtInRect(&client, at) != 0);
+      const RECT client = ClientRect(hwnd);
+      Look(hwnd, *b, PtInRect(&client, MousePoint(lParam)) != 0);
       return 0;
     }
     case WM_LBUTTONUP: {
       if (!b->tracking) return 0;
       b->tracking = false;
       ReleaseCapture();
-      const RECT client = Client(hwnd);
-      const POINT at{static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))),
-                     static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+      const RECT client = ClientRect(hwnd);
       Look(hwnd, *b, false);
-      if (PtInRect(&client, at)) Click(hwnd);
+      if (PtInRect(&client, MousePoint(lParam))) Click(hwnd);
       return 0;
     }
     case WM_KEYDOWN:
@@ -168,11 +149,8 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CHAR:
       return 0;
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return r;
-    }
+    case WM_SETTEXT:
+      return SetTextAndRepaint(hwnd, wParam, lParam, false);
     default:
       break;
   }

@@ -3,7 +3,6 @@
 // model is line_edit.h). Without ES_AUTOHSCROLL it refuses a character or a paste that would not
 // fit its width; with it, the text scrolls to keep the caret in view.
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "platform/api/lines.h"
@@ -12,6 +11,7 @@
 #include "platform/api/text.h"
 #include "platform/api/window.h"
 #include "platform/controls/control_classes.h"
+#include "platform/controls/control_window.h"
 #include "platform/controls/line_edit.h"
 #include "platform/controls/measure.h"
 #include "platform/display/display.h"
@@ -33,25 +33,11 @@ struct Edit {
   bool dragging = false;
 };
 
-std::map<HWND, Edit>& Edits() {
-  static std::map<HWND, Edit> edits;
-  return edits;
-}
-
-Edit* Find(HWND hwnd) {
-  auto it = Edits().find(hwnd);
-  return it == Edits().end() ? nullptr : &it->second;
-}
+using Edits = ControlRecords<Edit>;
 
 std::int16_t Width(const std::string& s, std::size_t n) { return TextWidth(s, n); }
 
-RECT Client(HWND hwnd) {
-  RECT r;
-  GetClientRect(hwnd, &r);
-  return r;
-}
-
-std::int16_t Room(HWND hwnd) { return static_cast<std::int16_t>(Client(hwnd).right - 2 * kMargin); }
+std::int16_t Room(HWND hwnd) { return static_cast<std::int16_t>(ClientRect(hwnd).right - 2 * kMargin); }
 
 bool AutoScroll(HWND hwnd) { return (WindowStyle(hwnd) & ES_AUTOHSCROLL) != 0; }
 
@@ -62,7 +48,7 @@ LineEdit::Fits FitsBox(HWND hwnd) {
 }
 
 std::int16_t TextTop(HWND hwnd) {
-  return static_cast<std::int16_t>(std::max(0, (Client(hwnd).bottom - LineHeight()) / 2));
+  return static_cast<std::int16_t>(std::max(0, (ClientRect(hwnd).bottom - LineHeight()) / 2));
 }
 
 // The caret's x in client coordinates.
@@ -84,7 +70,7 @@ void Changed(HWND hwnd, Edit& e) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-std::int16_t ClientX(LPARAM lParam) { return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))); }
+std::int16_t ClientX(LPARAM lParam) { return MousePoint(lParam).x; }
 
 // The character boundary nearest to client x.
 std::size_t IndexAt(const Edit& e, std::int16_t x) {
@@ -246,7 +232,7 @@ void DrawRun(HDC dc, std::int16_t x, std::int16_t y, const std::string& s, bool 
 void Paint(HWND hwnd, Edit& e) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd, &ps);
-  const RECT client = Client(hwnd);
+  const RECT client = ClientRect(hwnd);
   FillColour(dc, client, IsWindowEnabled(hwnd) ? kHighlight : kFace);
   SetBkMode(dc, OPAQUE);
   const std::int16_t y = TextTop(hwnd);
@@ -269,7 +255,7 @@ void Paint(HWND hwnd, Edit& e) {
 void Blink(HWND hwnd, Edit& e, bool restart) {
   if (restart) SetTimer(hwnd, kBlinkTimer, kBlinkMs, nullptr);
   const std::int16_t x = CaretX(e);
-  const RECT column{x, 0, static_cast<std::int16_t>(x + 1), Client(hwnd).bottom};
+  const RECT column{x, 0, static_cast<std::int16_t>(x + 1), ClientRect(hwnd).bottom};
   InvalidateRect(hwnd, &column, FALSE);
 }
 
@@ -306,7 +292,7 @@ LRESULT OnSelection(HWND hwnd, Edit& e, UINT message, LPARAM lParam) {
 // that changed the table.
 Edit* Focused(HWND hwnd) {
   if (GetFocus() != hwnd) SetFocus(hwnd);
-  return Find(hwnd);
+  return Edits::Find(hwnd);
 }
 
 }  // namespace
@@ -314,16 +300,16 @@ Edit* Focused(HWND hwnd) {
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-    Edit& e = Edits()[hwnd] = Edit{};
+    Edit& e = Edits::Make(hwnd);
     e.line.Reset(cs && cs->lpszName ? cs->lpszName : "");
     return 0;
   }
-  Edit* e = Find(hwnd);
+  Edit* e = Edits::Find(hwnd);
   if (!e) return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_DESTROY:
       KillTimer(hwnd, kBlinkTimer);
-      Edits().erase(hwnd);
+      Edits::Forget(hwnd);
       return 0;
     case WM_PAINT:
       Paint(hwnd, *e);

@@ -49,6 +49,11 @@ struct Input {
   std::function<std::int16_t(std::size_t n)> x;
   std::int16_t y;
   void Click(std::size_t n, std::int16_t dx = 0) { screen.Click(static_cast<std::int16_t>(x(n) + dx), y); }
+  // Two presses within the double-click time, as quick as the script makes them.
+  void DoubleClick(std::size_t n) {
+    Click(n);
+    Click(n);
+  }
   void Middle(std::size_t n) { screen.Click(x(n), y, MouseButton::Middle); }
   void Undo() { screen.Key('Z', false, true); }
 };
@@ -65,6 +70,7 @@ struct Row {
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
 
 constexpr char kTooWide[] = "0.12345678901234567890";
 
@@ -109,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ShiftInsertTooWideIsRefusedWhole", "0.[5]", kTooWide, "", ShiftInsert, "0.[5]", kTooWide, ""},
         Row{"CtrlVTooWideIsRefusedWhole", "0.[5]", kTooWide, "",
             [](Input& in) { in.screen.Key('V', false, true); }, "0.[5]", kTooWide, ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(Undo, EditDesktopKeys,
                          ::testing::Values(Row{"CtrlZUndoesTheTypedRun", "0.|", "", "",
@@ -161,27 +167,18 @@ INSTANTIATE_TEST_SUITE_P(Undo, EditDesktopKeys,
                                                "0.|", kTooWide, ""},
                                            Row{"NothingToUndo", "0.2|5", "", "", [](Input& in) { in.Undo(); },
                                                "0.2|5", "", ""}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Mouse, EditDesktopKeys,
     ::testing::Values(Row{"DoubleClickSelectsTheRate", "0.2|9", "", "",
-                          [](Input& in) {
-                            in.Click(1);
-                            in.Click(1);
-                          },
+                          [](Input& in) { in.DoubleClick(1); },
                           "[0.29]", "", "0.29"},
                       Row{"DoubleClickSelectsOneWord", "ab cd|", "", "",
-                          [](Input& in) {
-                            in.Click(4);
-                            in.Click(4);
-                          },
+                          [](Input& in) { in.DoubleClick(4); },
                           "ab [cd]", "", "cd"},
                       Row{"DoubleClickOnABlankSelectsTheBlanks", "ab  cd|", "", "",
-                          [](Input& in) {
-                            in.Click(3);
-                            in.Click(3);
-                          },
+                          [](Input& in) { in.DoubleClick(3); },
                           "ab[  ]cd", "", "  "},
                       Row{"SecondClickTooLateOnlyPlacesTheCaret", "0.29|", "", "",
                           [](Input& in) {
@@ -204,8 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "0.2|9", "", ""},
                       Row{"ThirdClickPlacesTheCaret", "0.29|", "", "",
                           [](Input& in) {
-                            in.Click(1);
-                            in.Click(1);
+                            in.DoubleClick(1);
                             in.Click(1);
                           },
                           "0|.29", "", "0.29"},
@@ -238,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                             in.Undo();
                           },
                           "0.5|", "", "2"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    RowName);
 
 }  // namespace
 }  // namespace platform::testing

@@ -5,7 +5,6 @@
 #include "platform/controls/message_box.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 #include "platform/api/lines.h"
@@ -14,6 +13,7 @@
 #include "platform/api/text.h"
 #include "platform/api/window.h"
 #include "platform/controls/control_classes.h"
+#include "platform/controls/control_window.h"
 #include "platform/controls/measure.h"
 #include "platform/window/draw_helpers.h"
 #include "platform/window/frame.h"
@@ -36,10 +36,7 @@ struct Box {
   std::int16_t result = 0;
 };
 
-std::map<HWND, Box>& Boxes() {
-  static std::map<HWND, Box> boxes;
-  return boxes;
-}
+using Boxes = controls::ControlRecords<Box>;
 
 std::function<void(HWND, HWND)>& Hook() {
   static std::function<void(HWND, HWND)> hook;
@@ -61,10 +58,10 @@ bool InBox(HWND hwnd, HWND box) {
 }
 
 void Finish(HWND box, std::int16_t result) {
-  auto it = Boxes().find(box);
-  if (it == Boxes().end() || it->second.done) return;
-  it->second.done = true;
-  it->second.result = result;
+  Box* b = Boxes::Find(box);
+  if (!b || b->done) return;
+  b->done = true;
+  b->result = result;
 }
 
 RECT CentredOn(HWND owner, std::int16_t width, std::int16_t height) {
@@ -90,18 +87,15 @@ void OnMessageBox(std::function<void(HWND, HWND)> hook) { Hook() = std::move(hoo
 namespace controls {
 
 LRESULT MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto it = Boxes().find(hwnd);
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       const HDC dc = BeginPaint(hwnd, &ps);
-      RECT client;
-      GetClientRect(hwnd, &client);
-      FillColour(dc, client, kFace);
-      if (it != Boxes().end()) {
+      FillColour(dc, ClientRect(hwnd), kFace);
+      if (const Box* b = Boxes::Find(hwnd)) {
         SetBkMode(dc, TRANSPARENT);
-        RECT r = it->second.textRect;
-        DrawText(dc, it->second.text.c_str(), -1, &r, DT_WORDBREAK);
+        RECT r = b->textRect;
+        DrawText(dc, b->text.c_str(), -1, &r, DT_WORDBREAK);
       }
       EndPaint(hwnd, &ps);
       return 0;
@@ -143,7 +137,7 @@ std::int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
                                 at.top, static_cast<std::int16_t>(at.right - at.left),
                                 static_cast<std::int16_t>(at.bottom - at.top), ownerTop, 0, 0, nullptr);
   if (!box) return 0;
-  Box& state = Boxes()[box];
+  Box& state = Boxes::Make(box);
   state.text = body;
   state.textRect = {static_cast<std::int16_t>((clientW - textW) / 2), kMargin,
                     static_cast<std::int16_t>((clientW - textW) / 2 + textW),
@@ -162,7 +156,7 @@ std::int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (Hook()) Hook()(box, ownerTop);
 
   MSG msg;
-  while (IsWindow(box) && !Boxes()[box].done) {
+  while (IsWindow(box) && !state.done) {
     if (!GetMessage(&msg, 0, 0, 0)) {
       PostQuitMessage(static_cast<std::int16_t>(msg.wParam));  // for the loop outside
       break;
@@ -175,8 +169,8 @@ std::int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-  const std::int16_t result = Boxes()[box].result;
-  Boxes().erase(box);
+  const std::int16_t result = state.result;
+  Boxes::Forget(box);
   DestroyWindow(box);
   if (disabledOwner && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
   if (IsWindow(previousFocus)) SetFocus(previousFocus);

@@ -6,21 +6,18 @@
 #include "platform/api/text.h"
 #include "platform/api/window.h"
 #include "platform/controls/control_classes.h"
+#include "platform/controls/control_window.h"
 #include "platform/window/draw_helpers.h"
 #include "platform/window/window_system.h"
 
 namespace platform::controls {
 namespace {
 
-// The low four style bits name the static's type (SS_LEFT, SS_WHITERECT).
-constexpr DWORD kStaticTypeMask = 0x000F;
-
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(hwnd, &ps);
-  RECT client;
-  GetClientRect(hwnd, &client);
-  if ((WindowStyle(hwnd) & kStaticTypeMask) == SS_WHITERECT) {
+  RECT client = ClientRect(hwnd);
+  if ((WindowStyle(hwnd) & SS_TYPEMASK) == SS_WHITERECT) {
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   } else {
     FillColour(dc, client, kFace);
@@ -38,11 +35,8 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(hwnd);
       return 0;
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
+    case WM_SETTEXT:
+      return SetTextAndRepaint(hwnd, wParam, lParam, true);
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
   }

@@ -29,16 +29,15 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
   return handle;
 }
 
-BOOL DeleteSurfaceDC(HDC dc) {
+bool DeleteSurfaceDC(HDC dc) {
   gdi::DeviceContext* d = gdi::FindDC(dc);
-  if (!d) return FALSE;
+  if (!d) return false;
   gdi::GdiState& s = gdi::State();
   if (auto* o = s.pens.Find(d->pen)) --o->selected;
   if (auto* o = s.brushes.Find(d->brush)) --o->selected;
   if (auto* o = s.fonts.Find(d->font)) --o->selected;
   if (auto* o = s.palettes.Find(d->palette)) --o->selected;
-  s.dcs.Remove(dc);
-  return TRUE;
+  return s.dcs.Remove(dc);
 }
 
 }  // namespace platform

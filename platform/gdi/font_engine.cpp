@@ -28,7 +28,7 @@ struct Engine {
   FT_Library library = nullptr;
   bool ready = false;
   std::map<std::pair<std::string, int>, std::shared_ptr<FaceEntry>> faces;
-  std::map<std::tuple<std::string, int, int, int>, std::shared_ptr<const RealFont>> fonts;
+  std::map<std::tuple<std::string, int, bool, int>, std::shared_ptr<const RealFont>> fonts;
 };
 
 // Lives as long as the process: fonts are realized lazily from any device context.
@@ -171,10 +171,10 @@ std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
   std::string family(log.lfFaceName, n);
   if (family.empty()) family = "sans-serif";
   const int weight = log.lfWeight <= 0 ? FW_NORMAL : std::min<int>(log.lfWeight, 1000);
-  const int italic = log.lfItalic ? 1 : 0;
+  const bool italic = log.lfItalic != 0;
   auto& cached = e.fonts[{family, weight, italic, log.lfHeight}];
   if (cached) return cached;
-  const std::optional<Match> match = FindFace(family, weight, italic != 0);
+  const std::optional<Match> match = FindFace(family, weight, italic);
   if (!match) return nullptr;
   auto entry = OpenFace(e, match->file, match->index);
   if (!entry) return nullptr;

@@ -10,6 +10,9 @@ namespace platform::gdi {
 
 namespace {
 
+// PS_SOLID to PS_INSIDEFRAME: the pen styles the desktop knows.
+constexpr std::int16_t kLastPenStyle = 6;
+
 void MakeStock(GdiState& s) {
   auto brush = [&](int index, COLORREF c, bool null) {
     s.stock[index] = s.brushes.Add(Brush{c, null, true, 0});
@@ -49,12 +52,12 @@ HGDIOBJ Swap(Table& table, HGDIOBJ& slot, HGDIOBJ object) {
   return old;
 }
 
+// False for a stock object or one still selected into a device context.
 template <typename Table>
-BOOL Delete(Table& table, HGDIOBJ object) {
+bool Delete(Table& table, HGDIOBJ object) {
   auto* o = table.Find(object);
-  if (!o || o->stock || o->selected > 0) return FALSE;
-  table.Remove(object);
-  return TRUE;
+  if (!o || o->stock || o->selected > 0) return false;
+  return table.Remove(object);
 }
 
 }  // namespace
@@ -95,7 +98,7 @@ using namespace platform::gdi;
 HGDIOBJ GetStockObject(std::int16_t index) { return Stock(index); }
 
 HPEN CreatePen(std::int16_t style, std::int16_t width, COLORREF colour) {
-  if (style < PS_SOLID || style > 6 || width < 0) return 0;
+  if (style < PS_SOLID || style > kLastPenStyle || width < 0) return 0;
   return State().pens.Add(Pen{style, width == 0 ? std::int16_t{1} : width, colour & 0xFFFFFF, false, 0});
 }
 

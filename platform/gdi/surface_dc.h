@@ -13,7 +13,8 @@ namespace platform {
 // `clip` (surface coordinates, clipped again to the surface). Default attributes: MM_TEXT, system
 // font, black pen, white brush, black text on an opaque white background, current position (0, 0).
 HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
-// Frees the device context; the objects selected into it are deselected, not deleted.
-BOOL DeleteSurfaceDC(HDC dc);
+// Frees the device context; the objects selected into it are deselected, not deleted. False
+// for a handle that is no device context.
+bool DeleteSurfaceDC(HDC dc);
 
 }  // namespace platform

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The access bits of _lopen's mode.
+constexpr std::int16_t kAccessMask = 3;
+
 std::set<int>& OpenFiles() {
   static std::set<int> files;
   return files;
@@ -24,14 +27,14 @@ bool Ours(HFILE file) { return file >= 0 && OpenFiles().count(file) != 0; }
 HFILE _lopen(LPCSTR path, std::int16_t mode) {
   if (!path) return HFILE_ERROR;
   int flags = 0;
-  switch (mode & 3) {
-    case 0:
+  switch (mode & kAccessMask) {
+    case OF_READ:
       flags = O_RDONLY;
       break;
-    case 1:
+    case OF_WRITE:
       flags = O_WRONLY;
       break;
-    case 2:
+    case OF_READWRITE:
       flags = O_RDWR;
       break;
     default:

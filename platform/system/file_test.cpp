@@ -77,6 +77,22 @@ TEST_F(FileTest, RegularFileOpensForBlockingReads) {
   std::remove(link.c_str());
 }
 
+// Each access mode gives the descriptor its access, checked by what the descriptor allows; any
+// other mode is refused.
+TEST_F(FileTest, EachAccessModeGivesItsAccess) {
+  const struct {
+    std::int16_t mode;
+    int access;
+  } cases[] = {{OF_READ, O_RDONLY}, {OF_WRITE, O_WRONLY}, {OF_READWRITE, O_RDWR}};
+  for (const auto& c : cases) {
+    const HFILE f = _lopen(path_.c_str(), c.mode);
+    ASSERT_NE(f, HFILE_ERROR) << c.mode;
+    EXPECT_EQ(::fcntl(f, F_GETFL) & O_ACCMODE, c.access) << c.mode;
+    _lclose(f);
+  }
+  EXPECT_EQ(_lopen(path_.c_str(), 3), HFILE_ERROR) << "no such access mode";
+}
+
 // Opens `path` on another thread, so that an open that blocks fails the case instead of
 // hanging it; then `unblock` lets such an open go.
 HFILE OpenWithin(const std::string& path, const std::function<void()>& unblock, int* error) {

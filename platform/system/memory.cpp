@@ -12,6 +12,8 @@ namespace {
 
 // A block larger than this is refused, as a full memory would refuse it (the picture is far smaller).
 constexpr DWORD kMaxBlockBytes = 64u << 20;
+// One more lock would wrap the count.
+constexpr std::uint16_t kMaxLocks = 0xFFFF;
 
 struct Block {
   std::unique_ptr<std::uint8_t[]> bytes;
@@ -47,17 +49,18 @@ std::uint16_t Alloc(Table& table, UINT flags, DWORD bytes) {
 template <typename Table>
 void* Lock(Table& table, std::uint16_t mem) {
   Block* b = table.Find(mem);
-  if (!b || b->locks == 0xFFFF) return nullptr;
+  if (!b || b->locks == kMaxLocks) return nullptr;
   ++b->locks;
   return b->bytes.get();
 }
 
+// True while the block stays locked.
 template <typename Table>
-BOOL Unlock(Table& table, std::uint16_t mem) {
+bool Unlock(Table& table, std::uint16_t mem) {
   Block* b = table.Find(mem);
-  if (!b || b->locks == 0) return 0;
+  if (!b || b->locks == 0) return false;
   --b->locks;
-  return b->locks != 0 ? 1 : 0;
+  return b->locks != 0;
 }
 
 // Freed even while locked, as the desktop does; pointers into it then count as outside our blocks.

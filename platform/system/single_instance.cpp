@@ -33,6 +33,8 @@ constexpr std::string_view kRaised = "raised";
 constexpr milliseconds kRequestTimeLimit{250};
 constexpr std::size_t kMaxLine = 16;
 constexpr std::size_t kMaxIncoming = 32;
+// Connections the kernel holds for the listener before it accepts them.
+constexpr int kBacklog = 8;
 // A copy that holds the lock but is not listening yet is asked again this often.
 constexpr milliseconds kRetry{10};
 
@@ -249,7 +251,7 @@ struct InstanceChannel::State {
     if (!fd) return false;
     int wake[2];
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&addr), addrLength) != 0 ||
-        ::listen(fd.get(), 8) != 0 || ::pipe2(wake, O_CLOEXEC) != 0) {
+        ::listen(fd.get(), kBacklog) != 0 || ::pipe2(wake, O_CLOEXEC) != 0) {
       const int saved = errno;
       fd.Reset();
       errno = saved;

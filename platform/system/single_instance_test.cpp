@@ -160,6 +160,16 @@ int AsNobody(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A first copy without a raise handler claims `address`, a second finds it running, and the
+// second's raise request is answered.
+void ExpectTwoCopiesMeet(const InstanceAddress& address) {
+  InstanceChannel first(address, kLimit);
+  ASSERT_EQ(first.Claim(), ClaimResult::First);
+  InstanceChannel second(address, kLimit);
+  ASSERT_EQ(second.Claim(), ClaimResult::Running);
+  EXPECT_TRUE(second.RequestRaise());
+}
+
 enum class Where { Directory, Abstract };
 
 void PrintTo(Where where, std::ostream* os) { *os << (where == Where::Directory ? "Directory" : "Abstract"); }
@@ -242,13 +252,7 @@ TEST_P(Channel, TheAnswerWaitsForTheRaiseToBeDone) {
   display.join();
 }
 
-TEST_P(Channel, WithoutAHandlerTheAnswerGoesAtOnce) {
-  InstanceChannel first(address, kLimit);
-  ASSERT_EQ(first.Claim(), ClaimResult::First);
-  InstanceChannel second(address, kLimit);
-  ASSERT_EQ(second.Claim(), ClaimResult::Running);
-  EXPECT_TRUE(second.RequestRaise());
-}
+TEST_P(Channel, WithoutAHandlerTheAnswerGoesAtOnce) { ExpectTwoCopiesMeet(address); }
 
 TEST_P(Channel, OnlyTheOneWordRequestRaises) {
   RaiseCounter raises;
@@ -376,11 +380,7 @@ TEST(ChannelFile, CrashedCopysSocketFileIsReplaced) {
     DeafListener gone(address, 8);
     ASSERT_GE(gone.fd, 0);
   }
-  InstanceChannel first(address, kLimit);
-  EXPECT_EQ(first.Claim(), ClaimResult::First);
-  InstanceChannel second(address, kLimit);
-  EXPECT_EQ(second.Claim(), ClaimResult::Running);
-  EXPECT_TRUE(second.RequestRaise());
+  ExpectTwoCopiesMeet(address);
 }
 
 TEST(ChannelFile, FirstCopyRemovesItsFilesWhenItEnds) {

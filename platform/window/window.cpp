@@ -14,12 +14,13 @@ using platform::win::Window;
 
 namespace {
 
-BOOL AddClass(const WNDCLASS* wc, bool system) {
-  if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || !*wc->lpszClassName) return FALSE;
-  if (platform::win::FindClass(wc->lpszClassName)) return FALSE;
+// False for an incomplete class or a name already taken.
+bool AddClass(const WNDCLASS* wc, bool system) {
+  if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || !*wc->lpszClassName) return false;
+  if (platform::win::FindClass(wc->lpszClassName)) return false;
   Sys().classes.push_back(
       {wc->lpszClassName, wc->style, wc->lpfnWndProc, wc->hInstance, wc->hCursor, wc->hbrBackground, system});
-  return TRUE;
+  return true;
 }
 
 // A new window record and its handle; 0 when the table is full.
@@ -72,7 +73,7 @@ void InvalidateUnder(const Window& w) {
 BOOL RegisterClass(const WNDCLASS* wc) { return AddClass(wc, false); }
 
 namespace platform {
-BOOL RegisterSystemClass(const WNDCLASS& wc) { return AddClass(&wc, true); }
+bool RegisterSystemClass(const WNDCLASS& wc) { return AddClass(&wc, true); }
 }  // namespace platform
 
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, std::int16_t x, std::int16_t y,

@@ -14,7 +14,7 @@
 namespace platform {
 
 // A built-in class such as "edit": like RegisterClass, but kept apart from the program's classes.
-BOOL RegisterSystemClass(const WNDCLASS& wc);
+bool RegisterSystemClass(const WNDCLASS& wc);
 
 // Destroys every window and forgets every class, message and timer: the state at start-up.
 void ResetWindowSystem();

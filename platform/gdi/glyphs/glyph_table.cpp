@@ -16,19 +16,27 @@ class Writer {
  public:
   void Int16(int v) {
     const auto u = static_cast<std::uint16_t>(v);
-    bytes.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(u >> 8));
+    bytes_.push_back(static_cast<std::uint8_t>(u & 0xFF));
+    bytes_.push_back(static_cast<std::uint8_t>(u >> 8));
   }
   void Int32(long v) {
     const auto u = static_cast<std::uint32_t>(v);
     for (int shift = 0; shift < 32; shift += 8)
-      bytes.push_back(static_cast<std::uint8_t>((u >> shift) & 0xFF));
+      bytes_.push_back(static_cast<std::uint8_t>((u >> shift) & 0xFF));
   }
   void Text(const std::string& s) {
     Int16(static_cast<int>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
+    Bytes(s.begin(), s.end());
   }
-  std::vector<std::uint8_t> bytes;
+  template <typename It>
+  void Bytes(It begin, It end) {
+    bytes_.insert(bytes_.end(), begin, end);
+  }
+  // The bytes written; the writer is empty after.
+  std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
 };
 
 class Reader {
@@ -100,7 +108,7 @@ bool InTable(unsigned char c) { return (c >= 0x20 && c <= 0x7E) || c >= 0xA0; }
 
 std::vector<std::uint8_t> EncodeGlyphTable(const std::vector<TableFont>& fonts) {
   Writer w;
-  w.bytes.insert(w.bytes.end(), std::begin(kMagic), std::end(kMagic));
+  w.Bytes(std::begin(kMagic), std::end(kMagic));
   w.Int16(static_cast<int>(fonts.size()));
   for (const TableFont& f : fonts) {
     w.Text(f.key.family);
@@ -116,10 +124,10 @@ std::vector<std::uint8_t> EncodeGlyphTable(const std::vector<TableFont>& fonts) 
       if (!InTable(static_cast<unsigned char>(c))) continue;
       const Glyph& g = f.glyphs[static_cast<std::size_t>(c)];
       for (int v : {g.width, g.height, g.left, g.top, g.advance}) w.Int16(v);
-      w.bytes.insert(w.bytes.end(), g.coverage.begin(), g.coverage.end());
+      w.Bytes(g.coverage.begin(), g.coverage.end());
     }
   }
-  return w.bytes;
+  return w.Take();
 }
 
 std::optional<std::vector<TableFont>> DecodeGlyphTable(std::span<const std::uint8_t> bytes) {
