@@ -76,6 +76,10 @@ lane() {
   local state=$1 try
   E2E_DIR=$BASE_DIR/$state
   mkdir -p "$E2E_DIR"
+  # A runtime directory of the lane's own: a display number another lane or test has just given
+  # up may still have its old program ending, whose instance socket would turn ours away.
+  export XDG_RUNTIME_DIR=$E2E_DIR/run
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   trap lane_exit EXIT
   for ((try = 1; try <= TRIES; ++try)); do
     try_once "$state" server "$try"
