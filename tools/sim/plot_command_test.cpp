@@ -93,8 +93,8 @@ TEST_F(ProgramGraph, PlotsPixelsEqualTheGraphControlAfterTheWholeReveal) {
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
         differing += shown.At(x, y) != plotted.At(x, y);
-        red += shown.At(x, y) == 0xFF0000;
-        labels += x < 32 && shown.At(x, y) != 0xFFFFFF;
+        red += shown.At(x, y) == kRed;
+        labels += x < 32 && shown.At(x, y) != kWhite;
       }
     }
     EXPECT_EQ(differing, 0);
