@@ -1,6 +1,6 @@
-// What the commands share in their text and their endings: the real-number format and the
-// description of the runs beside a JSON table (the many-run commands), refusals and printing (every
-// command). The tables are their own.
+// What the commands share in their openings, text and endings: the real-number format and the
+// description of the runs beside a JSON table (the many-run commands), reading the flags with the
+// help, refusals and printing (every command). The tables are their own.
 #pragma once
 
 #include <iosfwd>
