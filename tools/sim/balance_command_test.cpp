@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/graph_size.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
 #include "tools/sim/batch_json_test_support.h"
@@ -87,7 +88,7 @@ TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstThePercentage) {
   ASSERT_EQ(result.status, 0) << result.err;
   const Table table = ParseCsv(result.out);
   const platform::Surface picture = ReadPng(folder + "b.png");
-  ASSERT_EQ(picture.width, 256);
+  ASSERT_EQ(picture.width, kGraphWidth);
   for (int percent : {0, 10, 25, 50, 75}) {
     const int x = 37 + 191 * percent / 100;
     const int y = 185 - static_cast<int>(165.0L * static_cast<float>(table.rows[percent][1]));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/graph_size.h"
 #include "tools/sim/batch_json_test_support.h"
 #include "tools/sim/batch_test_support.h"
 
@@ -118,7 +119,7 @@ TEST(SweepCommand, JsonHoldsTheSameTableWithTheArguments) {
   ExpectJsonHoldsTable(doc.at("generations"), table, 100);
 }
 
-// Pixel rows of a load in the 256 x 220 graph, as the program maps it.
+// Pixel rows of a load in the graph, as the program maps it.
 int RowOf(double load) { return 185 - static_cast<int>(165.0L * static_cast<float>(load)); }
 
 TEST(SweepCommand, PictureShowsTheMedianInsideItsBandOnTheProgramsAxes) {
@@ -129,13 +130,13 @@ TEST(SweepCommand, PictureShowsTheMedianInsideItsBandOnTheProgramsAxes) {
   EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"plot.png", "sweep.png"}));
   const platform::Surface band = ReadPng(folder + "sweep.png");
   const platform::Surface plot = ReadPng(folder + "plot.png");
-  ASSERT_EQ(band.width, 256);
-  ASSERT_EQ(band.height, 220);
+  ASSERT_EQ(band.width, kGraphWidth);
+  ASSERT_EQ(band.height, kGraphHeight);
 
   // Outside the plot area (axes, ticks, labels, titles) the two pictures are the same.
   int differing = 0;
-  for (int y = 0; y < 220; ++y)
-    for (int x = 0; x < 256; ++x)
+  for (int y = 0; y < kGraphHeight; ++y)
+    for (int x = 0; x < kGraphWidth; ++x)
       if (x < 36 || y > 185 || y < 15 || x > 230) differing += band.At(x, y) != plot.At(x, y);
   EXPECT_EQ(differing, 0);
 
