@@ -4,34 +4,21 @@
 
 #include <cmath>
 
-#include "app/main_layout.h"
+#include "app/graph_control_host.h"
 #include "experiment/experiment_state.h"
 #include "graph/load_graph.h"
-#include "platform/api/platform.h"
-#include "platform/controls/startup.h"
 
 namespace {
 
+// The main window's graph, where the layout puts it, with a smooth rising curve to draw.
 struct GraphControl {
   GraphControl() {
-    platform::StartHeadless(1024, 768);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "BenchHost";
-    RegisterClass(&wc);
-    // The main window's graph, where the layout puts it.
-    host = CreateWindow("BenchHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, layout::kWindowWidth,
-                        layout::kWindowHeight, 0, 0, 0, nullptr);
-    graph = CreateWindow(
-        "static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, static_cast<std::int16_t>(layout::kGraph.left),
-        static_cast<std::int16_t>(layout::kGraph.top), kGraphWidth, kGraphHeight, host, 1002, 0, nullptr);
     for (int g = 0; g < 100; ++g)
       TheExperiment().loadSeries[g] =
           static_cast<float>(0.2 * (1.0 - std::exp(-g / 8.0)) + 0.02 * std::sin(g));
   }
-  ~GraphControl() { platform::StopPlatform(); }
-  HWND host = 0;
-  HWND graph = 0;
+  app::GraphControlHost host;
+  HWND graph = host.Graph();
 };
 
 void BM_FullRedraw(benchmark::State& state) {

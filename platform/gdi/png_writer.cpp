@@ -1,4 +1,4 @@
-// libpng writer: one RGB row at a time from the 0x00RRGGBB surface.
+// libpng writer: one packed row at a time, into a file or into memory.
 #include "platform/gdi/png_writer.h"
 
 #include <png.h>
@@ -27,16 +27,12 @@ extern "C" void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
 
 extern "C" void FlushNothing(png_structp) {}
 
-bool Drawable(const Surface& surface) {
-  return surface.width > 0 && surface.height > 0 &&
-         surface.pixels.size() ==
-             static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
-}
+std::size_t BytesPerPixel(PngColour colour) { return colour == PngColour::kRgba ? 4 : 3; }
 
-// libpng reports errors by longjmp; nothing with a destructor may live across it, so the rows
+// libpng reports errors by longjmp; nothing with a destructor may live across it, so the row
 // buffer is owned by the caller. The bytes go to `file`, or to `memory` when there is no file.
-bool WriteRows(std::FILE* file, std::vector<unsigned char>* memory, const Surface& surface,
-               std::vector<png_byte>& row) {
+bool WriteRows(std::FILE* file, std::vector<unsigned char>* memory, const PngRows& rows,
+               const PngSettings& settings, std::vector<png_byte>& row) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -49,17 +45,14 @@ bool WriteRows(std::FILE* file, std::vector<unsigned char>* memory, const Surfac
   } else {
     png_set_write_fn(png, memory, AppendBytes, FlushNothing);
   }
-  png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width), static_cast<png_uint_32>(surface.height),
-               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  if (settings.paethFilterOnly) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  if (settings.compressionLevel) png_set_compression_level(png, *settings.compressionLevel);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width), static_cast<png_uint_32>(rows.height), 8,
+               rows.colour == PngColour::kRgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < surface.height; ++y) {
-    for (int x = 0; x < surface.width; ++x) {
-      const std::uint32_t p = surface.At(x, y);
-      row[3 * static_cast<std::size_t>(x)] = static_cast<png_byte>(p >> 16);
-      row[3 * static_cast<std::size_t>(x) + 1] = static_cast<png_byte>(p >> 8);
-      row[3 * static_cast<std::size_t>(x) + 2] = static_cast<png_byte>(p);
-    }
+  for (int y = 0; y < rows.height; ++y) {
+    rows.fill(y, row.data());
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
@@ -67,22 +60,50 @@ bool WriteRows(std::FILE* file, std::vector<unsigned char>* memory, const Surfac
   return true;
 }
 
+bool Encode(std::FILE* file, std::vector<unsigned char>* memory, const PngRows& rows,
+            const PngSettings& settings) {
+  std::vector<png_byte> row(BytesPerPixel(rows.colour) * static_cast<std::size_t>(rows.width));
+  return WriteRows(file, memory, rows, settings, row);
+}
+
+bool Drawable(const Surface& surface) {
+  return surface.width > 0 && surface.height > 0 &&
+         surface.pixels.size() ==
+             static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
+}
+
+// The 0x00RRGGBB surface as RGB rows.
+PngRows RowsOf(const Surface& surface) {
+  return {surface.width, surface.height, PngColour::kRgb, [&surface](int y, std::uint8_t* row) {
+            for (int x = 0; x < surface.width; ++x) {
+              const std::uint32_t p = surface.At(x, y);
+              row[3 * static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(p >> 16);
+              row[3 * static_cast<std::size_t>(x) + 1] = static_cast<std::uint8_t>(p >> 8);
+              row[3 * static_cast<std::size_t>(x) + 2] = static_cast<std::uint8_t>(p);
+            }
+          }};
+}
+
 }  // namespace
+
+bool EncodePng(const PngRows& rows, const PngSettings& settings, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  if (rows.width <= 0 || rows.height <= 0 || !rows.fill) return false;
+  return Encode(nullptr, &bytes, rows, settings);
+}
 
 bool WritePng(const Surface& surface, const char* path) {
   if (!path || !Drawable(surface)) return false;
   std::FILE* file = std::fopen(path, "wb");
   if (!file) return false;
-  std::vector<png_byte> row(3 * static_cast<std::size_t>(surface.width));
-  const bool ok = WriteRows(file, nullptr, surface, row);
+  const bool ok = Encode(file, nullptr, RowsOf(surface), PngSettings{});
   return std::fclose(file) == 0 && ok;
 }
 
 bool EncodePng(const Surface& surface, std::vector<unsigned char>& bytes) {
   bytes.clear();
   if (!Drawable(surface)) return false;
-  std::vector<png_byte> row(3 * static_cast<std::size_t>(surface.width));
-  return WriteRows(nullptr, &bytes, surface, row);
+  return Encode(nullptr, &bytes, RowsOf(surface), PngSettings{});
 }
 
 }  // namespace platform

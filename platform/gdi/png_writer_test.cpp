@@ -94,6 +94,38 @@ TEST(PngWriter, AxesPictureRoundTripsExactly) {
   EXPECT_EQ(encoded, written);
 }
 
+// Packed rows with an opacity each come back as written, under libpng's choices and under fixed
+// ones alike; the settings change only how the bytes are made.
+TEST(PngWriter, RgbaRowsRoundTripUnderEverySetting) {
+  constexpr int kWidth = 5;
+  constexpr int kHeight = 3;
+  std::vector<std::uint8_t> pixels(4 * kWidth * kHeight);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(37 * i + i / 4);
+  const platform::PngRows rows{kWidth, kHeight, platform::PngColour::kRgba, [&](int y, std::uint8_t* row) {
+                                 std::memcpy(row, &pixels[4 * kWidth * static_cast<std::size_t>(y)],
+                                             4 * kWidth);
+                               }};
+  const platform::PngSettings settings[] = {
+      {}, {.paethFilterOnly = true, .compressionLevel = 9}, {.compressionLevel = 0}};
+  std::vector<std::vector<unsigned char>> encodings;
+  for (const platform::PngSettings& setting : settings) {
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(platform::EncodePng(rows, setting, bytes));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    EXPECT_EQ(image.width, static_cast<png_uint_32>(kWidth));
+    EXPECT_EQ(image.height, static_cast<png_uint_32>(kHeight));
+    EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_ALPHA);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> back(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
+    EXPECT_EQ(back, pixels);
+    encodings.push_back(bytes);
+  }
+  EXPECT_NE(encodings[0], encodings[2]) << "stored without compression";
+}
+
 TEST(PngWriter, RefusesUnwritablePathsAndEmptySurfaces) {
   platform::Surface s(4, 4);
   EXPECT_FALSE(platform::WritePng(s, "/nonexistent-dir/x.png"));
@@ -102,6 +134,14 @@ TEST(PngWriter, RefusesUnwritablePathsAndEmptySurfaces) {
   std::vector<unsigned char> bytes{1};
   EXPECT_FALSE(platform::EncodePng(platform::Surface{}, bytes));
   EXPECT_TRUE(bytes.empty());
+  const auto fill = [](int, std::uint8_t*) {};
+  for (const platform::PngRows& rows : {platform::PngRows{0, 4, platform::PngColour::kRgb, fill},
+                                        platform::PngRows{4, 0, platform::PngColour::kRgba, fill},
+                                        platform::PngRows{4, 4, platform::PngColour::kRgb, nullptr}}) {
+    bytes = {1};
+    EXPECT_FALSE(platform::EncodePng(rows, {}, bytes)) << rows.width << " x " << rows.height;
+    EXPECT_TRUE(bytes.empty());
+  }
 }
 
 }  // namespace

@@ -8,15 +8,18 @@
 
 namespace background {
 
-using Rgb = std::array<std::uint8_t, 3>;  // red, green, blue
-
-struct RgbImage {
+// Pixels of one kind, rows from the top.
+template <typename Pixel>
+struct Image {
   int width = 0;
   int height = 0;
-  std::vector<Rgb> pixels;  // rows from the top
-  Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::vector<Pixel> pixels;
+  Pixel& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  const Pixel& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
+
+using Rgb = std::array<std::uint8_t, 3>;  // red, green, blue
+using RgbImage = Image<Rgb>;
 
 struct IndexedImage {
   int width = 0;
@@ -27,13 +30,6 @@ struct IndexedImage {
 };
 
 using Rgba = std::array<std::uint8_t, 4>;  // red, green, blue, opacity (0 clear, 255 solid)
-
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgba> pixels;  // rows from the top
-  Rgba& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  const Rgba& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
+using RgbaImage = Image<Rgba>;
 
 }  // namespace background

@@ -1,6 +1,7 @@
-// Writes a picture with an opacity each as an 8-bit RGBA PNG, in memory. The settings are fixed
-// (no time or text chunks, one filter, one compression level), so the same pixels give the same
-// bytes every time on a given zlib. Reading PNG files is the platform's (platform/gdi/png_reader.h).
+// The icon's PNG: 8-bit RGBA with fixed settings (no time or text chunks, one filter, one
+// compression level), so the same pixels give the same bytes every time on a given zlib. Writing
+// is the platform's writer (platform/gdi/png_writer.h), reading the platform's reader
+// (platform/gdi/png_reader.h).
 #pragma once
 
 #include <cstdint>

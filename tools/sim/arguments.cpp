@@ -16,6 +16,12 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
+std::vector<KnownFlag> FlagsWith(std::span<const KnownFlag> shared, std::initializer_list<KnownFlag> own) {
+  std::vector<KnownFlag> flags(shared.begin(), shared.end());
+  flags.insert(flags.end(), own);
+  return flags;
+}
+
 bool ParseFlags(std::span<const std::string_view> args, std::span<const KnownFlag> known, FlagValues& values,
                 std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct KnownFlag {
   std::string_view name;  // with its dashes: "--seed"
@@ -16,6 +18,9 @@ struct KnownFlag {
 
 // The flags given, by name; a switch maps to "".
 using FlagValues = std::map<std::string, std::string, std::less<>>;
+
+// The flags a family of commands shares, and one command's own after them.
+std::vector<KnownFlag> FlagsWith(std::span<const KnownFlag> shared, std::initializer_list<KnownFlag> own);
 
 // Fills `values` from `args`; on an unknown flag, a stray word, a missing value or a flag given
 // twice returns false with `error` naming the argument.

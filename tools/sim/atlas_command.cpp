@@ -2,23 +2,20 @@
 // whether and where to start, then rank 0 leads and writes while the others follow.
 #include "tools/sim/atlas_command.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/gdi/png_writer.h"
 #include "tools/sim/atlas_cluster.h"
 #include "tools/sim/atlas_file.h"
 #include "tools/sim/atlas_grid.h"
 #include "tools/sim/atlas_picture.h"
 #include "tools/sim/atlas_run.h"
 #include "tools/sim/batch_output.h"
-#include "tools/sim/output_file.h"
+#include "tools/sim/png_output.h"
 #include "tools/sim/progress_bar.h"
 
 const char kAtlasHelp[] =
@@ -85,17 +82,6 @@ std::string Summary(std::int64_t cells, std::int64_t runs, double seconds, std::
          " core-hours, " + Figure("%.1f", coreHours / 1000.0) + " hours on 1000 cores\n";
 }
 
-// The picture goes through the writer that every picture uses: whole or not at all.
-bool CommitPicture(OutputFile& file, const platform::Surface& picture, std::string& error) {
-  std::vector<unsigned char> bytes;
-  if (!platform::EncodePng(picture, bytes)) {
-    file.Abandon();
-    error = std::string("cannot encode the picture (") + std::strerror(ENOMEM) + ")";
-    return false;
-  }
-  return file.Write(bytes.data(), bytes.size(), error) && file.Commit(error);
-}
-
 }  // namespace
 
 int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
@@ -114,7 +100,8 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   if (!TakeAtlasArguments(values, arguments, error)) return RefuseArgument(messages, kCommand, error);
 
   AtlasFile file;
-  OutputFile picture;
+  // The picture goes through the writer that every picture uses: whole or not at all.
+  PngOutput picture;
   std::int64_t kept = 0;
   std::vector<float> means;
   bool ready = true;
@@ -150,7 +137,7 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ReportThreadShortfall(err, kCommand);
   if (!written || !file.Close(error) ||
-      (arguments.picture && !CommitPicture(picture, AtlasPicture(arguments, means), error))) {
+      (arguments.picture && !picture.Commit(AtlasPicture(arguments, means), error))) {
     ReportFailure(err, kCommand, error);
     if (cluster.Size() > 1) cluster.Abort(1);
     return 1;

@@ -73,15 +73,12 @@ std::string ExpectedRow(int cull, int crossover, int percent, int firstSeed, int
     const std::vector<float> loads = SeriesLoads(percent, seed, cull, crossover);
     pool.insert(pool.end(), loads.begin() + from, loads.end());
   }
-  double sum = 0;
-  for (float load : pool) sum += load;
-  const double mean = sum / static_cast<double>(pool.size());
-  double squares = 0;
-  for (float load : pool) squares += (load - mean) * (load - mean);
+  const double mean = Mean(pool);
+  const double sd = PopulationSd(pool, mean);
   std::sort(pool.begin(), pool.end());
   return std::to_string(cull) + "," + std::to_string(crossover) + "," + std::to_string(percent) + "," +
          Printed(mean) + "," + Printed(Quantile(pool, 0.05)) + "," + Printed(Quantile(pool, 0.95)) + "," +
-         Printed(Quantile(pool, 0.5)) + "," + Printed(std::sqrt(squares / static_cast<double>(pool.size())));
+         Printed(Quantile(pool, 0.5)) + "," + Printed(sd);
 }
 
 TEST(AtlasCommand, RowsAreTheStatisticsOfIndividualSeriesRuns) {
@@ -329,7 +326,7 @@ TEST(AtlasCommand, PictureColoursEachCellByItsMean) {
     }
   }
   EXPECT_NE(AtlasColour(0, top), AtlasColour(top, top));
-  EXPECT_EQ(picture.At(AtlasCellSquare(grid, 0).x - 1, AtlasCellSquare(grid, 0).y), 0xFFFFFFU);
+  EXPECT_EQ(picture.At(AtlasCellSquare(grid, 0).x - 1, AtlasCellSquare(grid, 0).y), kWhite);
   // The legend runs from the colour of no load to the colour of the top of the scale.
   int width = 0;
   const AtlasSquare bar = AtlasLegendBar(grid, width);

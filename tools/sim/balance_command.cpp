@@ -61,11 +61,11 @@ platform::Surface Picture(const BalanceTable& table) {
 int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                       bool progress) {
   FlagValues values;
-  std::string error;
-  if (!ParseFlags(args, BatchFlagsWith({{"--from-generation", true}}), values, error))
-    return RefuseArgument(err, kCommand, error);
-  if (values.contains("--help")) return PrintResult(out, err, kCommand, kBalanceHelp);
+  if (const std::optional<int> ended = ReadFlags(args, FlagsWith(kBatchFlags, {{"--from-generation", true}}),
+                                                 kCommand, kBalanceHelp, out, err, values))
+    return *ended;
 
+  std::string error;
   BatchArguments batch{};
   std::int32_t from = 0;
   std::string format;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "graph/graph_size.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
+#include "tools/sim/batch_json_test_support.h"
 #include "tools/sim/batch_test_support.h"
 
 namespace batch_testing {
@@ -26,11 +28,10 @@ std::string ExpectedCsv(int first, int last, int from, std::int16_t cull) {
       RunSimulation(series, cull, percent, 100);
       pool.insert(pool.end(), series.begin() + from, series.end());
     }
-    double sum = 0;
-    for (float load : pool) sum += load;
+    const double mean = Mean(pool);
     std::sort(pool.begin(), pool.end());
-    csv += std::to_string(percent) + "," + Printed(sum / static_cast<double>(pool.size())) + "," +
-           Printed(Quantile(pool, 0.05)) + "," + Printed(Quantile(pool, 0.95)) + "\n";
+    csv += std::to_string(percent) + "," + Printed(mean) + "," + Printed(Quantile(pool, 0.05)) + "," +
+           Printed(Quantile(pool, 0.95)) + "\n";
   }
   return csv;
 }
@@ -73,19 +74,11 @@ TEST(BalanceCommand, JsonHoldsTheSameTableWithTheArguments) {
   const Result json = Sim({"balance", "--seeds", "7-9", "--from-generation", "90", "--format", "json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json doc = nlohmann::json::parse(json.out);
-  EXPECT_EQ(doc.at("first_seed"), 7);
-  EXPECT_EQ(doc.at("last_seed"), 9);
+  ExpectBatchFields(doc, {.firstSeed = 7, .lastSeed = 9, .cull = 20, .crossover = 100});
   EXPECT_EQ(doc.at("from_generation"), 90);
-  EXPECT_EQ(doc.at("cull"), 20);
   const Table table = ParseCsv(csv.out);
-  const auto& rows = doc.at("percentages");
-  ASSERT_EQ(rows.size(), 101U);
-  for (std::size_t p = 0; p <= 100; ++p) {
-    EXPECT_EQ(rows[p].at("mutation_percent"), p);
-    EXPECT_EQ(rows[p].at("mean").get<double>(), table.rows[p][1]);
-    EXPECT_EQ(rows[p].at("p5").get<double>(), table.rows[p][2]);
-    EXPECT_EQ(rows[p].at("p95").get<double>(), table.rows[p][3]);
-  }
+  EXPECT_EQ(table.header, "mutation_percent,mean,p5,p95");
+  ExpectJsonHoldsTable(doc.at("percentages"), table, 101);
 }
 
 TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstThePercentage) {
@@ -95,12 +88,12 @@ TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstThePercentage) {
   ASSERT_EQ(result.status, 0) << result.err;
   const Table table = ParseCsv(result.out);
   const platform::Surface picture = ReadPng(folder + "b.png");
-  ASSERT_EQ(picture.width, 256);
+  ASSERT_EQ(picture.width, kGraphWidth);
   for (int percent : {0, 10, 25, 50, 75}) {
     const int x = 37 + 191 * percent / 100;
     const int y = 185 - static_cast<int>(165.0L * static_cast<float>(table.rows[percent][1]));
     bool red = false;
-    for (int dy = -2; dy <= 2; ++dy) red |= picture.Contains(x, y + dy) && picture.At(x, y + dy) == 0xFF0000;
+    for (int dy = -2; dy <= 2; ++dy) red |= picture.Contains(x, y + dy) && picture.At(x, y + dy) == kRed;
     EXPECT_TRUE(red) << percent << "% at (" << x << ", " << y << ")";
   }
 }

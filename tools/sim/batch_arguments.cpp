@@ -23,12 +23,6 @@ std::optional<std::int32_t> Seed(std::string_view text) {
 
 }  // namespace
 
-std::vector<KnownFlag> BatchFlagsWith(std::initializer_list<KnownFlag> own) {
-  std::vector<KnownFlag> flags(kBatchFlags.begin(), kBatchFlags.end());
-  flags.insert(flags.end(), own);
-  return flags;
-}
-
 bool TakeSeedRange(const FlagValues& values, std::string_view flag, SeedRange& out, std::string& error) {
   auto it = values.find(flag);
   if (it == values.end()) {

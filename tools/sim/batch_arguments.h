@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +14,7 @@
 inline constexpr std::int32_t kSeedCount = 65536;  // every seed the program's clock can give
 inline constexpr std::int32_t kMaxThreads = 1024;
 
-// The flags of every many-run command; each adds its own to them.
+// The flags of every many-run command; each adds its own to them (FlagsWith).
 inline constexpr std::array<KnownFlag, 7> kBatchFlags{{{"--seeds", true},
                                                        {"--cull", true},
                                                        {"--crossover", true},
@@ -24,9 +23,6 @@ inline constexpr std::array<KnownFlag, 7> kBatchFlags{{{"--seeds", true},
                                                        {"--out", true},
                                                        {"--help", false}}};
 inline constexpr std::array<std::string_view, 2> kTableFormats{"csv", "json"};
-
-// kBatchFlags and `own`.
-std::vector<KnownFlag> BatchFlagsWith(std::initializer_list<KnownFlag> own);
 
 struct SeedRange {
   std::uint16_t first = 0;

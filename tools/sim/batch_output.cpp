@@ -1,4 +1,4 @@
-// Shared endings of sweep, balance and plot.
+// Shared openings and endings of the commands.
 #include "tools/sim/batch_output.h"
 
 #include <cstdio>
@@ -41,6 +41,15 @@ void ReportThreadShortfall(std::ostream& err, std::string_view command) {
   if (shortfall.asked == 0) return;
   err << "tarnwick-sim " << command << ": the system gave " << shortfall.made << " of the " << shortfall.asked
       << " threads asked for; the runs went on " << shortfall.made << " (the result is the same)\n";
+}
+
+std::optional<int> ReadFlags(std::span<const std::string_view> args, std::span<const KnownFlag> known,
+                             std::string_view command, const char* help, std::ostream& out, std::ostream& err,
+                             FlagValues& values) {
+  std::string error;
+  if (!ParseFlags(args, known, values, error)) return RefuseArgument(err, command, error);
+  if (values.contains("--help")) return PrintResult(out, err, command, help);
+  return std::nullopt;
 }
 
 int PrintResult(std::ostream& out, std::ostream& err, std::string_view command, const std::string& text) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/graph_size.h"
 #include "tools/sim/batch_arguments.h"
 #include "tools/sim/batch_test_support.h"
 
@@ -109,7 +110,7 @@ TEST(BatchRefusals, AGoodOutputLeavesOnlyItsPictureAndReplacesAnOldOne) {
   const Result result = Sim({"sweep", "--rate", "0.2", "--seeds", "0-3", "--out", folder + "sweep.png"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"sweep.png"});
-  EXPECT_EQ(ReadPng(folder + "sweep.png").width, 256);
+  EXPECT_EQ(ReadPng(folder + "sweep.png").width, kGraphWidth);
   const auto permissions = std::filesystem::status(folder + "sweep.png").permissions();
   EXPECT_NE(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none)
       << "readable like any other file the user makes";

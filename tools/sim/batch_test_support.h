@@ -1,14 +1,22 @@
 // What the tests of the batch commands share: running tarnwick-sim in-process, reading its CSV
-// tables, reading PNGs back, and a fresh folder per test.
+// tables, the statistics written out plainly, reading PNGs back and their colours, and a fresh
+// folder per test.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "platform/gdi/test_surface.h"
 
 namespace batch_testing {
+
+using platform::testing::kRed;
+using platform::testing::kWhite;
+// The light red of the band between two percentiles in the band pictures.
+inline constexpr std::uint32_t kBandShade = platform::Pixel(255, 204, 204);
 
 struct Result {
   int status;
@@ -30,8 +38,11 @@ Table ParseCsv(const std::string& csv);
 std::string Printed(double value);
 double AsPrinted(double value);
 
-// The q-quantile of ascending `sorted` at (n - 1) x q, written out plainly for the tests to check
-// the commands against.
+// The statistics written out plainly for the tests to check the commands against: the mean summed
+// in double precision, the population standard deviation about it in a second pass, and the
+// q-quantile of ascending `sorted` at (n - 1) x q.
+double Mean(const std::vector<float>& values);
+double PopulationSd(const std::vector<float>& values, double mean);
 double Quantile(const std::vector<float>& sorted, double q);
 
 // An empty folder of this test's own, ending in '/'.

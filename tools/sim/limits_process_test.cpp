@@ -23,24 +23,12 @@
 #endif
 #endif
 
+namespace tarnwick_sim_testing {
 namespace {
 
 namespace fs = std::filesystem;
-using tarnwick_sim_testing::Child;
-using tarnwick_sim_testing::Outcome;
-using tarnwick_sim_testing::Slurp;
-using tarnwick_sim_testing::Start;
 
 constexpr rlim_t kMegabyte = 1000 * 1000;
-
-fs::path Folder() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path folder = fs::path(::testing::TempDir()) /
-                          ("tarnwick_limits_" + std::string(test->name()) + "_" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "target");
-  return folder;
-}
 
 Start Limited(int resource, rlim_t value) {
   Start start;
@@ -48,8 +36,8 @@ Start Limited(int resource, rlim_t value) {
   return start;
 }
 
-Outcome RunSim(const fs::path& folder, const std::vector<std::string>& args, const Start& start = {}) {
-  Child child(TARNWICK_SIM_PATH, args, (folder / "log").string(), start);
+Outcome RunSim(const Place& place, const std::vector<std::string>& args, const Start& start = {}) {
+  Child child(TARNWICK_SIM_PATH, args, place.logs, start);
   return child.Finish();
 }
 
@@ -62,8 +50,8 @@ TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
 #ifdef TARNWICK_ADDRESS_SANITIZER
   GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
 #endif
-  const fs::path folder = Folder();
-  const fs::path target = folder / "target" / "picture.png";
+  const Place place;
+  const fs::path target = place.folder / "picture.png";
   // The sweep keeps 26 MB of loads and balance or the atlas from generation 0 a pool of 26 MB:
   // neither fits. The atlas's table, made by the run, goes again with no row in it.
   const MemoryRow rows[] = {
@@ -83,20 +71,19 @@ TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
     std::string line;
     for (std::string& arg : args) {
       if (arg == "@") arg = target.string();
-      if (arg == "#") arg = (folder / "target" / "atlas.csv").string();
+      if (arg == "#") arg = (place.folder / "atlas.csv").string();
       line += arg + " ";
     }
     SCOPED_TRACE(line);
     std::ofstream(target) << "an older picture";
-    const Outcome outcome = RunSim(folder, args, Limited(RLIMIT_AS, row.addressSpace));
+    const Outcome outcome = RunSim(place, args, Limited(RLIMIT_AS, row.addressSpace));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     // Threads refused by the same limit may be reported first; the last line says why it ended.
     EXPECT_TRUE(outcome.err.ends_with("tarnwick-sim: out of memory\n")) << outcome.err;
     EXPECT_EQ(Slurp(target.string()), "an older picture");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "target"), fs::directory_iterator()), 1);
+    EXPECT_EQ(place.Names(), std::vector<std::string>{"picture.png"});
   }
-  fs::remove_all(folder);
 }
 
 // Runs a command freely and under `start`, which refuses some of its 64 threads: the same table, and
@@ -107,8 +94,8 @@ struct ThreadsRow {
 };
 
 void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
-  const fs::path folder = Folder();
-  const std::string table = (folder / "target" / "atlas.csv").string();
+  const Place place;
+  const std::string table = (place.folder / "atlas.csv").string();
   const ThreadsRow rows[] = {
       {"balance", {"balance", "--seeds", seeds, "--threads", "64"}},
       {"atlas",
@@ -122,14 +109,14 @@ void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
       if (arg == "@") arg = table;
     }
     const bool atlas = row.command == "atlas";
-    const Outcome free = RunSim(folder, args);
+    const Outcome free = RunSim(place, args);
     ASSERT_EQ(free.status, 0) << free.err;
     EXPECT_EQ(free.err, "");
     const std::string freeTable = atlas ? Slurp(table) : free.out;
     // Made afresh by the limited run, which may run as another user.
     fs::remove(table);
-    fs::permissions(folder / "target", fs::perms::all);
-    const Outcome limited = RunSim(folder, args, start);
+    fs::permissions(place.folder, fs::perms::all);
+    const Outcome limited = RunSim(place, args, start);
     EXPECT_EQ(limited.status, 0) << limited.err;
     EXPECT_EQ(atlas ? Slurp(table) : limited.out, freeTable);
     std::smatch match;
@@ -141,7 +128,6 @@ void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
     EXPECT_GE(std::stoi(match[1]), 1);
     EXPECT_LT(std::stoi(match[1]), 64);
   }
-  fs::remove_all(folder);
 }
 
 TEST(Limits, ThreadsRefusedForAddressSpaceLeaveTheResultTheSame) {
@@ -162,3 +148,4 @@ TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
 }
 
 }  // namespace
+}  // namespace tarnwick_sim_testing

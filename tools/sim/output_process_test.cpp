@@ -14,77 +14,68 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/sim/process_test_support.h"
 
+namespace tarnwick_sim_testing {
 namespace {
 
 namespace fs = std::filesystem;
-using tarnwick_sim_testing::Child;
-using tarnwick_sim_testing::Outcome;
-using tarnwick_sim_testing::Slurp;
-using tarnwick_sim_testing::Start;
 
-std::string TestName() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(getpid());
-}
-
-// The folder the target lives in, and beside it (not in it) where the program's stdout and stderr go.
-struct Place {
-  fs::path folder;
-  std::string logs;
-  Place() {
-    const fs::path base = fs::path(::testing::TempDir()) / ("tarnwick_out_" + TestName());
-    fs::remove_all(base);
-    folder = base / "target";
-    fs::create_directories(folder);
-    logs = (base / "log").string();
-  }
-  ~Place() { fs::remove_all(folder.parent_path()); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+// A command that writes a file where a name says: plot's picture appears whole or not at all; the
+// atlas's table is written in place, row by row, so that a job cut short keeps its rows for
+// --resume, and a name it cannot use is found before any run and refused with status 2.
+struct Writer {
+  std::string name;
+  std::string ending;                                           // of the target's name
+  std::vector<std::string> (*args)(const std::string& target);  // the command line
+  int cannotWrite;                                              // the status when the place refuses the file
+  std::string opening;  // how stdout begins on success; empty: nothing is printed
 };
+
+void PrintTo(const Writer& writer, std::ostream* os) { *os << writer.name; }
+std::string WriterName(const ::testing::TestParamInfo<Writer>& param) { return param.param.name; }
 
 std::vector<std::string> PlotTo(const std::string& out) {
   return {"plot", "--rate", "0.29", "--seed", "1234", "--out", out};
 }
 
-// The picture plot writes, made once into a fresh file.
-const std::string& Picture() {
-  static const std::string picture = [] {
-    const fs::path path =
-        fs::path(::testing::TempDir()) / ("tarnwick_out_reference_" + std::to_string(getpid()) + ".png");
-    Child child(TARNWICK_SIM_PATH, PlotTo(path.string()), path.string());
+std::vector<std::string> AtlasTo(const std::string& out) {
+  return {"atlas", "--cull",  "20",  "--crossover", "100", "--mutation",
+          "10-11", "--seeds", "0-9", "--out",       out};
+}
+
+const Writer kPlot{"plot", ".png", PlotTo, 1, ""};
+const Writer kAtlas{"atlas", ".csv", AtlasTo, 2, "atlas: 2 cells"};
+
+// What the writer writes, made once into a fresh file.
+const std::string& Written(const Writer& writer) {
+  static std::map<std::string, std::string> written;
+  if (!written.contains(writer.name)) {
+    const fs::path path = fs::path(::testing::TempDir()) /
+                          ("tarnwick_out_reference_" + std::to_string(getpid()) + writer.ending);
+    Child child(TARNWICK_SIM_PATH, writer.args(path.string()), path.string() + ".log");
     const Outcome outcome = child.Finish();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    std::string bytes = Slurp(path.string());
+    written[writer.name] = Slurp(path.string());
     fs::remove(path);
-    return bytes;
-  }();
-  return picture;
+  }
+  return written[writer.name];
 }
 
 constexpr const char kOld[] = "an older file";
 
-struct TargetRow {
-  std::string what;
-  std::string name;                        // the target's name in the folder
-  std::function<void(const Place&)> make;  // what is there before
-  int status;
-  std::function<void(const Place&, const Outcome&)> check;  // what is there after
-  std::vector<std::string> names;                           // the folder's whole content after
-};
-
 // Compared whole, reported by size: a picture's bytes say nothing on a terminal.
+void Holds(const fs::path& path, const std::string& bytes) {
+  const std::string held = Slurp(path.string());
+  EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes, not the " << bytes.size()
+                             << " expected";
+}
+
 // Everything a writer sends into the FIFO until it closes it; empty when it cannot be opened.
 std::string ReadToEnd(const fs::path& fifo) {
   const int reader = open(fifo.c_str(), O_RDONLY);
@@ -103,118 +94,177 @@ std::string ReadToEnd(const fs::path& fifo) {
   return read;
 }
 
-void Holds(const fs::path& path, const std::string& bytes) {
-  const std::string held = Slurp(path.string());
-  EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes, not the " << bytes.size()
-                             << " expected";
+void ExpectOutput(const Writer& writer, const Outcome& outcome) {
+  if (outcome.status == 0 && !writer.opening.empty()) {
+    EXPECT_TRUE(outcome.out.starts_with(writer.opening)) << outcome.out;
+  } else {
+    EXPECT_EQ(outcome.out, "");
+  }
 }
 
-void RunRow(const TargetRow& row) {
-  SCOPED_TRACE(row.what);
-  Place place;
-  if (row.make) row.make(place);
-  const std::string target = (place.folder / row.name).string();
-  Child child(TARNWICK_SIM_PATH, PlotTo(target), place.logs);
-  const Outcome outcome = child.Finish();
-  EXPECT_EQ(outcome.status, row.status) << outcome.err;
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err.empty(), row.status == 0) << outcome.err;
-  row.check(place, outcome);
-  EXPECT_EQ(place.Names(), row.names);
-}
+struct TargetRow {
+  std::string what;
+  std::string name;                        // the target's name in the folder
+  std::function<void(const Place&)> make;  // what is there before
+  int status;
+  std::function<void(const Place&, const Outcome&)> check;  // what is there after
+  std::vector<std::string> names;                           // the folder's whole content after
+};
 
-TEST(OutputTargets, EachKindOfNodeEndsAsItShould) {
-  const std::string longName = std::string(251, 'n') + ".png";  // 255 bytes, the most a name may have
-  const std::vector<TargetRow> rows = {
+// Every kind of node a target's name can hold, and how each ends for `writer`.
+std::vector<TargetRow> TargetRows(const Writer& writer) {
+  const std::string& bytes = Written(writer);
+  const auto named = [&writer](const std::string& stem) { return stem + writer.ending; };
+  const std::string longName =
+      std::string(255 - writer.ending.size(), 'n') + writer.ending;  // the most a name may have
+  const auto refused = [](const std::string& why) {
+    return [why](const Place&, const Outcome& o) { EXPECT_NE(o.err.find(why), std::string::npos) << o.err; };
+  };
+  return {
       {"a new file",
-       "new.png",
+       named("new"),
        nullptr,
        0,
-       [](const Place& p, const Outcome&) {
-         Holds(p.folder / "new.png", Picture());
+       [&bytes, name = named("new")](const Place& p, const Outcome&) {
+         Holds(p.folder / name, bytes);
          const mode_t mask = umask(0);
          umask(mask);
-         EXPECT_EQ(fs::status(p.folder / "new.png").permissions(), static_cast<fs::perms>(0666 & ~mask));
+         EXPECT_EQ(fs::status(p.folder / name).permissions(), static_cast<fs::perms>(0666 & ~mask));
        },
-       {"new.png"}},
+       {named("new")}},
+      // Longer than what takes its place, so that nothing of it may be left at the end.
       {"a regular file, replaced with its mode kept",
-       "old.png",
-       [](const Place& p) {
-         std::ofstream(p.folder / "old.png") << kOld;
-         fs::permissions(p.folder / "old.png", static_cast<fs::perms>(0640));
+       named("old"),
+       [name = named("old")](const Place& p) {
+         std::ofstream(p.folder / name) << std::string(4000, 'x');
+         fs::permissions(p.folder / name, static_cast<fs::perms>(0640));
        },
        0,
-       [](const Place& p, const Outcome&) {
-         Holds(p.folder / "old.png", Picture());
-         EXPECT_EQ(fs::status(p.folder / "old.png").permissions(), static_cast<fs::perms>(0640));
+       [&bytes, name = named("old")](const Place& p, const Outcome&) {
+         Holds(p.folder / name, bytes);
+         EXPECT_EQ(fs::status(p.folder / name).permissions(), static_cast<fs::perms>(0640));
        },
-       {"old.png"}},
+       {named("old")}},
       // Replaced exactly when its user could write it: root may, anyone else is refused.
       {"a read-only file",
-       "locked.png",
-       [](const Place& p) {
-         std::ofstream(p.folder / "locked.png") << kOld;
-         fs::permissions(p.folder / "locked.png", static_cast<fs::perms>(0444));
+       named("locked"),
+       [name = named("locked")](const Place& p) {
+         std::ofstream(p.folder / name) << kOld;
+         fs::permissions(p.folder / name, static_cast<fs::perms>(0444));
        },
-       access("/", W_OK) == 0 ? 0 : 1,
-       [](const Place& p, const Outcome& o) {
-         Holds(p.folder / "locked.png", o.status == 0 ? Picture() : std::string(kOld));
-         EXPECT_EQ(fs::status(p.folder / "locked.png").permissions(), static_cast<fs::perms>(0444));
+       access("/", W_OK) == 0 ? 0 : writer.cannotWrite,
+       [&bytes, name = named("locked")](const Place& p, const Outcome& o) {
+         Holds(p.folder / name, o.status == 0 ? bytes : std::string(kOld));
+         EXPECT_EQ(fs::status(p.folder / name).permissions(), static_cast<fs::perms>(0444));
          if (o.status != 0) {
-           EXPECT_NE(o.err.find("cannot write there (Permission denied)"), std::string::npos);
+           EXPECT_NE(o.err.find("cannot write there (Permission denied)"), std::string::npos) << o.err;
          }
        },
-       {"locked.png"}},
+       {named("locked")}},
       {"a symbolic link to a file in a subfolder",
-       "link.png",
-       [](const Place& p) {
+       named("link"),
+       [named](const Place& p) {
          fs::create_directory(p.folder / "results");
-         std::ofstream(p.folder / "results" / "graph.png") << kOld;
-         fs::create_symlink("results/graph.png", p.folder / "link.png");
+         std::ofstream(p.folder / "results" / named("linked")) << kOld;
+         fs::create_symlink("results/" + named("linked"), p.folder / named("link"));
        },
        0,
-       [](const Place& p, const Outcome&) {
-         EXPECT_TRUE(fs::is_symlink(p.folder / "link.png")) << "the link stays";
-         Holds(p.folder / "results" / "graph.png", Picture());
-         EXPECT_EQ(fs::directory_iterator(p.folder / "results")->path().filename(), "graph.png");
+       [&bytes, link = named("link"), linked = named("linked")](const Place& p, const Outcome&) {
+         EXPECT_TRUE(fs::is_symlink(p.folder / link)) << "the link stays";
+         Holds(p.folder / "results" / linked, bytes);
+         EXPECT_EQ(fs::directory_iterator(p.folder / "results")->path().filename(), linked);
        },
-       {"link.png", "results"}},
+       {named("link"), "results"}},
       {"a dangling symbolic link: the file it names is made",
-       "dangling.png",
-       [](const Place& p) { fs::create_symlink("made.png", p.folder / "dangling.png"); },
+       named("dangling"),
+       [named](const Place& p) { fs::create_symlink(named("made"), p.folder / named("dangling")); },
        0,
-       [](const Place& p, const Outcome&) {
-         EXPECT_TRUE(fs::is_symlink(p.folder / "dangling.png"));
-         Holds(p.folder / "made.png", Picture());
+       [&bytes, link = named("dangling"), made = named("made")](const Place& p, const Outcome&) {
+         EXPECT_TRUE(fs::is_symlink(p.folder / link));
+         Holds(p.folder / made, bytes);
        },
-       {"dangling.png", "made.png"}},
+       {named("dangling"), named("made")}},
       {"a symbolic link into a folder that is not there",
-       "nowhere.png",
-       [](const Place& p) { fs::create_symlink("missing/x.png", p.folder / "nowhere.png"); },
-       1,
-       [](const Place& p, const Outcome& o) {
-         EXPECT_TRUE(fs::is_symlink(p.folder / "nowhere.png"));
+       named("nowhere"),
+       [named](const Place& p) { fs::create_symlink("missing/" + named("x"), p.folder / named("nowhere")); },
+       writer.cannotWrite,
+       [link = named("nowhere")](const Place& p, const Outcome& o) {
+         EXPECT_TRUE(fs::is_symlink(p.folder / link));
          EXPECT_NE(o.err.find("cannot write there (No such file or directory)"), std::string::npos) << o.err;
        },
-       {"nowhere.png"}},
+       {named("nowhere")}},
       {"a directory",
        "folder",
        [](const Place& p) { fs::create_directory(p.folder / "folder"); },
        2,
-       [](const Place& p, const Outcome& o) {
+       [refusal = refused("is not a file name (Is a directory)")](const Place& p, const Outcome& o) {
          EXPECT_TRUE(fs::is_empty(p.folder / "folder"));
-         EXPECT_NE(o.err.find("is not a file name (Is a directory)"), std::string::npos) << o.err;
+         refusal(p, o);
        },
        {"folder"}},
       {"a name of 255 bytes",
        longName,
        nullptr,
        0,
-       [longName](const Place& p, const Outcome&) { Holds(p.folder / longName, Picture()); },
+       [&bytes, longName](const Place& p, const Outcome&) { Holds(p.folder / longName, bytes); },
        {longName}},
   };
-  for (const TargetRow& row : rows) RunRow(row);
 }
+
+class OutputTarget : public ::testing::TestWithParam<Writer> {};
+
+TEST_P(OutputTarget, EachKindOfNodeEndsAsItShould) {
+  const Writer& writer = GetParam();
+  for (const TargetRow& row : TargetRows(writer)) {
+    SCOPED_TRACE(row.what);
+    Place place;
+    if (row.make) row.make(place);
+    Child child(TARNWICK_SIM_PATH, writer.args((place.folder / row.name).string()), place.logs);
+    const Outcome outcome = child.Finish();
+    EXPECT_EQ(outcome.status, row.status) << outcome.err;
+    ExpectOutput(writer, outcome);
+    EXPECT_EQ(outcome.err.empty(), row.status == 0) << outcome.err;
+    row.check(place, outcome);
+    EXPECT_EQ(place.Names(), row.names);
+  }
+}
+
+TEST_P(OutputTarget, AFifoWithAReaderGetsTheBytesAndStaysAFifo) {
+  const Writer& writer = GetParam();
+  Place place;
+  const fs::path fifo = place.folder / ("pipe" + writer.ending);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Child child(TARNWICK_SIM_PATH, writer.args(fifo.string()), place.logs);
+  const std::string read = ReadToEnd(fifo);
+  const Outcome outcome = child.Finish();
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(read, Written(writer));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(place.Names(), std::vector<std::string>{fifo.filename().string()});
+}
+
+TEST_P(OutputTarget, ACharacterDeviceIsWrittenIntoAndStaysADevice) {
+  const Writer& writer = GetParam();
+  Place place;
+  const fs::path device = place.folder / ("null" + writer.ending);
+  // The same device as /dev/null, made here so that nothing of the system is at stake.
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+  }
+  const int probe = open(device.c_str(), O_WRONLY);
+  if (probe < 0) GTEST_SKIP() << "devices cannot be opened on this file system: " << std::strerror(errno);
+  close(probe);
+  Child child(TARNWICK_SIM_PATH, writer.args(device.string()), place.logs);
+  const Outcome outcome = child.Finish();
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  struct stat info {};
+  ASSERT_EQ(lstat(device.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(info.st_rdev, makedev(1, 3));
+  EXPECT_EQ(place.Names(), std::vector<std::string>{device.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, OutputTarget, ::testing::Values(kPlot, kAtlas), WriterName);
 
 TEST(OutputTargets, APathNearTheLongestAllowedWorks) {
   Place place;
@@ -232,41 +282,8 @@ TEST(OutputTargets, APathNearTheLongestAllowedWorks) {
   Child child(TARNWICK_SIM_PATH, PlotTo(target.string()), place.logs);
   const Outcome outcome = child.Finish();
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  Holds(target, Picture());
+  Holds(target, Written(kPlot));
   EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 1);
-}
-
-TEST(OutputTargets, AFifoWithAReaderGetsThePictureAndStaysAFifo) {
-  Place place;
-  const fs::path fifo = place.folder / "pipe.png";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  Child child(TARNWICK_SIM_PATH, PlotTo(fifo.string()), place.logs);
-  const std::string read = ReadToEnd(fifo);
-  const Outcome outcome = child.Finish();
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(read, Picture());
-  EXPECT_TRUE(fs::is_fifo(fifo));
-  EXPECT_EQ(place.Names(), std::vector<std::string>{"pipe.png"});
-}
-
-TEST(OutputTargets, ACharacterDeviceIsWrittenIntoAndStaysADevice) {
-  Place place;
-  const fs::path device = place.folder / "null.png";
-  // The same device as /dev/null, made here so that nothing of the system is at stake.
-  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
-  }
-  const int probe = open(device.c_str(), O_WRONLY);
-  if (probe < 0) GTEST_SKIP() << "devices cannot be opened on this file system: " << std::strerror(errno);
-  close(probe);
-  Child child(TARNWICK_SIM_PATH, PlotTo(device.string()), place.logs);
-  const Outcome outcome = child.Finish();
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  struct stat info {};
-  ASSERT_EQ(lstat(device.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
-  EXPECT_EQ(info.st_rdev, makedev(1, 3));
-  EXPECT_EQ(place.Names(), std::vector<std::string>{"null.png"});
 }
 
 TEST(OutputTargets, DevStdoutPipesThePicture) {
@@ -274,152 +291,7 @@ TEST(OutputTargets, DevStdoutPipesThePicture) {
   Child child(TARNWICK_SIM_PATH, PlotTo("/dev/stdout"), place.logs);
   const Outcome outcome = child.Finish();
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, Picture()) << "stdout is a file here: written into, not replaced";
-}
-
-// The atlas's table is written in place, row by row, so that a job cut short keeps its rows for
-// --resume; what it writes into follows the same rules as --out, but a name it cannot use is found
-// before any run and refused with status 2.
-std::vector<std::string> AtlasTo(const std::string& out) {
-  return {"atlas", "--cull",  "20",  "--crossover", "100", "--mutation",
-          "10-11", "--seeds", "0-9", "--out",       out};
-}
-
-const std::string& AtlasTable() {
-  static const std::string table = [] {
-    const fs::path path =
-        fs::path(::testing::TempDir()) / ("tarnwick_out_atlas_" + std::to_string(getpid()) + ".csv");
-    Child child(TARNWICK_SIM_PATH, AtlasTo(path.string()), path.string() + ".log");
-    const Outcome outcome = child.Finish();
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    std::string bytes = Slurp(path.string());
-    fs::remove(path);
-    return bytes;
-  }();
-  return table;
-}
-
-void RunAtlasRow(const TargetRow& row) {
-  SCOPED_TRACE(row.what);
-  Place place;
-  if (row.make) row.make(place);
-  Child child(TARNWICK_SIM_PATH, AtlasTo((place.folder / row.name).string()), place.logs);
-  const Outcome outcome = child.Finish();
-  EXPECT_EQ(outcome.status, row.status) << outcome.err;
-  EXPECT_EQ(outcome.out.starts_with("atlas: 2 cells"), row.status == 0) << outcome.out;
-  EXPECT_EQ(outcome.err.empty(), row.status == 0) << outcome.err;
-  row.check(place, outcome);
-  EXPECT_EQ(place.Names(), row.names);
-}
-
-TEST(AtlasTargets, EachKindOfNodeEndsAsItShould) {
-  const std::string longName = std::string(251, 'n') + ".csv";
-  const auto refused = [](const std::string& why) {
-    return [why](const Place&, const Outcome& o) { EXPECT_NE(o.err.find(why), std::string::npos) << o.err; };
-  };
-  const std::vector<TargetRow> rows = {
-      {"a new file",
-       "new.csv",
-       nullptr,
-       0,
-       [](const Place& p, const Outcome&) { Holds(p.folder / "new.csv", AtlasTable()); },
-       {"new.csv"}},
-      {"a regular file, written over in place with its mode kept",
-       "old.csv",
-       [](const Place& p) {
-         std::ofstream(p.folder / "old.csv") << std::string(4000, 'x');
-         fs::permissions(p.folder / "old.csv", static_cast<fs::perms>(0640));
-       },
-       0,
-       [](const Place& p, const Outcome&) {
-         Holds(p.folder / "old.csv", AtlasTable());
-         EXPECT_EQ(fs::status(p.folder / "old.csv").permissions(), static_cast<fs::perms>(0640));
-       },
-       {"old.csv"}},
-      {"a read-only file",
-       "locked.csv",
-       [](const Place& p) {
-         std::ofstream(p.folder / "locked.csv") << kOld;
-         fs::permissions(p.folder / "locked.csv", static_cast<fs::perms>(0444));
-       },
-       access("/", W_OK) == 0 ? 0 : 2,
-       [](const Place& p, const Outcome& o) {
-         Holds(p.folder / "locked.csv", o.status == 0 ? AtlasTable() : std::string(kOld));
-         if (o.status != 0) {
-           EXPECT_NE(o.err.find("cannot write there (Permission denied)"), std::string::npos) << o.err;
-         }
-       },
-       {"locked.csv"}},
-      {"a symbolic link to a file in a subfolder",
-       "link.csv",
-       [](const Place& p) {
-         fs::create_directory(p.folder / "results");
-         std::ofstream(p.folder / "results" / "atlas.csv") << kOld;
-         fs::create_symlink("results/atlas.csv", p.folder / "link.csv");
-       },
-       0,
-       [](const Place& p, const Outcome&) {
-         EXPECT_TRUE(fs::is_symlink(p.folder / "link.csv")) << "the link stays";
-         Holds(p.folder / "results" / "atlas.csv", AtlasTable());
-       },
-       {"link.csv", "results"}},
-      {"a dangling symbolic link: the file it names is made",
-       "dangling.csv",
-       [](const Place& p) { fs::create_symlink("made.csv", p.folder / "dangling.csv"); },
-       0,
-       [](const Place& p, const Outcome&) {
-         EXPECT_TRUE(fs::is_symlink(p.folder / "dangling.csv"));
-         Holds(p.folder / "made.csv", AtlasTable());
-       },
-       {"dangling.csv", "made.csv"}},
-      {"a symbolic link into a folder that is not there",
-       "nowhere.csv",
-       [](const Place& p) { fs::create_symlink("missing/x.csv", p.folder / "nowhere.csv"); },
-       2,
-       refused("cannot write there (No such file or directory)"),
-       {"nowhere.csv"}},
-      {"a directory",
-       "folder",
-       [](const Place& p) { fs::create_directory(p.folder / "folder"); },
-       2,
-       refused("is not a file name (Is a directory)"),
-       {"folder"}},
-      {"a name of 255 bytes",
-       longName,
-       nullptr,
-       0,
-       [longName](const Place& p, const Outcome&) { Holds(p.folder / longName, AtlasTable()); },
-       {longName}},
-  };
-  for (const TargetRow& row : rows) RunAtlasRow(row);
-}
-
-TEST(AtlasTargets, AFifoAndADeviceAreWrittenIntoAndStayAsTheyAre) {
-  Place place;
-  const fs::path fifo = place.folder / "pipe.csv";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  Child child(TARNWICK_SIM_PATH, AtlasTo(fifo.string()), place.logs);
-  const std::string read = ReadToEnd(fifo);
-  const Outcome outcome = child.Finish();
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(read, AtlasTable());
-  EXPECT_TRUE(fs::is_fifo(fifo));
-
-  const fs::path device = place.folder / "null.csv";
-  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
-  }
-  const int probe = open(device.c_str(), O_WRONLY);
-  if (probe < 0) GTEST_SKIP() << "devices cannot be opened on this file system: " << std::strerror(errno);
-  close(probe);
-  Child intoDevice(TARNWICK_SIM_PATH, AtlasTo(device.string()), place.logs);
-  const Outcome written = intoDevice.Finish();
-  EXPECT_EQ(written.status, 0) << written.err;
-  struct stat info {};
-  ASSERT_EQ(lstat(device.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
-  EXPECT_EQ(info.st_rdev, makedev(1, 3));
-  EXPECT_EQ(place.Names(), (std::vector<std::string>{"null.csv", "pipe.csv"}));
+  EXPECT_EQ(outcome.out, Written(kPlot)) << "stdout is a file here: written into, not replaced";
 }
 
 // A long command (a whole balance on one thread takes many minutes, and so does one cell of the
@@ -495,3 +367,4 @@ TEST(OutputSignals, ASignalIgnoredAtStartStaysIgnored) {
 }
 
 }  // namespace
+}  // namespace tarnwick_sim_testing

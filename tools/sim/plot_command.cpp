@@ -1,7 +1,6 @@
 // The plot command: the run as series makes it, the picture as the graph control shows it.
 #include "tools/sim/plot_command.h"
 
-#include <array>
 #include <ostream>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "tools/sim/graph_pictures.h"
 #include "tools/sim/png_output.h"
 #include "tools/sim/seed_runs.h"
+#include "tools/sim/single_run_arguments.h"
 
 const char kPlotHelp[] =
     "Usage: tarnwick-sim plot --rate TEXT --seed N --out FILE.png [--cull C] [--crossover X]\n"
@@ -36,29 +36,19 @@ const char kPlotHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "plot";
-constexpr std::array<KnownFlag, 6> kFlags{{{"--rate", true},
-                                           {"--seed", true},
-                                           {"--out", true},
-                                           {"--cull", true},
-                                           {"--crossover", true},
-                                           {"--help", false}}};
 
 }  // namespace
 
 int RunPlotCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   FlagValues values;
-  std::string error;
-  if (!ParseFlags(args, kFlags, values, error)) return RefuseArgument(err, kCommand, error);
-  if (values.contains("--help")) return PrintResult(out, err, kCommand, kPlotHelp);
+  if (const std::optional<int> ended = ReadFlags(args, FlagsWith(kSingleRunFlags, {{"--out", true}}),
+                                                 kCommand, kPlotHelp, out, err, values))
+    return *ended;
 
+  std::string error;
   float rate = 0.0f;
-  std::int32_t seed = 0;
-  std::int32_t cull = 0;
-  std::int32_t crossover = 0;
-  if (!TakeRate(values, rate, error) ||
-      !TakeWholeNumber(values, "--seed", 0, kSeedCount - 1, std::nullopt, seed, error) ||
-      !TakeWholeNumber(values, "--cull", 0, 99, kExperimentCullCount, cull, error) ||
-      !TakeWholeNumber(values, "--crossover", 0, 100, kExperimentCrossoverPercent, crossover, error)) {
+  SingleRun run{};
+  if (!TakeRate(values, rate, error) || !TakeSingleRun(values, run, error)) {
     return RefuseArgument(err, kCommand, error);
   }
   const auto outPath = values.find("--out");
@@ -68,8 +58,7 @@ int RunPlotCommand(std::span<const std::string_view> args, std::ostream& out, st
     return RefuseOutput(err, kCommand, opened, error);
 
   LoadSeries series{};
-  RunSeed({MutationPercent(rate), static_cast<std::int16_t>(cull), static_cast<std::int16_t>(crossover)},
-          static_cast<std::uint16_t>(seed), series);
+  RunSeed({MutationPercent(rate), run.cull, run.crossover}, run.seed, series);
   if (!picture.Commit(ProgramGraphPicture(series), error)) return ReportFailure(err, kCommand, error);
   return 0;
 }

@@ -3,9 +3,10 @@
 // for the same rate and clock, and the whole reveal, tick by tick, as the program drives it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
-#include "app/main_layout.h"
+#include "app/graph_control_host.h"
 #include "experiment/experiment_state.h"
 #include "experiment/rate_text.h"
 #include "experiment/run_experiment.h"
@@ -18,32 +19,15 @@
 namespace batch_testing {
 namespace {
 
-constexpr int kWidth = 256;
-constexpr int kHeight = 220;
-
-LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
 class ProgramGraph : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::StartHeadless(800, 600);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = HostProc;
-    wc.lpszClassName = "PlotTestHost";
-    RegisterClass(&wc);
-    host = CreateWindow("PlotTestHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, layout::kWindowWidth,
-                        layout::kWindowHeight, 0, 0, 0, nullptr);
-    // The program's graph control where the layout puts it: the built-in static class,
-    // white-rectangle style, no border.
-    graph = CreateWindow(
-        "static", "", WS_CHILD | WS_VISIBLE | SS_WHITERECT, static_cast<std::int16_t>(layout::kGraph.left),
-        static_cast<std::int16_t>(layout::kGraph.top), kWidth, kHeight, host, 1002, 0, nullptr);
+    control_ = std::make_unique<app::GraphControlHost>();
+    graph = control_->Graph();
     TheExperiment() = ExperimentState{};
   }
   void TearDown() override {
-    platform::StopPlatform();
+    control_.reset();
     TheExperiment() = ExperimentState{};
   }
 
@@ -62,7 +46,7 @@ class ProgramGraph : public ::testing::Test {
   // The control has no frame: its window is its client area.
   platform::Surface Control() const { return platform::CaptureWindow(graph); }
 
-  HWND host = 0;
+  std::unique_ptr<app::GraphControlHost> control_;
   HWND graph = 0;
 };
 
@@ -82,19 +66,19 @@ TEST_F(ProgramGraph, PlotsPixelsEqualTheGraphControlAfterTheWholeReveal) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
     const platform::Surface plotted = ReadPng(path);
-    ASSERT_EQ(plotted.width, kWidth);
-    ASSERT_EQ(plotted.height, kHeight);
+    ASSERT_EQ(plotted.width, kGraphWidth);
+    ASSERT_EQ(plotted.height, kGraphHeight);
 
     PlotAndReveal(c.rate, c.seed);
     const platform::Surface shown = Control();
     int differing = 0;
     int red = 0;
     int labels = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kGraphHeight; ++y) {
+      for (int x = 0; x < kGraphWidth; ++x) {
         differing += shown.At(x, y) != plotted.At(x, y);
-        red += shown.At(x, y) == 0xFF0000;
-        labels += x < 32 && shown.At(x, y) != 0xFFFFFF;
+        red += shown.At(x, y) == kRed;
+        labels += x < 32 && shown.At(x, y) != kWhite;
       }
     }
     EXPECT_EQ(differing, 0);

@@ -10,8 +10,11 @@
 
 class PngOutput {
  public:
-  // Opens the target at once, so that an unwritable place is found before any work is done.
-  OutputError Open(const std::string& path, std::string& error) { return file_.Open(path, error); }
+  // Opens the target at once, so that an unwritable place is found before any work is done; `flag`
+  // names the option that gave the path, in a message.
+  OutputError Open(const std::string& path, std::string& error, const std::string& flag = "--out") {
+    return file_.Open(path, error, flag);
+  }
   // Writes the picture and puts it in place. False with `error` naming the path otherwise.
   bool Commit(const platform::Surface& picture, std::string& error);
 

@@ -1,16 +1,20 @@
 // What the tests of the built tarnwick-sim share: a finished process's status and output, reading
-// back a file it wrote, and starting it with the signals, limits and user a test asks for.
+// back a file it wrote, starting it with the signals, limits and user a test asks for, and a folder
+// of the test's own for its target.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -117,6 +121,35 @@ class Child {
   std::string errPath_;
   pid_t pid_ = -1;
   int raw_ = -1;
+};
+
+// The folder a target lives in, and beside it (not in it) the base name for the program's stdout
+// and stderr; both made afresh for the running test and removed with it.
+struct Place {
+  std::filesystem::path folder;
+  std::string logs;
+  Place() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        std::string(test->test_suite_name()) + "_" + test->name() + "_" + std::to_string(getpid());
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::filesystem::path base = std::filesystem::path(::testing::TempDir()) / ("tarnwick_out_" + name);
+    std::filesystem::remove_all(base);
+    folder = base / "target";
+    std::filesystem::create_directories(folder);
+    logs = (base / "log").string();
+  }
+  ~Place() { std::filesystem::remove_all(folder.parent_path()); }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  // The folder's entries, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 };
 
 }  // namespace tarnwick_sim_testing

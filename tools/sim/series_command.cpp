@@ -12,6 +12,7 @@
 #include "tools/sim/arguments.h"
 #include "tools/sim/batch_output.h"
 #include "tools/sim/series_output.h"
+#include "tools/sim/single_run_arguments.h"
 
 const char kSeriesHelp[] =
     "Usage: tarnwick-sim series --rate TEXT --seed N [--cull C] [--crossover X] [--format "
@@ -41,35 +42,23 @@ const char kSeriesHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "series";
-constexpr std::array<KnownFlag, 6> kFlags{{{"--rate", true},
-                                           {"--seed", true},
-                                           {"--cull", true},
-                                           {"--crossover", true},
-                                           {"--format", true},
-                                           {"--help", false}}};
 constexpr std::array<std::string_view, 2> kFormats{"csv", "json"};
 
 }  // namespace
 
 int RunSeriesCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   FlagValues values;
-  std::string error;
-  if (!ParseFlags(args, kFlags, values, error)) {
-    return RefuseArgument(err, kCommand, error);
-  }
-  if (values.contains("--help")) return PrintResult(out, err, kCommand, kSeriesHelp);
+  if (const std::optional<int> ended = ReadFlags(args, FlagsWith(kSingleRunFlags, {{"--format", true}}),
+                                                 kCommand, kSeriesHelp, out, err, values))
+    return *ended;
   auto rateText = values.find("--rate");
   if (rateText == values.end()) {
     return RefuseArgument(err, kCommand, "--rate is required");
   }
-  std::int32_t seed = 0;
-  std::int32_t cull = 0;
-  std::int32_t crossover = 0;
+  std::string error;
+  SingleRun single{};
   std::string format;
-  if (!TakeWholeNumber(values, "--seed", 0, 65535, std::nullopt, seed, error) ||
-      !TakeWholeNumber(values, "--cull", 0, 99, kExperimentCullCount, cull, error) ||
-      !TakeWholeNumber(values, "--crossover", 0, 100, kExperimentCrossoverPercent, crossover, error) ||
-      !TakeChoice(values, "--format", kFormats, format, error)) {
+  if (!TakeSingleRun(values, single, error) || !TakeChoice(values, "--format", kFormats, format, error)) {
     return RefuseArgument(err, kCommand, error);
   }
   std::optional<float> rate = ParseRateText(rateText->second);
@@ -79,13 +68,8 @@ int RunSeriesCommand(std::span<const std::string_view> args, std::ostream& out, 
     return 2;
   }
 
-  SeriesRun run{rateText->second,
-                *rate,
-                MutationPercent(*rate),
-                static_cast<std::uint16_t>(seed),
-                static_cast<std::int16_t>(cull),
-                static_cast<std::int16_t>(crossover),
-                {}};
+  SeriesRun run{rateText->second, *rate, MutationPercent(*rate), single.seed, single.cull,
+                single.crossover, {}};
   SeedRandom(run.seed);
   RunSimulation(run.series, run.cull, run.mutationPercent, run.crossover);
 

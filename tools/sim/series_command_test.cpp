@@ -51,12 +51,17 @@ LoadSeries Expected(const Case& c) {
   return series;
 }
 
-std::vector<std::string_view> Args(const Case& c, std::string_view format,
-                                   std::vector<std::string>& storage) {
-  storage = {std::string(c.rate), std::to_string(c.seed), std::to_string(c.cull), std::to_string(c.crossover),
-             std::string(format)};
-  return {"series",   "--rate",      storage[0], "--seed",   storage[1], "--cull",
-          storage[2], "--crossover", storage[3], "--format", storage[4]};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.rate << " seed " << c.seed << " cull " << c.cull << " crossover " << c.crossover;
+}
+
+// series with every argument of the case given.
+Result SimCase(const Case& c, std::string_view format) {
+  const std::string seed = std::to_string(c.seed);
+  const std::string cull = std::to_string(c.cull);
+  const std::string crossover = std::to_string(c.crossover);
+  return Sim({"series", "--rate", c.rate, "--seed", seed, "--cull", cull, "--crossover", crossover,
+              "--format", format});
 }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
@@ -109,16 +114,34 @@ std::vector<std::uint32_t> AllBits(const LoadSeries& series) {
   return bits;
 }
 
-TEST(SeriesCommand, CsvIsTheSimulationBitForBit) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.rate) + " seed " + std::to_string(c.seed));
-    std::vector<std::string> storage;
-    Result result = Sim(Args(c, "csv", storage));
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(CsvBits(result.out), AllBits(Expected(c)));
-  }
+class SeriesCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SeriesCase, CsvIsTheSimulationBitForBit) {
+  const Result result = SimCase(GetParam(), "csv");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(CsvBits(result.out), AllBits(Expected(GetParam())));
 }
+
+TEST_P(SeriesCase, JsonHoldsTheArgumentsAndTheSameSeries) {
+  const Case& c = GetParam();
+  const Result result = SimCase(c, "json");
+  ASSERT_EQ(result.status, 0) << result.err;
+  nlohmann::json doc = nlohmann::json::parse(result.out);
+  float rate = ParseRateText(c.rate).value();
+  EXPECT_EQ(doc.at("rate_text"), std::string(c.rate));
+  EXPECT_EQ(Bits(static_cast<float>(doc.at("rate").get<double>())), Bits(rate));
+  EXPECT_EQ(std::stoul(doc.at("rate_bits").get<std::string>(), nullptr, 16), Bits(rate));
+  EXPECT_EQ(doc.at("mutation_percent"), MutationPercent(rate));
+  EXPECT_EQ(doc.at("seed"), c.seed);
+  EXPECT_EQ(doc.at("cull"), c.cull);
+  EXPECT_EQ(doc.at("crossover"), c.crossover);
+  EXPECT_EQ(doc.size(), 8U);
+
+  EXPECT_EQ(JsonBits(doc), AllBits(Expected(c)));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeriesCommand, SeriesCase, ::testing::ValuesIn(kCases));
 
 struct GoldenSeries {
   std::uint16_t seed;
@@ -140,16 +163,15 @@ TEST(SeriesCommand, GivesTheSimulationsGoldenSeriesInCsvAndJson) {
     // A rate halfway between two hundredths truncates to the lower one whatever its rounding.
     char rate[8];
     std::snprintf(rate, sizeof rate, golden.mutation == 100 ? "1" : "0.%02d5", golden.mutation);
-    std::vector<std::string> storage;
     Case c{rate, golden.seed, golden.cull, golden.crossover};
     SCOPED_TRACE(std::string(rate) + " seed " + std::to_string(c.seed));
     ASSERT_EQ(MutationPercent(ParseRateText(rate).value()), golden.mutation);
     std::vector<std::uint32_t> want(std::begin(golden.bits), std::end(golden.bits));
 
-    Result csv = Sim(Args(c, "csv", storage));
+    Result csv = SimCase(c, "csv");
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(CsvBits(csv.out), want);
-    Result json = Sim(Args(c, "json", storage));
+    Result json = SimCase(c, "json");
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(JsonBits(nlohmann::json::parse(json.out)), want);
     ++used;
@@ -176,27 +198,6 @@ TEST(SeriesCommand, DefaultsAreTheProgramsCullAndCrossover) {
   ASSERT_EQ(defaults.status, 0);
   EXPECT_EQ(defaults.out, stated.out);
   EXPECT_NE(defaults.out, Sim({"series", "--rate", "0.29", "--seed", "500", "--cull", "21"}).out);
-}
-
-TEST(SeriesCommand, JsonHoldsTheArgumentsAndTheSameSeries) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.rate) + " seed " + std::to_string(c.seed));
-    std::vector<std::string> storage;
-    Result result = Sim(Args(c, "json", storage));
-    ASSERT_EQ(result.status, 0) << result.err;
-    nlohmann::json doc = nlohmann::json::parse(result.out);
-    float rate = ParseRateText(c.rate).value();
-    EXPECT_EQ(doc.at("rate_text"), std::string(c.rate));
-    EXPECT_EQ(Bits(static_cast<float>(doc.at("rate").get<double>())), Bits(rate));
-    EXPECT_EQ(std::stoul(doc.at("rate_bits").get<std::string>(), nullptr, 16), Bits(rate));
-    EXPECT_EQ(doc.at("mutation_percent"), MutationPercent(rate));
-    EXPECT_EQ(doc.at("seed"), c.seed);
-    EXPECT_EQ(doc.at("cull"), c.cull);
-    EXPECT_EQ(doc.at("crossover"), c.crossover);
-    EXPECT_EQ(doc.size(), 8U);
-
-    EXPECT_EQ(JsonBits(doc), AllBits(Expected(c)));
-  }
 }
 
 struct BadRow {

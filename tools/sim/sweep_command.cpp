@@ -68,11 +68,11 @@ std::array<std::vector<float>, 3> BandOf(const SweepTable& table) {
 int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                     bool progress) {
   FlagValues values;
-  std::string error;
-  if (!ParseFlags(args, BatchFlagsWith({{"--rate", true}}), values, error))
-    return RefuseArgument(err, kCommand, error);
-  if (values.contains("--help")) return PrintResult(out, err, kCommand, kSweepHelp);
+  if (const std::optional<int> ended =
+          ReadFlags(args, FlagsWith(kBatchFlags, {{"--rate", true}}), kCommand, kSweepHelp, out, err, values))
+    return *ended;
 
+  std::string error;
   SweepDescription description{};
   std::string format;
   if (!TakeRate(values, description.rate, error) || !TakeBatchArguments(values, description.batch, error) ||

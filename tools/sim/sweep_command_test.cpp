@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "graph/graph_size.h"
+#include "tools/sim/batch_json_test_support.h"
 #include "tools/sim/batch_test_support.h"
 
 namespace batch_testing {
@@ -38,16 +40,13 @@ std::string ExpectedCsv(const std::vector<std::vector<float>>& runs) {
   for (std::size_t g = 0; g < 100; ++g) {
     std::vector<float> loads;
     for (const auto& run : runs) loads.push_back(run[g]);
-    double sum = 0;
-    for (float load : loads) sum += load;
-    const double mean = sum / static_cast<double>(loads.size());
-    double squares = 0;
-    for (float load : loads) squares += (load - mean) * (load - mean);
+    const double mean = Mean(loads);
+    const double sd = PopulationSd(loads, mean);
     std::sort(loads.begin(), loads.end());
     csv += std::to_string(g);
-    for (double v : {mean, std::sqrt(squares / static_cast<double>(loads.size())), double{loads.front()},
-                     Quantile(loads, 0.05), Quantile(loads, 0.25), Quantile(loads, 0.5),
-                     Quantile(loads, 0.75), Quantile(loads, 0.95), double{loads.back()}}) {
+    for (double v :
+         {mean, sd, double{loads.front()}, Quantile(loads, 0.05), Quantile(loads, 0.25), Quantile(loads, 0.5),
+          Quantile(loads, 0.75), Quantile(loads, 0.95), double{loads.back()}}) {
       csv += "," + Printed(v);
     }
     csv += "\n";
@@ -114,25 +113,14 @@ TEST(SweepCommand, JsonHoldsTheSameTableWithTheArguments) {
   EXPECT_EQ(doc.at("rate_text"), "0.1");
   EXPECT_EQ(doc.at("rate_bits"), "0x3DCCCCCD");
   EXPECT_EQ(doc.at("mutation_percent"), 10);
-  EXPECT_EQ(doc.at("first_seed"), 20);
-  EXPECT_EQ(doc.at("last_seed"), 59);
-  EXPECT_EQ(doc.at("seed_count"), 40);
-  EXPECT_EQ(doc.at("cull"), 30);
-  EXPECT_EQ(doc.at("crossover"), 100);
+  ExpectBatchFields(doc, {.firstSeed = 20, .lastSeed = 59, .cull = 30, .crossover = 100});
   const Table table = ParseCsv(csv.out);
-  const auto& generations = doc.at("generations");
-  ASSERT_EQ(generations.size(), 100U);
-  const char* columns[] = {"mean", "sd", "min", "p5", "p25", "median", "p75", "p95", "max"};
-  for (std::size_t g = 0; g < 100; ++g) {
-    EXPECT_EQ(generations[g].at("generation"), g);
-    for (std::size_t c = 0; c < 9; ++c)
-      EXPECT_EQ(generations[g].at(columns[c]).get<double>(), table.rows[g][c + 1]);
-  }
+  EXPECT_EQ(table.header, "generation,mean,sd,min,p5,p25,median,p75,p95,max");
+  ExpectJsonHoldsTable(doc.at("generations"), table, 100);
 }
 
-// Pixel rows of a load in the 256 x 220 graph, as the program maps it.
+// Pixel rows of a load in the graph, as the program maps it.
 int RowOf(double load) { return 185 - static_cast<int>(165.0L * static_cast<float>(load)); }
-bool IsWhite(std::uint32_t p) { return p == 0xFFFFFF; }
 
 TEST(SweepCommand, PictureShowsTheMedianInsideItsBandOnTheProgramsAxes) {
   const std::string folder = FreshFolder();
@@ -142,13 +130,13 @@ TEST(SweepCommand, PictureShowsTheMedianInsideItsBandOnTheProgramsAxes) {
   EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"plot.png", "sweep.png"}));
   const platform::Surface band = ReadPng(folder + "sweep.png");
   const platform::Surface plot = ReadPng(folder + "plot.png");
-  ASSERT_EQ(band.width, 256);
-  ASSERT_EQ(band.height, 220);
+  ASSERT_EQ(band.width, kGraphWidth);
+  ASSERT_EQ(band.height, kGraphHeight);
 
   // Outside the plot area (axes, ticks, labels, titles) the two pictures are the same.
   int differing = 0;
-  for (int y = 0; y < 220; ++y)
-    for (int x = 0; x < 256; ++x)
+  for (int y = 0; y < kGraphHeight; ++y)
+    for (int x = 0; x < kGraphWidth; ++x)
       if (x < 36 || y > 185 || y < 15 || x > 230) differing += band.At(x, y) != plot.At(x, y);
   EXPECT_EQ(differing, 0);
 
@@ -165,10 +153,10 @@ TEST(SweepCommand, PictureShowsTheMedianInsideItsBandOnTheProgramsAxes) {
     for (int y = 20; y < 185; ++y) {
       const std::uint32_t p = band.At(x, y);
       if (y < top - 2 || y > bottom + 2) {
-        EXPECT_TRUE(IsWhite(p)) << "outside the band at y " << y;
+        EXPECT_EQ(p, kWhite) << "outside the band at y " << y;
       }
-      shaded += p == 0xFFCCCC;
-      red |= p == 0xFF0000 && std::abs(y - middle) <= 2;
+      shaded += p == kBandShade;
+      red |= p == kRed && std::abs(y - middle) <= 2;
     }
     EXPECT_TRUE(red) << "the median curve at y " << middle;
     EXPECT_GE(shaded, bottom - top - 5);
