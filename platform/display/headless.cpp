@@ -249,8 +249,11 @@ void HeadlessDisplay::SetNativeWindowOwner(NativeWindow window, NativeWindow own
   if (Native* n = FindMutable(window)) n->owner = owner;
 }
 
-void HeadlessDisplay::Present(NativeWindow window) {
-  if (Native* n = FindMutable(window)) ++n->presents;
+void HeadlessDisplay::Present(NativeWindow window, const RECT& damage) {
+  if (Native* n = FindMutable(window)) {
+    ++n->presents;
+    n->lastDamage = damage;
+  }
 }
 
 void HeadlessDisplay::SetScreenSize(std::int16_t width, std::int16_t height) {

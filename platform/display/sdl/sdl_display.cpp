@@ -90,7 +90,7 @@ class SdlDisplay final : public Display {
     if (Native* n = Find(window)) sdl::SetWindowIcon(n->window, icon);
   }
   void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) override;
-  void Present(NativeWindow window) override;
+  void Present(NativeWindow window, const RECT& damage) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override;
@@ -102,7 +102,9 @@ class SdlDisplay final : public Display {
  private:
   Native* Find(NativeWindow window);
   Native* FindSdl(Uint32 sdlId);
-  void Blit(const Native& n);
+  // Puts the surface's pixels on the window: all of them, or only those within `part` (surface
+  // coordinates), which is all the desktop is then told to show again.
+  void Blit(const Native& n, const RECT* part = nullptr);
   void Translate(const SDL_Event& e);
   void TranslateKey(const SDL_KeyboardEvent& key);
   void TranslateText(const char* utf8);
@@ -290,10 +292,10 @@ void SdlDisplay::SetNativeWindowTitle(NativeWindow window, const std::string& ti
   if (Native* n = Find(window)) SDL_SetWindowTitle(n->window, sdl::Latin1ToUtf8(title).c_str());
 }
 
-void SdlDisplay::Present(NativeWindow window) {
+void SdlDisplay::Present(NativeWindow window, const RECT& damage) {
   Native* n = Find(window);
   if (!n || n->show != NativeShow::Shown) return;
-  Blit(*n);
+  Blit(*n, &damage);
 #ifdef TARNWICK_FIRST_FRAME_LOG
   // The first of the program's own drawing to reach the screen (showing a window puts up its
   // surface before anything is painted on it).
@@ -307,17 +309,26 @@ void SdlDisplay::Present(NativeWindow window) {
 #endif
 }
 
-void SdlDisplay::Blit(const Native& n) {
+void SdlDisplay::Blit(const Native& n, const RECT* part) {
   SDL_Surface* target = SDL_GetWindowSurface(n.window);
   if (!target || !n.surface || n.surface->pixels.empty()) return;
-  const int w = std::min(target->w, n.surface->width);
-  const int h = std::min(target->h, n.surface->height);
+  SDL_Rect r{0, 0, std::min(target->w, n.surface->width), std::min(target->h, n.surface->height)};
+  if (part) {
+    const int left = std::clamp<int>(part->left, 0, r.w);
+    const int top = std::clamp<int>(part->top, 0, r.h);
+    r = {left, top, std::clamp<int>(part->right, left, r.w) - left,
+         std::clamp<int>(part->bottom, top, r.h) - top};
+    if (r.w == 0 || r.h == 0) return;
+  }
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   // Our pixels are 0x00RRGGBB words, which SDL calls RGB888.
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, n.surface->pixels.data(), n.surface->width * 4,
-                    target->format->format, target->pixels, target->pitch);
+  const std::size_t from = static_cast<std::size_t>(r.y) * static_cast<std::size_t>(n.surface->width) +
+                           static_cast<std::size_t>(r.x);
+  auto* to = static_cast<Uint8*>(target->pixels) + r.y * target->pitch + r.x * target->format->BytesPerPixel;
+  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, n.surface->pixels.data() + from, n.surface->width * 4,
+                    target->format->format, to, target->pitch);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SDL_UpdateWindowSurface(n.window);
+  SDL_UpdateWindowSurfaceRects(n.window, &r, 1);
 }
 
 void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseButton button) {
