@@ -1,5 +1,6 @@
 // The page in Debian's chromium: its canvas against the headless display's pictures and
-// tarnwick-sim's, byte for byte; the Range Error box and Enter; paste; Close; a missing picture.
+// tarnwick-sim's, byte for byte; the Range Error box and Enter; paste, Ctrl+V; touch; Close; a
+// missing picture.
 // Needs TARNWICK_SITE (build/web/site), TARNWICK_SIM (the native tarnwick-sim), TARNWICK_REFERENCE
 // (tarnwick-page-reference's pictures) and TARNWICK_ARTEFACTS (screenshots are kept there).
 'use strict';
@@ -37,8 +38,9 @@ after(async () => {
   if (server) server.server.close();
 });
 
-async function openPage(where = '/') {
-  const page = await browser.newPage({viewport: {width: 1280, height: 800}});
+// `options`: more of the browser context's options (a touch screen, permissions).
+async function openPage(where = '/', options = {}) {
+  const page = await browser.newPage({viewport: {width: 1280, height: 800}, ...options});
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.errors = errors;
@@ -50,13 +52,24 @@ async function firstFrame(page) {
   await page.waitForFunction(() => window.tarnwickPage.firstFrame !== null, null, {timeout: kHang});
 }
 
-// Clicks a pixel of the window, wherever the page has placed and scaled the canvas.
-async function clickWindow(page, x, y) {
+// Where a pixel of the window is on the page, wherever the page has placed and scaled the canvas.
+async function pagePoint(page, x, y) {
   const box = await page.locator('#window').boundingBox();
   const size = await page.evaluate(() => [document.getElementById('window').width, document.getElementById('window').height]);
-  await page.mouse.click(box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]);
+  return [box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]];
 }
 
+async function clickWindow(page, x, y) {
+  await page.mouse.click(...await pagePoint(page, x, y));
+}
+
+// The run the page reports after a Plot.
+async function plottedRun(page) {
+  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
+  return page.evaluate(() => window.tarnwickPage.lastRun);
+}
+
+const kEntry = [151, 182];
 const kPlot = [101, 250];
 const kClose = [211, 250];
 
@@ -154,8 +167,7 @@ test('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and downloads it
   await firstFrame(page);
   await page.keyboard.type('0.1');  // the focus starts in the rate entry
   await clickWindow(page, ...kPlot);
-  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
-  const run = await page.evaluate(() => window.tarnwickPage.lastRun);
+  const run = await plottedRun(page);
   assert.equal(run.rateText, '0.1');
   assert.equal(run.mutationPercent, 10);
   assert.equal(await page.locator('#run-seed').textContent(), String(run.seed));
@@ -210,10 +222,35 @@ test('a paste of 0.5 into the entry is the rate Plot uses', async () => {
     document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));
   });
   await clickWindow(page, ...kPlot);
-  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
-  const run = await page.evaluate(() => window.tarnwickPage.lastRun);
+  const run = await plottedRun(page);
   assert.equal(run.rateText, '0.5');
   assert.equal(run.mutationPercent, 50);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('Ctrl+V pastes the clipboard\'s 0.5 into the entry', async () => {
+  const page = await openPage('/', {permissions: ['clipboard-read', 'clipboard-write']});
+  await firstFrame(page);
+  await page.evaluate(() => navigator.clipboard.writeText('0.5'));
+  await page.keyboard.press('Control+V');
+  await clickWindow(page, ...kPlot);
+  const run = await plottedRun(page);
+  assert.equal(run.rateText, '0.5');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('on a touch screen a tap into the entry, text from the screen keyboard and a tap on Plot plot it', async () => {
+  const page = await openPage('/', {hasTouch: true});
+  await firstFrame(page);
+  await page.touchscreen.tap(...await pagePoint(page, ...kEntry));
+  await page.keyboard.insertText('0.1');  // a screen keyboard sends text, not keys
+  await page.touchscreen.tap(...await pagePoint(page, ...kPlot));
+  const run = await plottedRun(page);
+  assert.equal(run.rateText, '0.1');
+  assert.equal(run.mutationPercent, 10);
+  await page.screenshot({path: path.join(artefacts, 'page-touch-plot.png')});
   assert.deepEqual(page.errors, []);
   await page.close();
 });
