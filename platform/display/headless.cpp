@@ -130,17 +130,10 @@ void HeadlessDisplay::Pause(DWORD ms) {
 
 void HeadlessDisplay::OnIdle(std::function<void()> hook) { idle_ = std::move(hook); }
 
-void HeadlessDisplay::PostRaiseRequest(std::function<void()> done) {
-  std::lock_guard lock(raiseMutex_);
-  raiseDone_.push_back(std::move(done));
-}
+void HeadlessDisplay::PostRaiseRequest(std::function<void()> done) { raises_.Add(std::move(done)); }
 
 void HeadlessDisplay::CarryOutRaises() {
-  std::vector<std::function<void()>> done;
-  {
-    std::lock_guard lock(raiseMutex_);
-    done.swap(raiseDone_);
-  }
+  const std::vector<std::function<void()>> done = raises_.Take();
   if (done.empty()) return;
   for (auto& entry : windows_) {
     if (entry.second.show == NativeShow::Minimized) entry.second.show = NativeShow::Shown;

@@ -5,10 +5,10 @@
 
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/raise_queue.h"
 
 namespace platform {
 
@@ -111,8 +111,7 @@ class HeadlessDisplay final : public Display {
   bool starved_ = false;
   std::string clipboard_;
   std::string primary_;
-  std::mutex raiseMutex_;  // PostRaiseRequest may come from any thread
-  std::vector<std::function<void()>> raiseDone_;
+  RaiseQueue raises_;  // PostRaiseRequest may come from any thread
   int raisesDone_ = 0;
 };
 

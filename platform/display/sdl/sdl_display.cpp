@@ -11,12 +11,12 @@
 #include <ctime>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/api/process.h"
+#include "platform/display/raise_queue.h"
 #include "platform/display/sdl/monitors.h"
 #include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/sdl_input.h"
@@ -53,6 +53,14 @@ struct Native {
   std::shared_ptr<Surface> surface;
   NativeShow show = NativeShow::Hidden;
 };
+
+// Text SDL handed over (UTF-8, ours to free) as Latin-1; empty for none.
+std::string TakeText(char* utf8) {
+  if (!utf8) return {};
+  std::string latin1 = sdl::Utf8ToLatin1(utf8);
+  SDL_free(utf8);
+  return latin1;
+}
 
 // The focus for one window: through the X11 conventions, or SDL's own call elsewhere.
 void Focus(SDL_Window* window) {
@@ -124,8 +132,7 @@ class SdlDisplay final : public Display {
   std::vector<Native> windows_;  // bottom to top, as we last raised them
   std::deque<InputEvent> ready_;
   // Callbacks of raise requests posted from other threads, run once the raise has been done.
-  std::mutex raiseMutex_;
-  std::vector<std::function<void()>> raiseDone_;
+  RaiseQueue raises_;
   NativeWindow nextId_ = 1;
 #ifdef TARNWICK_FIRST_FRAME_LOG
   bool presentedOnce_ = false;
@@ -258,10 +265,7 @@ Native* SdlDisplay::TopShown() {
 }
 
 void SdlDisplay::PostRaiseRequest(std::function<void()> done) {
-  {
-    std::lock_guard lock(raiseMutex_);
-    raiseDone_.push_back(std::move(done));
-  }
+  raises_.Add(std::move(done));
   // SDL_PushEvent is safe from any thread and wakes SDL_WaitEvent.
   SDL_Event e{};
   e.type = raiseEvent_;
@@ -270,12 +274,7 @@ void SdlDisplay::PostRaiseRequest(std::function<void()> done) {
 
 void SdlDisplay::Raised() {
   RaiseAll();
-  std::vector<std::function<void()>> done;
-  {
-    std::lock_guard lock(raiseMutex_);
-    done.swap(raiseDone_);
-  }
-  for (const auto& callback : done) callback();
+  for (const auto& callback : raises_.Take()) callback();
 }
 
 void SdlDisplay::FocusTop() {
@@ -447,25 +446,13 @@ std::optional<InputEvent> SdlDisplay::NextInput() {
   return e;
 }
 
-std::string SdlDisplay::ClipboardText() {
-  char* text = SDL_GetClipboardText();
-  if (!text) return {};
-  std::string latin1 = sdl::Utf8ToLatin1(text);
-  SDL_free(text);
-  return latin1;
-}
+std::string SdlDisplay::ClipboardText() { return TakeText(SDL_GetClipboardText()); }
 
 void SdlDisplay::SetClipboardText(const std::string& text) {
   SDL_SetClipboardText(sdl::Latin1ToUtf8(text).c_str());
 }
 
-std::string SdlDisplay::PrimarySelectionText() {
-  char* text = SDL_GetPrimarySelectionText();
-  if (!text) return {};
-  std::string latin1 = sdl::Utf8ToLatin1(text);
-  SDL_free(text);
-  return latin1;
-}
+std::string SdlDisplay::PrimarySelectionText() { return TakeText(SDL_GetPrimarySelectionText()); }
 
 void SdlDisplay::SetPrimarySelectionText(const std::string& text) {
   SDL_SetPrimarySelectionText(sdl::Latin1ToUtf8(text).c_str());
