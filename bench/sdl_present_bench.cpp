@@ -1,5 +1,6 @@
-// Presenting the main window's surface through the SDL2 backend: what each reveal tick
-// costs on a real screen beyond the drawing. Needs a display: run it under tests/e2e/xvfb.sh.
+// Presenting the main window's surface through the SDL2 backend: what each reveal tick (the whole
+// window) and each blink of the rate entry's caret (its column) costs on a real screen beyond the
+// drawing. Needs a display: run it under tests/e2e/xvfb.sh.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace {
 
-void BM_PresentMainWindow(benchmark::State& state) {
+// `damage`: the part of the window that each frame changes.
+void BM_PresentMainWindow(benchmark::State& state, RECT damage) {
   std::string error;
   auto display = platform::OpenSdlDisplay(&error);
   if (!display) {
@@ -28,15 +30,21 @@ void BM_PresentMainWindow(benchmark::State& state) {
   display->ShowNativeWindow(w, platform::NativeShow::Shown);
   std::uint32_t shade = 0;
   for (auto _ : state) {
-    surface->At(0, 0) = ++shade;  // new pixels each frame
-    display->Present(w);
+    surface->At(damage.left, damage.top) = ++shade;  // new pixels each frame
+    display->Present(w, damage);
     // Let SDL handle what the server sent back, as the message loop does between ticks.
     display->WaitInput(GetTickCount());
     while (display->NextInput()) {
     }
   }
 }
-BENCHMARK(BM_PresentMainWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PresentMainWindow, whole, RECT{0, 0, layout::kWindowWidth, layout::kWindowHeight})
+    ->Unit(benchmark::kMicrosecond);
+// The caret's column at the start of the entry: a pixel wide, the entry's client area high.
+BENCHMARK_CAPTURE(BM_PresentMainWindow, caret,
+                  RECT{layout::kRateEntry.left + 3, layout::kRateEntry.top + 1, layout::kRateEntry.left + 4,
+                       layout::kRateEntry.bottom - 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -99,6 +99,7 @@ async function startTarnwick() {
     print: text => console.log(text),
     printErr: text => { page.printed.push(text); console.warn(text); },
     onStageResize: fitCanvas,
+    // Each present brings the part of the canvas that changed; the first one is the whole window.
     onPresent: image => {
       if (page.firstFrame) return;
       page.firstFrame = image;

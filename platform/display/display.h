@@ -1,6 +1,7 @@
 // The display backend: what the window system needs from a screen. All drawing is ours; the window
 // system (platform/window/) owns the windows and decides what the events mean. A backend provides:
-//   - present: a native window per top-level window, showing its surface on Present;
+//   - present: a native window per top-level window, showing its surface on Present (at least the
+//     damaged part; a backend whose desktop takes a part updates only that);
 //   - input: keys (virtual key and the character typed), text without a key, the mouse, Close;
 //   - waking: WaitInput returns when input is ready or the next timer's deadline comes;
 //   - the clipboard (and the primary selection, where the desktop has one);
@@ -79,8 +80,9 @@ class Display {
     (void)window;
     (void)owner;
   }
-  // The surface has new pixels: show them.
-  virtual void Present(NativeWindow window) = 0;
+  // The surface has new pixels within `damage` (surface coordinates): show them. Showing more is
+  // allowed, showing less is not; a caret's blink damages only its column.
+  virtual void Present(NativeWindow window, const RECT& damage) = 0;
 
   // Blocks until an event is ready, or until `deadlineMs` passes (never, when empty). A deadline
   // already passed makes it a poll.

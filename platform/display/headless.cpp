@@ -130,17 +130,10 @@ void HeadlessDisplay::Pause(DWORD ms) {
 
 void HeadlessDisplay::OnIdle(std::function<void()> hook) { idle_ = std::move(hook); }
 
-void HeadlessDisplay::PostRaiseRequest(std::function<void()> done) {
-  std::lock_guard lock(raiseMutex_);
-  raiseDone_.push_back(std::move(done));
-}
+void HeadlessDisplay::PostRaiseRequest(std::function<void()> done) { raises_.Add(std::move(done)); }
 
 void HeadlessDisplay::CarryOutRaises() {
-  std::vector<std::function<void()>> done;
-  {
-    std::lock_guard lock(raiseMutex_);
-    done.swap(raiseDone_);
-  }
+  const std::vector<std::function<void()>> done = raises_.Take();
   if (done.empty()) return;
   for (auto& entry : windows_) {
     if (entry.second.show == NativeShow::Minimized) entry.second.show = NativeShow::Shown;
@@ -249,8 +242,11 @@ void HeadlessDisplay::SetNativeWindowOwner(NativeWindow window, NativeWindow own
   if (Native* n = FindMutable(window)) n->owner = owner;
 }
 
-void HeadlessDisplay::Present(NativeWindow window) {
-  if (Native* n = FindMutable(window)) ++n->presents;
+void HeadlessDisplay::Present(NativeWindow window, const RECT& damage) {
+  if (Native* n = FindMutable(window)) {
+    ++n->presents;
+    n->lastDamage = damage;
+  }
 }
 
 void HeadlessDisplay::SetScreenSize(std::int16_t width, std::int16_t height) {

@@ -5,10 +5,10 @@
 
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/raise_queue.h"
 
 namespace platform {
 
@@ -26,6 +26,7 @@ class HeadlessDisplay final : public Display {
     bool popup = false;
     NativeShow show = NativeShow::Hidden;
     int presents = 0;
+    RECT lastDamage{};  // what the last Present said had changed, in surface coordinates
     bool keptAbove = false;
     Icon icon{};  // not Valid until the window system sets one
     NativeWindow owner = 0;
@@ -76,7 +77,7 @@ class HeadlessDisplay final : public Display {
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
   void SetNativeWindowIcon(NativeWindow window, const Icon& icon) override;
   void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) override;
-  void Present(NativeWindow window) override;
+  void Present(NativeWindow window, const RECT& damage) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override { return clipboard_; }
@@ -110,8 +111,7 @@ class HeadlessDisplay final : public Display {
   bool starved_ = false;
   std::string clipboard_;
   std::string primary_;
-  std::mutex raiseMutex_;  // PostRaiseRequest may come from any thread
-  std::vector<std::function<void()>> raiseDone_;
+  RaiseQueue raises_;  // PostRaiseRequest may come from any thread
   int raisesDone_ = 0;
 };
 

@@ -29,6 +29,11 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
   return handle;
 }
 
+RECT SurfaceDCClip(HDC dc) {
+  const gdi::DeviceContext* d = gdi::FindDC(dc);
+  return d ? d->clip : RECT{};
+}
+
 bool DeleteSurfaceDC(HDC dc) {
   gdi::DeviceContext* d = gdi::FindDC(dc);
   if (!d) return false;

@@ -85,13 +85,20 @@ HDC MakeDC(Window& w, const RECT* within) {
   return platform::CreateSurfaceDC(top->surface, origin, clip);
 }
 
+RECT WholeSurface(const Window& top) {
+  return {0, 0, static_cast<std::int16_t>(top.surface->width),
+          static_cast<std::int16_t>(top.surface->height)};
+}
+
 // What was drawn shows at once, as on a real screen: "Please Wait" must be seen before the long
-// run that follows it holds the thread.
-void Present(HWND hwnd) {
+// run that follows it holds the thread. Only `drawn` (surface coordinates) is shown again, or the
+// whole window when a frame has been painted meanwhile.
+void Present(HWND hwnd, const RECT& drawn) {
   Window* top = platform::win::TopOf(Find(hwnd));
-  if (!top) return;
+  if (!top || !top->surface) return;
+  const RECT damage = top->dirty ? WholeSurface(*top) : drawn;
   top->dirty = false;
-  if (platform::Display* d = platform::CurrentDisplay(); d && top->native) d->Present(top->native);
+  if (platform::Display* d = platform::CurrentDisplay(); d && top->native) d->Present(top->native, damage);
 }
 
 }  // namespace
@@ -142,8 +149,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
 
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (!ps || ps->hdc == 0) return;
+  const RECT drawn = platform::SurfaceDCClip(ps->hdc);
   platform::DeleteSurfaceDC(ps->hdc);
-  Present(hwnd);
+  Present(hwnd, drawn);
 }
 
 HDC GetDC(HWND hwnd) {
@@ -152,8 +160,9 @@ HDC GetDC(HWND hwnd) {
 }
 
 std::int16_t ReleaseDC(HWND hwnd, HDC dc) {
+  const RECT drawn = platform::SurfaceDCClip(dc);
   if (dc == 0 || !platform::DeleteSurfaceDC(dc)) return 0;
-  Present(hwnd);
+  Present(hwnd, drawn);
   return 1;
 }
 
@@ -179,9 +188,9 @@ void PresentDirty() {
   Display* d = CurrentDisplay();
   for (HWND t : Sys().topLevels) {
     Window* w = Find(t);
-    if (!w || !w->dirty) continue;
+    if (!w || !w->dirty || !w->surface) continue;
     w->dirty = false;
-    if (d && w->native) d->Present(w->native);
+    if (d && w->native) d->Present(w->native, WholeSurface(*w));
   }
 }
 

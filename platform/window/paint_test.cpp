@@ -148,6 +148,23 @@ TEST_F(WindowTest, DrawingThroughGetDCShowsWithoutWaitingForTheLoop) {
   EXPECT_EQ(ReleaseDC(child, dc), 0);  // already given back
 }
 
+// A backend shows again only what the window system says was drawn: a part left out would keep
+// its old pixels on the screen.
+TEST_F(WindowTest, PresentsTheDrawnPartOnTheSurface) {
+  const HWND top = Top();
+  const HWND child = Child(top, 1, {20, 30, 60, 50});
+  UpdateWindow(top);
+  const auto lastDamage = [&] { return screen().Find(NativeWindowOf(top))->lastDamage; };
+  // A device context of the child draws anywhere in its client area.
+  ReleaseDC(child, GetDC(child));
+  EXPECT_EQ(lastDamage(), (RECT{20, 30, 60, 50}));
+  // A paint draws only in the update rectangle, placed on the surface by the child's position.
+  const RECT part{5, 5, 10, 8};
+  InvalidateRect(child, &part, FALSE);
+  UpdateWindow(child);
+  EXPECT_EQ(lastDamage(), (RECT{25, 35, 30, 38}));
+}
+
 TEST_F(WindowTest, HiddenWindowsGetNoPaintUntilShown) {
   const HWND top = Top(WS_POPUP);
   InvalidateRect(top, nullptr, TRUE);

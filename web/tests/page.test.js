@@ -1,5 +1,6 @@
 // The page in Debian's chromium: its canvas against the headless display's pictures and
-// tarnwick-sim's, byte for byte; the Range Error box and Enter; paste; Close; a missing picture.
+// tarnwick-sim's, byte for byte; the Range Error box and Enter; paste, Ctrl+V; touch; Close; a
+// missing picture.
 // Needs TARNWICK_SITE (build/web/site), TARNWICK_SIM (the native tarnwick-sim), TARNWICK_REFERENCE
 // (tarnwick-page-reference's pictures) and TARNWICK_ARTEFACTS (screenshots are kept there).
 'use strict';
@@ -37,8 +38,9 @@ after(async () => {
   if (server) server.server.close();
 });
 
-async function openPage(where = '/') {
-  const page = await browser.newPage({viewport: {width: 1280, height: 800}});
+// `options`: more of the browser context's options (a touch screen, permissions).
+async function openPage(where = '/', options = {}) {
+  const page = await browser.newPage({viewport: {width: 1280, height: 800}, ...options});
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.errors = errors;
@@ -50,13 +52,40 @@ async function firstFrame(page) {
   await page.waitForFunction(() => window.tarnwickPage.firstFrame !== null, null, {timeout: kHang});
 }
 
-// Clicks a pixel of the window, wherever the page has placed and scaled the canvas.
-async function clickWindow(page, x, y) {
-  const box = await page.locator('#window').boundingBox();
-  const size = await page.evaluate(() => [document.getElementById('window').width, document.getElementById('window').height]);
-  await page.mouse.click(box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]);
+// A test on a fresh page from its first frame on, which ends with no error raised in the page;
+// `context` (optional): more of the browser context's options, as node:test takes its options.
+function pageTest(name, context, body) {
+  if (body === undefined) [context, body] = [{}, context];
+  test(name, async () => {
+    const page = await openPage('/', context);
+    try {
+      await firstFrame(page);
+      await body(page);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
 }
 
+// Where a pixel of the window is on the page, wherever the page has placed and scaled the canvas.
+async function pagePoint(page, x, y) {
+  const box = await page.locator('#window').boundingBox();
+  const size = await page.evaluate(() => [document.getElementById('window').width, document.getElementById('window').height]);
+  return [box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]];
+}
+
+async function clickWindow(page, x, y) {
+  await page.mouse.click(...await pagePoint(page, x, y));
+}
+
+// The run the page reports after a Plot.
+async function plottedRun(page) {
+  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
+  return page.evaluate(() => window.tarnwickPage.lastRun);
+}
+
+const kEntry = [151, 182];
 const kPlot = [101, 250];
 const kClose = [211, 250];
 
@@ -133,9 +162,7 @@ async function waitForFirstFrameIn(page, area) {
   return differing;
 }
 
-test('the first frame is the headless display\'s picture of the window, byte for byte', async () => {
-  const page = await openPage();
-  await firstFrame(page);
+pageTest('the first frame is the headless display\'s picture of the window, byte for byte', async page => {
   const result = await compareWithPng(page, path.join(reference, 'first-frame.png'), null, 'first');
   assert.deepEqual(result, {differing: 0, first: null});
   const marks = await page.evaluate(() => {
@@ -145,17 +172,12 @@ test('the first frame is the headless display\'s picture of the window, byte for
   console.log(`first frame ${marks === null ? 'not marked' : marks.toFixed(0) + ' ms'} after navigation`);
   assert.equal(await page.title(), 'Tarnwick');
   await page.screenshot({path: path.join(artefacts, 'page-first-frame.png')});
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
 
-test('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and downloads its series', async () => {
-  const page = await openPage();
-  await firstFrame(page);
+pageTest('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and downloads its series', async page => {
   await page.keyboard.type('0.1');  // the focus starts in the rate entry
   await clickWindow(page, ...kPlot);
-  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
-  const run = await page.evaluate(() => window.tarnwickPage.lastRun);
+  const run = await plottedRun(page);
   assert.equal(run.rateText, '0.1');
   assert.equal(run.mutationPercent, 10);
   assert.equal(await page.locator('#run-seed').textContent(), String(run.seed));
@@ -177,13 +199,9 @@ test('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and downloads it
   await picture.saveAs(pngPath);
   assert.deepEqual(await compareWithPng(page, pngPath, run.graph), {differing: 0, first: null},
                    'the downloaded PNG is the graph');
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
 
-test('a rate of 2 brings up the Range Error box, Enter dismisses it and the text stays', async () => {
-  const page = await openPage();
-  await firstFrame(page);
+pageTest('a rate of 2 brings up the Range Error box, Enter dismisses it and the text stays', async page => {
   const boxPicture = path.join(reference, 'range-error.png');
   await page.keyboard.type('2');
   await clickWindow(page, ...kPlot);
@@ -197,38 +215,47 @@ test('a rate of 2 brings up the Range Error box, Enter dismisses it and the text
   await clickWindow(page, ...kPlot);
   assert.deepEqual(await waitForPicture(page, boxPicture), {differing: 0, first: null}, 'the box again');
   assert.equal(await page.evaluate(() => window.tarnwickPage.lastRun), null, 'no run was made');
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
 
-test('a paste of 0.5 into the entry is the rate Plot uses', async () => {
-  const page = await openPage();
-  await firstFrame(page);
+pageTest('a paste of 0.5 into the entry is the rate Plot uses', async page => {
   await page.evaluate(() => {
     const data = new DataTransfer();
     data.setData('text/plain', '0.5');
     document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));
   });
   await clickWindow(page, ...kPlot);
-  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
-  const run = await page.evaluate(() => window.tarnwickPage.lastRun);
+  const run = await plottedRun(page);
   assert.equal(run.rateText, '0.5');
   assert.equal(run.mutationPercent, 50);
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
 
-test('Close ends the program and the page says so', async () => {
-  const page = await openPage();
-  await firstFrame(page);
+pageTest('Ctrl+V pastes the clipboard\'s 0.5 into the entry', {permissions: ['clipboard-read', 'clipboard-write']},
+         async page => {
+  await page.evaluate(() => navigator.clipboard.writeText('0.5'));
+  await page.keyboard.press('Control+V');
+  await clickWindow(page, ...kPlot);
+  const run = await plottedRun(page);
+  assert.equal(run.rateText, '0.5');
+});
+
+pageTest('on a touch screen a tap into the entry, text from the screen keyboard and a tap on Plot plot it',
+         {hasTouch: true}, async page => {
+  await page.touchscreen.tap(...await pagePoint(page, ...kEntry));
+  await page.keyboard.insertText('0.1');  // a screen keyboard sends text, not keys
+  await page.touchscreen.tap(...await pagePoint(page, ...kPlot));
+  const run = await plottedRun(page);
+  assert.equal(run.rateText, '0.1');
+  assert.equal(run.mutationPercent, 10);
+  await page.screenshot({path: path.join(artefacts, 'page-touch-plot.png')});
+});
+
+pageTest('Close ends the program and the page says so', async page => {
   await clickWindow(page, ...kClose);
   await page.waitForFunction(() => window.tarnwickPage.ended, null, {timeout: kHang});
   assert.equal(await page.evaluate(() => window.tarnwickPage.status), 0);
   assert.equal(await page.locator('#message').textContent(), 'Tarnwick has ended. Reload the page to start it again.');
   assert.equal(await page.locator('#window').isVisible(), false);
   await page.screenshot({path: path.join(artefacts, 'page-ended.png')});
-  assert.deepEqual(page.errors, []);
-  await page.close();
 });
 
 test('a page served without BKGND.BMP shows the program\'s message', async () => {

@@ -11,12 +11,12 @@
 #include <ctime>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/api/process.h"
+#include "platform/display/raise_queue.h"
 #include "platform/display/sdl/monitors.h"
 #include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/sdl_input.h"
@@ -54,6 +54,14 @@ struct Native {
   NativeShow show = NativeShow::Hidden;
 };
 
+// Text SDL handed over (UTF-8, ours to free) as Latin-1; empty for none.
+std::string TakeText(char* utf8) {
+  if (!utf8) return {};
+  std::string latin1 = sdl::Utf8ToLatin1(utf8);
+  SDL_free(utf8);
+  return latin1;
+}
+
 // The focus for one window: through the X11 conventions, or SDL's own call elsewhere.
 void Focus(SDL_Window* window) {
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
@@ -90,7 +98,7 @@ class SdlDisplay final : public Display {
     if (Native* n = Find(window)) sdl::SetWindowIcon(n->window, icon);
   }
   void SetNativeWindowOwner(NativeWindow window, NativeWindow owner) override;
-  void Present(NativeWindow window) override;
+  void Present(NativeWindow window, const RECT& damage) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override;
@@ -102,7 +110,9 @@ class SdlDisplay final : public Display {
  private:
   Native* Find(NativeWindow window);
   Native* FindSdl(Uint32 sdlId);
-  void Blit(const Native& n);
+  // Puts the surface's pixels on the window: all of them, or only those within `part` (surface
+  // coordinates), which is all the desktop is then told to show again.
+  void Blit(const Native& n, const RECT* part = nullptr);
   void Translate(const SDL_Event& e);
   void TranslateKey(const SDL_KeyboardEvent& key);
   void TranslateText(const char* utf8);
@@ -122,8 +132,7 @@ class SdlDisplay final : public Display {
   std::vector<Native> windows_;  // bottom to top, as we last raised them
   std::deque<InputEvent> ready_;
   // Callbacks of raise requests posted from other threads, run once the raise has been done.
-  std::mutex raiseMutex_;
-  std::vector<std::function<void()>> raiseDone_;
+  RaiseQueue raises_;
   NativeWindow nextId_ = 1;
 #ifdef TARNWICK_FIRST_FRAME_LOG
   bool presentedOnce_ = false;
@@ -256,10 +265,7 @@ Native* SdlDisplay::TopShown() {
 }
 
 void SdlDisplay::PostRaiseRequest(std::function<void()> done) {
-  {
-    std::lock_guard lock(raiseMutex_);
-    raiseDone_.push_back(std::move(done));
-  }
+  raises_.Add(std::move(done));
   // SDL_PushEvent is safe from any thread and wakes SDL_WaitEvent.
   SDL_Event e{};
   e.type = raiseEvent_;
@@ -268,12 +274,7 @@ void SdlDisplay::PostRaiseRequest(std::function<void()> done) {
 
 void SdlDisplay::Raised() {
   RaiseAll();
-  std::vector<std::function<void()>> done;
-  {
-    std::lock_guard lock(raiseMutex_);
-    done.swap(raiseDone_);
-  }
-  for (const auto& callback : done) callback();
+  for (const auto& callback : raises_.Take()) callback();
 }
 
 void SdlDisplay::FocusTop() {
@@ -290,10 +291,10 @@ void SdlDisplay::SetNativeWindowTitle(NativeWindow window, const std::string& ti
   if (Native* n = Find(window)) SDL_SetWindowTitle(n->window, sdl::Latin1ToUtf8(title).c_str());
 }
 
-void SdlDisplay::Present(NativeWindow window) {
+void SdlDisplay::Present(NativeWindow window, const RECT& damage) {
   Native* n = Find(window);
   if (!n || n->show != NativeShow::Shown) return;
-  Blit(*n);
+  Blit(*n, &damage);
 #ifdef TARNWICK_FIRST_FRAME_LOG
   // The first of the program's own drawing to reach the screen (showing a window puts up its
   // surface before anything is painted on it).
@@ -307,17 +308,26 @@ void SdlDisplay::Present(NativeWindow window) {
 #endif
 }
 
-void SdlDisplay::Blit(const Native& n) {
+void SdlDisplay::Blit(const Native& n, const RECT* part) {
   SDL_Surface* target = SDL_GetWindowSurface(n.window);
   if (!target || !n.surface || n.surface->pixels.empty()) return;
-  const int w = std::min(target->w, n.surface->width);
-  const int h = std::min(target->h, n.surface->height);
+  SDL_Rect r{0, 0, std::min(target->w, n.surface->width), std::min(target->h, n.surface->height)};
+  if (part) {
+    const int left = std::clamp<int>(part->left, 0, r.w);
+    const int top = std::clamp<int>(part->top, 0, r.h);
+    r = {left, top, std::clamp<int>(part->right, left, r.w) - left,
+         std::clamp<int>(part->bottom, top, r.h) - top};
+    if (r.w == 0 || r.h == 0) return;
+  }
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   // Our pixels are 0x00RRGGBB words, which SDL calls RGB888.
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, n.surface->pixels.data(), n.surface->width * 4,
-                    target->format->format, target->pixels, target->pitch);
+  const std::size_t from = static_cast<std::size_t>(r.y) * static_cast<std::size_t>(n.surface->width) +
+                           static_cast<std::size_t>(r.x);
+  auto* to = static_cast<Uint8*>(target->pixels) + r.y * target->pitch + r.x * target->format->BytesPerPixel;
+  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, n.surface->pixels.data() + from, n.surface->width * 4,
+                    target->format->format, to, target->pitch);
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  SDL_UpdateWindowSurface(n.window);
+  SDL_UpdateWindowSurfaceRects(n.window, &r, 1);
 }
 
 void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseButton button) {
@@ -436,25 +446,13 @@ std::optional<InputEvent> SdlDisplay::NextInput() {
   return e;
 }
 
-std::string SdlDisplay::ClipboardText() {
-  char* text = SDL_GetClipboardText();
-  if (!text) return {};
-  std::string latin1 = sdl::Utf8ToLatin1(text);
-  SDL_free(text);
-  return latin1;
-}
+std::string SdlDisplay::ClipboardText() { return TakeText(SDL_GetClipboardText()); }
 
 void SdlDisplay::SetClipboardText(const std::string& text) {
   SDL_SetClipboardText(sdl::Latin1ToUtf8(text).c_str());
 }
 
-std::string SdlDisplay::PrimarySelectionText() {
-  char* text = SDL_GetPrimarySelectionText();
-  if (!text) return {};
-  std::string latin1 = sdl::Utf8ToLatin1(text);
-  SDL_free(text);
-  return latin1;
-}
+std::string SdlDisplay::PrimarySelectionText() { return TakeText(SDL_GetPrimarySelectionText()); }
 
 void SdlDisplay::SetPrimarySelectionText(const std::string& text) {
   SDL_SetPrimarySelectionText(sdl::Latin1ToUtf8(text).c_str());

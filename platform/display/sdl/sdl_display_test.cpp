@@ -159,8 +159,16 @@ TEST_F(SdlDisplayTest, PresentsTheSurfaceExactlyWhereAsked) {
 
   // New pixels reach the screen on Present.
   for (auto& p : surface->pixels) p = Pixel(10, 200, 30);
-  display_->Present(w);
+  display_->Present(w, RECT{0, 0, 64, 48});
   EXPECT_TRUE(ShowsOnScreen(*surface, 100, 80));
+  // A present of a part updates that part, where it lies on the window, and nothing else.
+  Surface expected = *surface;
+  for (auto& p : surface->pixels) p = Pixel(240, 20, 200);
+  for (int y = 5; y < 20; ++y) {
+    for (int x = 10; x < 30; ++x) expected.At(x, y) = surface->At(x, y);
+  }
+  display_->Present(w, RECT{10, 5, 30, 20});
+  EXPECT_TRUE(ShowsOnScreen(expected, 100, 80));
 
   // Moved with a surface of a new size.
   auto bigger = std::make_shared<Surface>(80, 20, Pixel(250, 0, 120));

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/api/paint.h"
 #include "platform/api/process.h"
 
 extern "C" {
-void tw_present(const std::uint8_t* rgba, int width, int height);
+// `rgba` holds the part at (x, y) of size w x h of a canvas of width x height.
+void tw_present(const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 int tw_next_event(std::int32_t* fields);
 void tw_wait(int ms);
 int tw_clipboard(char* buffer, int capacity);
@@ -41,7 +43,7 @@ NativeWindow WebDisplay::CreateNativeWindow(const RECT& screenRect, std::shared_
 
 void WebDisplay::DestroyNativeWindow(NativeWindow window) {
   std::erase_if(windows_, [&](const Native& n) { return n.id == window; });
-  dirty_ = true;
+  Restack();
 }
 
 void WebDisplay::MoveNativeWindow(NativeWindow window, const RECT& screenRect,
@@ -49,7 +51,7 @@ void WebDisplay::MoveNativeWindow(NativeWindow window, const RECT& screenRect,
   if (Native* n = Find(window)) {
     n->rect = screenRect;
     n->surface = std::move(surface);
-    dirty_ = true;
+    Restack();
   }
 }
 
@@ -57,7 +59,7 @@ void WebDisplay::ShowNativeWindow(NativeWindow window, NativeShow show) {
   if (Native* n = Find(window)) {
     // A page has nowhere to minimise to: a minimised window stays on the canvas.
     n->shown = show != NativeShow::Hidden;
-    dirty_ = true;
+    Restack();
   }
 }
 
@@ -65,34 +67,48 @@ void WebDisplay::RaiseNativeWindow(NativeWindow window) {
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Native& n) { return n.id == window; });
   if (it == windows_.end()) return;
   std::rotate(it, it + 1, windows_.end());
-  dirty_ = true;
+  Restack();
 }
 
 void WebDisplay::SetNativeWindowTitle(NativeWindow, const std::string&) {}  // the page keeps its own title
 
-void WebDisplay::Present(NativeWindow) { dirty_ = true; }
+void WebDisplay::Present(NativeWindow window, const RECT& damage) {
+  const Native* n = Find(window);
+  if (!n || !n->shown) return;
+  RECT onScreen = damage;
+  OffsetRect(&onScreen, n->rect.left, n->rect.top);
+  UnionRect(&damage_, &damage_, &onScreen);
+}
 
 void WebDisplay::Compose() {
-  dirty_ = false;
   auto lowest =
       std::find_if(windows_.begin(), windows_.end(), [](const Native& n) { return n.shown && n.surface; });
   if (lowest == windows_.end()) return;  // nothing shown: the canvas keeps its last picture
-  stage_ = lowest->rect;
-  const int width = stage_.right - stage_.left;
-  const int height = stage_.bottom - stage_.top;
-  if (width <= 0 || height <= 0) return;
+  const RECT& stage = lowest->rect;
+  if (stage != stage_) {
+    wholeStage_ = true;
+    stage_ = stage;
+  }
+  RECT area = stage_;
+  if (!wholeStage_) IntersectRect(&area, &damage_, &stage_);
+  wholeStage_ = false;
+  damage_ = {};
+  if (IsRectEmpty(&area)) return;
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
   rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   for (auto it = lowest; it != windows_.end(); ++it) {
     if (!it->shown || !it->surface) continue;
     const Surface& s = *it->surface;
-    for (int y = 0; y < s.height; ++y) {
-      const int cy = it->rect.top + y - stage_.top;
-      if (cy < 0 || cy >= height) continue;
-      for (int x = 0; x < s.width; ++x) {
-        const int cx = it->rect.left + x - stage_.left;
-        if (cx < 0 || cx >= width) continue;
-        const std::uint32_t p = s.At(x, y);
-        std::uint8_t* out = &rgba_[(static_cast<std::size_t>(cy) * width + cx) * 4];
+    RECT covered{};
+    const RECT whole{it->rect.left, it->rect.top, static_cast<std::int16_t>(it->rect.left + s.width),
+                     static_cast<std::int16_t>(it->rect.top + s.height)};
+    if (!IntersectRect(&covered, &whole, &area)) continue;
+    for (int y = covered.top; y < covered.bottom; ++y) {
+      std::uint8_t* out =
+          &rgba_[(static_cast<std::size_t>(y - area.top) * width + (covered.left - area.left)) * 4];
+      for (int x = covered.left; x < covered.right; ++x, out += 4) {
+        const std::uint32_t p = s.At(x - it->rect.left, y - it->rect.top);
         out[0] = static_cast<std::uint8_t>(p >> 16);
         out[1] = static_cast<std::uint8_t>(p >> 8);
         out[2] = static_cast<std::uint8_t>(p);
@@ -100,7 +116,8 @@ void WebDisplay::Compose() {
       }
     }
   }
-  tw_present(rgba_.data(), width, height);
+  tw_present(rgba_.data(), stage_.right - stage_.left, stage_.bottom - stage_.top, area.left - stage_.left,
+             area.top - stage_.top, width, height);
 }
 
 void WebDisplay::TakePageEvents() {
@@ -122,7 +139,7 @@ WaitResult WebDisplay::WaitInput(std::optional<DWORD> deadlineMs) {
     if (!ready_.empty()) return WaitResult::Input;
     if (deadlineMs && !Before(GetTickCount(), *deadlineMs)) return WaitResult::Timeout;
     if (idle_) idle_();
-    if (dirty_) Compose();
+    Compose();
     const int ms = deadlineMs ? static_cast<int>(*deadlineMs - GetTickCount()) : -1;
     tw_wait(deadlineMs ? std::max(ms, 0) : -1);
   }

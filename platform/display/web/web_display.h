@@ -37,7 +37,7 @@ class WebDisplay final : public Display {
   void RaiseNativeWindow(NativeWindow window) override;
   void KeepNativeWindowAbove(NativeWindow, bool) override {}  // the page holds only our windows
   void SetNativeWindowTitle(NativeWindow window, const std::string& title) override;
-  void Present(NativeWindow window) override;
+  void Present(NativeWindow window, const RECT& damage) override;
   WaitResult WaitInput(std::optional<DWORD> deadlineMs) override;
   std::optional<InputEvent> NextInput() override;
   std::string ClipboardText() override;
@@ -51,7 +51,11 @@ class WebDisplay final : public Display {
     bool shown = false;
   };
   Native* Find(NativeWindow window);
-  // Composes the shown windows into the canvas's pixels and hands them to the page.
+  // Something other than pixels changed (a window shown, moved, raised, gone): the whole canvas
+  // is composed again.
+  void Restack() { wholeStage_ = true; }
+  // Composes the shown windows over what needs it and hands that part of the canvas to the page;
+  // the rest of the canvas keeps its pixels.
   void Compose();
   void TakePageEvents();
 
@@ -60,8 +64,11 @@ class WebDisplay final : public Display {
   std::vector<Native> windows_;  // bottom to top
   NativeWindow nextId_ = 1;
   RECT stage_{};
-  std::vector<std::uint8_t> rgba_;  // the canvas, 4 bytes a pixel
-  bool dirty_ = false;
+  // What needs composing at the next wait: the whole stage, or the union of the damage presented
+  // since the last time (screen coordinates).
+  bool wholeStage_ = false;
+  RECT damage_{};
+  std::vector<std::uint8_t> rgba_;  // the part being handed to the page, 4 bytes a pixel
   std::deque<InputEvent> ready_;
   std::function<void()> idle_;
   std::string clipboard_;

@@ -116,7 +116,9 @@ mergeInto(LibraryManager.library, {
   },
 
   tw_present__deps: ['$TW'],
-  tw_present: function(ptr, width, height) {
+  // Puts the part (x, y, w, h) of a canvas of width x height on the page's canvas; a canvas of a
+  // new size comes whole.
+  tw_present: function(ptr, width, height, x, y, w, h) {
     TW.start();
     var canvas = Module['canvas'];
     var resized = canvas.width !== width || canvas.height !== height;
@@ -124,11 +126,11 @@ mergeInto(LibraryManager.library, {
       canvas.width = width;
       canvas.height = height;
     }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
-    var image = new ImageData(new Uint8ClampedArray(pixels), width, height);
-    canvas.getContext('2d').putImageData(image, 0, 0);
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4);
+    var image = new ImageData(new Uint8ClampedArray(pixels), w, h);
+    canvas.getContext('2d').putImageData(image, x, y);
     if (resized && Module['onStageResize']) Module['onStageResize'](width, height);
-    if (Module['onPresent']) Module['onPresent'](image);
+    if (Module['onPresent']) Module['onPresent'](image, x, y);
   },
 
   tw_next_event__deps: ['$TW'],
