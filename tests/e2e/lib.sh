@@ -21,7 +21,7 @@ E2E_SHOT=0
 e2e_x() {
   local attempt err status
   for attempt in 1 2 3 4; do
-    err=$("$@" 2>&1 >/dev/fd/3) && return 0
+    err=$("$@" 2>&1 >&3) && return 0
     status=$?
     if [[ $err != *"open display"* && $err != *"unable to open X server"* ]]; then
       [[ -z $err ]] || echo "$err" >&2
