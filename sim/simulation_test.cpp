@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -52,11 +53,17 @@ std::int16_t HalfValue(const Individual& individual, std::int16_t first) {
 }
 
 // The whole series facts hold for the plain run and for the one the program calls.
-class SeriesFacts : public ::testing::TestWithParam<std::pair<const char*, RunFunction>> {};
+struct NamedRun {
+  const char* name;
+  RunFunction run;
+};
+void PrintTo(const NamedRun& r, std::ostream* os) { *os << r.name; }
+
+class SeriesFacts : public ::testing::TestWithParam<NamedRun> {};
 
 TEST_P(SeriesFacts, MutationZeroLeavesTheLoadAtTwoToMinus16) {
   for (std::uint16_t seed : std::initializer_list<std::uint16_t>{0, 1, 4242, 65535}) {
-    const LoadSeries series = SeededRun(GetParam().second, seed, 20, 0, 100);
+    const LoadSeries series = SeededRun(GetParam().run, seed, 20, 0, 100);
     for (std::size_t g = 0; g < series.size(); ++g) {
       ASSERT_EQ(Bits(series[g]), twoToMinus16Bits) << "seed " << seed << " generation " << g;
     }
@@ -65,7 +72,7 @@ TEST_P(SeriesFacts, MutationZeroLeavesTheLoadAtTwoToMinus16) {
 
 TEST_P(SeriesFacts, MutationHundredAlternatesBetweenIntactAndDead) {
   for (std::uint16_t seed : std::initializer_list<std::uint16_t>{0, 1, 4242, 65535}) {
-    const LoadSeries series = SeededRun(GetParam().second, seed, 20, 100, 100);
+    const LoadSeries series = SeededRun(GetParam().run, seed, 20, 100, 100);
     for (std::size_t g = 0; g < series.size(); ++g) {
       ASSERT_EQ(Bits(series[g]), g % 2 == 0 ? twoToMinus16Bits : oneBits)
           << "seed " << seed << " generation " << g;
@@ -76,28 +83,28 @@ TEST_P(SeriesFacts, MutationHundredAlternatesBetweenIntactAndDead) {
 TEST_P(SeriesFacts, EntryZeroIsTheIntactLoadForEveryPercentage) {
   for (std::int16_t mutation = 0; mutation <= 100; ++mutation) {
     const LoadSeries series =
-        SeededRun(GetParam().second, static_cast<std::uint16_t>(mutation * 97), 20, mutation, 100);
+        SeededRun(GetParam().run, static_cast<std::uint16_t>(mutation * 97), 20, mutation, 100);
     ASSERT_EQ(Bits(series[0]), twoToMinus16Bits) << "mutation " << mutation;
   }
 }
 
 TEST_P(SeriesFacts, SeedOneExperimentEntries) {
-  const LoadSeries series = SeededRun(GetParam().second, 1, 20, 10, 100);
+  const LoadSeries series = SeededRun(GetParam().run, 1, 20, 10, 100);
   EXPECT_EQ(Bits(series[1]), 0x3D603DD0u);   // 0.05474644899368286
   EXPECT_EQ(Bits(series[99]), 0x3E53422Cu);  // 0.20630711317062378
 }
 
 TEST_P(SeriesFacts, SameSeedSameSeries) {
-  const LoadSeries first = SeededRun(GetParam().second, 31337, 20, 7, 100);
-  const LoadSeries second = SeededRun(GetParam().second, 31337, 20, 7, 100);
+  const LoadSeries first = SeededRun(GetParam().run, 31337, 20, 7, 100);
+  const LoadSeries second = SeededRun(GetParam().run, 31337, 20, 7, 100);
   EXPECT_EQ(first, second);
-  EXPECT_NE(first, SeededRun(GetParam().second, 31338, 20, 7, 100)) << "the seed must matter";
+  EXPECT_NE(first, SeededRun(GetParam().run, 31338, 20, 7, 100)) << "the seed must matter";
 }
 
 TEST_P(SeriesFacts, LeavesGenerationAtHundredAndTheDivisorSet) {
   Simulation().generation = 0;
   Simulation().fitnessDivisor = 0;
-  SeededRun(GetParam().second, 5, 20, 10, 100);
+  SeededRun(GetParam().run, 5, 20, 10, 100);
   EXPECT_EQ(Simulation().generation, 100);
   EXPECT_EQ(Simulation().fitnessDivisor, 65536);
 }
@@ -143,7 +150,7 @@ TEST_P(SeriesFacts, DrawsFollowTheBreedingOrder) {
     if (c.calls >= 0) {
       EXPECT_EQ(calls, c.calls);
     }
-    SeededRun(GetParam().second, c.seed, c.cull, c.mutation, c.crossover);
+    SeededRun(GetParam().run, c.seed, c.cull, c.mutation, c.crossover);
     EXPECT_EQ(RandomState(), expectedState)
         << "seed " << c.seed << " cull " << c.cull << " crossover " << c.crossover;
   }
@@ -151,15 +158,15 @@ TEST_P(SeriesFacts, DrawsFollowTheBreedingOrder) {
 
 TEST_P(SeriesFacts, ExperimentRunConsumes180369OutputsAfterSeedOne) {
   for (std::int16_t mutation : std::initializer_list<std::int16_t>{0, 10, 100}) {
-    SeededRun(GetParam().second, 1, 20, mutation, 100);
+    SeededRun(GetParam().run, 1, 20, mutation, 100);
     EXPECT_EQ(StepsBetween(1, RandomState(), 200000), 180369) << "mutation " << mutation;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SeriesFacts,
-                         ::testing::Values(std::pair{"plain", &RunSimulationPlain},
-                                           std::pair{"program", &RunSimulation}),
-                         [](const auto& test) { return std::string(test.param.first); });
+                         ::testing::Values(NamedRun{"plain", &RunSimulationPlain},
+                                           NamedRun{"program", &RunSimulation}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(WeightSum, CountsOnlyGenesEqualToOne) {
   struct Case {
