@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The built tarnwick-sim atlas as a user runs it: under mpirun with 1, 3 and 4 ranks of 1 and 2
 # threads each the file is the single process's to the byte; a job killed mid-way (the single
-# process, or one rank of an mpirun job, with SIGKILL) and resumed gives the same file; a resume
-# under mpirun against other arguments is refused with status 2 and leaves the file alone.
-# Usage: atlas_process_test.sh ranks|interrupted TARNWICK_SIM [MPIRUN]
+# process, or one rank of an mpirun job, with SIGKILL) and resumed gives the same file; SIGTERM or
+# SIGINT to mpirun, as a time limit or Ctrl+C sends it, ends mpirun and every rank, and the
+# file resumes to the same bytes; a resume under mpirun against other arguments is refused with
+# status 2 and leaves the file alone.
+# Usage: atlas_process_test.sh ranks|signalled|interrupted TARNWICK_SIM [MPIRUN]
 set -euo pipefail
 mode=$1
 sim=$2
@@ -20,6 +22,23 @@ mpi() {
   local ranks=$1
   shift
   timeout 120 "$mpirun" "${launch[@]}" -n "$ranks" "$@"
+}
+
+# Waits until the file holds a few rows (up to 20 s).
+await_rows() {
+  for _ in $(seq 1 2000); do
+    if [[ -f "$1" ]] && (($(wc -l <"$1") >= 12)); then return; fi
+    sleep 0.01
+  done
+}
+
+# Whether any of these processes still runs; a zombie has ended.
+running() {
+  local pid
+  for pid; do
+    [[ -r /proc/$pid/stat && $(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) != Z ]] && return 0
+  done
+  return 1
 }
 
 small=(atlas --cull 19-20 --crossover 99-100 --mutation 26-33 --seeds 100-159)
@@ -48,6 +67,48 @@ if [[ $mode == ranks ]]; then
   exit 0
 fi
 
+if [[ $mode == signalled ]]; then
+  [[ -n "$mpirun" ]] || fail "no mpirun given"
+  # A signal to mpirun: OpenMPI passes SIGTERM to the ranks a second later, so this job of two
+  # one-thread ranks runs for a few seconds, to be stopped before it ends by itself.
+  slow=(atlas --cull 10-13 --crossover 100 --mutation 0-29 --seeds 0-399)
+  "$sim" "${slow[@]}" --threads 3 --out "$work/slow.csv" >/dev/null
+  for signal in TERM INT; do
+    file="$work/mpi-$signal.csv"
+    # With a picture, rank 0 has the handlers that clear its unfinished picture away.
+    picture=()
+    [[ $signal == INT ]] && picture=(--picture "$work/mpi.png")
+    "$mpirun" "${launch[@]}" -n 2 "$sim" "${slow[@]}" --threads 1 --out "$file" "${picture[@]}" \
+      >/dev/null 2>&1 &
+    pid=$!
+    await_rows "$file"
+    mapfile -t ranks < <(pgrep -P "$pid")
+    ((${#ranks[@]} == 2)) || fail "SIG$signal: mpirun runs ${#ranks[@]} ranks"
+    kill -"$signal" "$pid"
+    # A hang check: OpenMPI's own sequence (SIGTERM, then SIGKILL) takes a few seconds at most.
+    for _ in $(seq 1 600); do
+      running "$pid" "${ranks[@]}" || break
+      sleep 0.1
+    done
+    if running "$pid" "${ranks[@]}"; then
+      kill -KILL "$pid" "${ranks[@]}" 2>/dev/null || true
+      fail "SIG$signal to mpirun: still running a minute later"
+    fi
+    wait "$pid" && fail "SIG$signal: the job ended by itself before it was stopped"
+    kept=$(wc -l <"$file")
+    ((kept >= 12 && kept < $(wc -l <"$work/slow.csv"))) || fail "SIG$signal: stopped with $kept lines"
+    # Whole rows only, the first ones of the whole job: what a resume continues.
+    [[ $(tail -c 1 "$file") == "" ]] || fail "SIG$signal: the last row is torn"
+    head -n "$kept" "$work/slow.csv" | cmp - "$file" || fail "SIG$signal: the rows kept are not the job's"
+    [[ -e $work/mpi.png ]] && fail "SIG$signal: a picture of the unfinished job"
+  done
+  # One resume of such a file is enough (it costs the rest of the job under the sanitizers).
+  mpi 3 "$sim" "${slow[@]}" --threads 2 --out "$work/mpi-TERM.csv" --resume >/dev/null
+  cmp "$work/slow.csv" "$work/mpi-TERM.csv" || fail "SIGTERM: the resumed mpirun job differs"
+  echo "atlas signal tests passed"
+  exit 0
+fi
+
 # Long enough on one thread to be stopped part way: 120 cells of 150 runs.
 long=(atlas --cull 10-13 --crossover 100 --mutation 0-29 --seeds 0-149)
 "$sim" "${long[@]}" --threads 3 --out "$work/whole.csv" >/dev/null
@@ -57,10 +118,7 @@ lines=$(wc -l <"$work/whole.csv")
 # one of its children) and waits for the job to end.
 stop_midway() {
   local pid=$1 victim=$2 file=$3
-  for _ in $(seq 1 2000); do
-    if [[ -f "$file" ]] && (($(wc -l <"$file") >= 12)); then break; fi
-    sleep 0.01
-  done
+  await_rows "$file"
   [[ $victim == child ]] && victim=$(pgrep -P "$pid" | tail -n 1)
   kill -KILL "$victim"
   wait "$pid" && fail "the job ended by itself before it was stopped"
@@ -82,6 +140,5 @@ if [[ -n "$mpirun" ]]; then
   stop_midway $! child "$work/mpi-stopped.csv"
   mpi 4 "$sim" "${long[@]}" --threads 2 --out "$work/mpi-stopped.csv" --resume >/dev/null
   cmp "$work/whole.csv" "$work/mpi-stopped.csv" || fail "the stopped and resumed mpirun job differs"
-
 fi
 echo "atlas interruption tests passed"
