@@ -12,8 +12,8 @@
 #include <regex>
 #include <string>
 
+#include "tools/background/icon_png.h"
 #include "tools/background/icon_shapes.h"
-#include "tools/background/png.h"
 
 namespace background {
 namespace {

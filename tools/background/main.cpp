@@ -9,7 +9,7 @@
 
 #include "tools/background/bmp.h"
 #include "tools/background/icon.h"
-#include "tools/background/png.h"
+#include "tools/background/icon_png.h"
 #include "tools/background/quantize.h"
 #include "tools/background/scene.h"
 
