@@ -1,5 +1,5 @@
 // CSV and JSON text of one run, built in memory so that a failed run prints nothing.
-#include "tools/sim/series_output.h"
+#include "experiment/series_output.h"
 
 #include <bit>
 #include <cstdio>

@@ -1,5 +1,6 @@
 // The two forms of one run's output: CSV for spreadsheets and pandas, JSON with the arguments.
-// Building the run itself is series_command.cpp's.
+// The run itself is the caller's: tarnwick-sim series (tools/sim/series_command.cpp) and the
+// page's run report (app/web/run_report.cpp).
 #pragma once
 
 #include <cstdint>

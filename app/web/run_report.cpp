@@ -6,7 +6,7 @@
 
 #include "experiment/rate_text.h"
 #include "experiment/run_arguments.h"
-#include "tools/sim/series_output.h"
+#include "experiment/series_output.h"
 
 std::optional<std::string> RateText(float rate) {
   for (int digits = 0; digits <= kMaxRateTextLength - 2; ++digits) {

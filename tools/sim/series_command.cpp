@@ -7,11 +7,11 @@
 
 #include "experiment/rate_text.h"
 #include "experiment/run_arguments.h"
+#include "experiment/series_output.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
 #include "tools/sim/arguments.h"
 #include "tools/sim/batch_output.h"
-#include "tools/sim/series_output.h"
 #include "tools/sim/single_run_arguments.h"
 
 const char kSeriesHelp[] =

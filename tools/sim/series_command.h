@@ -1,5 +1,5 @@
 // tarnwick-sim series: one run of the model from a typed rate and a seed, printed as CSV or JSON.
-// Flag parsing is arguments.h's, the text forms series_output.h's, the model sim/'s.
+// Flag parsing is arguments.h's, the text forms experiment/series_output.h's, the model sim/'s.
 #pragma once
 
 #include <iosfwd>

@@ -1,9 +1,9 @@
 // Summarising the runs generation by generation, and the two text forms of the result.
 #include "tools/sim/sweep_table.h"
 
+#include "experiment/series_output.h"
 #include "tools/sim/batch_output.h"
 #include "tools/sim/parallel_for.h"
-#include "tools/sim/series_output.h"
 
 namespace {
 
