@@ -9,6 +9,9 @@ std::int16_t GetModuleFileName(HINSTANCE instance, LPSTR buffer, std::int16_t si
 DWORD GetTickCount();
 
 namespace platform {
+// True when tick `a` comes before tick `b`, across the clock's wrap (the two within 2^31 ms).
+inline bool TickBefore(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
+
 // Tests drive time by hand: from here on GetTickCount returns `startMs` until advanced.
 void UseVirtualClock(DWORD startMs);
 void AdvanceVirtualClock(DWORD ms);

@@ -35,8 +35,6 @@ struct Edit {
 
 using Edits = ControlRecords<Edit>;
 
-std::int16_t Width(const std::string& s, std::size_t n) { return TextWidth(s, n); }
-
 std::int16_t Room(HWND hwnd) { return static_cast<std::int16_t>(ClientRect(hwnd).right - 2 * kMargin); }
 
 bool AutoScroll(HWND hwnd) { return (WindowStyle(hwnd) & ES_AUTOHSCROLL) != 0; }
@@ -44,7 +42,7 @@ bool AutoScroll(HWND hwnd) { return (WindowStyle(hwnd) & ES_AUTOHSCROLL) != 0; }
 // Without ES_AUTOHSCROLL the whole text must fit the box.
 LineEdit::Fits FitsBox(HWND hwnd) {
   if (AutoScroll(hwnd)) return nullptr;
-  return [hwnd](const std::string& text) { return Width(text, text.size()) <= Room(hwnd); };
+  return [hwnd](const std::string& text) { return TextWidth(text, text.size()) <= Room(hwnd); };
 }
 
 std::int16_t TextTop(HWND hwnd) {
@@ -53,11 +51,11 @@ std::int16_t TextTop(HWND hwnd) {
 
 // The caret's x in client coordinates.
 std::int16_t CaretX(const Edit& e) {
-  return static_cast<std::int16_t>(kMargin + Width(e.line.Text(), e.line.Caret()) - e.scroll);
+  return static_cast<std::int16_t>(kMargin + TextWidth(e.line.Text(), e.line.Caret()) - e.scroll);
 }
 
 void KeepCaretInView(HWND hwnd, Edit& e) {
-  const std::int16_t x = Width(e.line.Text(), e.line.Caret());
+  const std::int16_t x = TextWidth(e.line.Text(), e.line.Caret());
   const std::int16_t room = Room(hwnd);
   if (x - e.scroll > room) e.scroll = static_cast<std::int16_t>(x - room);
   if (x < e.scroll) e.scroll = x;
@@ -78,7 +76,7 @@ std::size_t IndexAt(const Edit& e, std::int16_t x) {
   const int target = x - kMargin + e.scroll;
   int previous = 0;
   for (std::size_t i = 1; i <= text.size(); ++i) {
-    const int w = Width(text, i);
+    const int w = TextWidth(text, i);
     if (target < (previous + w + 1) / 2) return i - 1;
     previous = w;
   }
@@ -90,7 +88,7 @@ std::size_t CharAt(const Edit& e, std::int16_t x) {
   const std::string& text = e.line.Text();
   const int target = x - kMargin + e.scroll;
   for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (target < Width(text, i)) return i - 1;
+    if (target < TextWidth(text, i)) return i - 1;
   }
   return text.empty() ? 0 : text.size() - 1;
 }
@@ -242,8 +240,8 @@ void Paint(HWND hwnd, Edit& e) {
   const std::size_t a = e.focused ? e.line.SelStart() : 0;
   const std::size_t b = e.focused ? e.line.SelEnd() : 0;
   DrawRun(dc, x0, y, text.substr(0, a), false);
-  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(text, a)), y, text.substr(a, b - a), true);
-  DrawRun(dc, static_cast<std::int16_t>(x0 + Width(text, b)), y, text.substr(b), false);
+  DrawRun(dc, static_cast<std::int16_t>(x0 + TextWidth(text, a)), y, text.substr(a, b - a), true);
+  DrawRun(dc, static_cast<std::int16_t>(x0 + TextWidth(text, b)), y, text.substr(b), false);
   if (e.focused && e.caretOn) {
     const std::int16_t x = CaretX(e);
     FillColour(dc, {x, y, static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + LineHeight())},

@@ -21,7 +21,6 @@ class LineEdit {
 
   const std::string& Text() const { return text_; }
   std::size_t Caret() const { return caret_; }
-  std::size_t Anchor() const { return anchor_; }
   bool HasSelection() const { return caret_ != anchor_; }
   std::size_t SelStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
   std::size_t SelEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
@@ -45,7 +44,6 @@ class LineEdit {
   }
   // Swaps the text and selection with those before the last edit: undoing twice redoes.
   bool Undo();
-  bool CanUndo() const { return undo_.has_value(); }
 
   // What may be pasted into one line: the text up to its first line break or other control
   // character.

@@ -15,12 +15,9 @@ namespace {
 
 constexpr std::uint32_t kDesktop = Pixel(0, 128, 128);
 
-// Wrapping millisecond comparison: true when `a` comes before `b`.
-bool Before(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
-
 void AdvanceTo(DWORD when) {
   const DWORD now = GetTickCount();
-  if (!Before(now, when)) return;
+  if (!TickBefore(now, when)) return;
   if (UsingVirtualClock()) {
     AdvanceVirtualClock(when - now);
   } else {
@@ -55,7 +52,7 @@ HeadlessDisplay::HeadlessDisplay(std::int16_t width, std::int16_t height) : widt
 
 void HeadlessDisplay::Append(const InputEvent& event) {
   const DWORD now = GetTickCount();
-  if (!cursorSet_ || Before(cursor_, now)) cursor_ = now;
+  if (!cursorSet_ || TickBefore(cursor_, now)) cursor_ = now;
   cursorSet_ = true;
   script_.push_back(Step{cursor_, false, event});
 }
@@ -122,7 +119,7 @@ void HeadlessDisplay::CloseRequest(NativeWindow window) {
 
 void HeadlessDisplay::Pause(DWORD ms) {
   const DWORD now = GetTickCount();
-  if (!cursorSet_ || Before(cursor_, now)) cursor_ = now;
+  if (!cursorSet_ || TickBefore(cursor_, now)) cursor_ = now;
   cursorSet_ = true;
   cursor_ += ms;
   script_.push_back(Step{cursor_, true, {}});
@@ -152,7 +149,7 @@ WaitResult HeadlessDisplay::WaitInput(std::optional<DWORD> deadlineMs) {
     if (!ready_.empty()) return WaitResult::Input;
     if (script_.empty()) {
       // A poll never counts as starving: the program only wants to know what is there now.
-      if (deadlineMs && !Before(GetTickCount(), *deadlineMs)) return WaitResult::Timeout;
+      if (deadlineMs && !TickBefore(GetTickCount(), *deadlineMs)) return WaitResult::Timeout;
       if (idle_ && !inIdle_) {
         inIdle_ = true;
         idle_();
@@ -163,7 +160,7 @@ WaitResult HeadlessDisplay::WaitInput(std::optional<DWORD> deadlineMs) {
       return WaitResult::Starved;
     }
     const Step step = script_.front();
-    if (deadlineMs && Before(*deadlineMs, step.due)) {
+    if (deadlineMs && TickBefore(*deadlineMs, step.due)) {
       AdvanceTo(*deadlineMs);
       return WaitResult::Timeout;
     }
@@ -172,7 +169,7 @@ WaitResult HeadlessDisplay::WaitInput(std::optional<DWORD> deadlineMs) {
     if (step.pause) continue;
     ready_.push_back(step.event);
     // Everything scripted for the same moment is ready together.
-    while (!script_.empty() && !Before(GetTickCount(), script_.front().due)) {
+    while (!script_.empty() && !TickBefore(GetTickCount(), script_.front().due)) {
       if (!script_.front().pause) ready_.push_back(script_.front().event);
       script_.pop_front();
     }

@@ -15,11 +15,7 @@ struct Icon {
   std::vector<std::uint8_t> opacity;  // 0 clear to 255 solid, one a pixel in the surface's order
 
   // Something to show: a size, and an opacity for every pixel.
-  bool Valid() const {
-    return colours.width > 0 && colours.height > 0 &&
-           colours.pixels.size() == static_cast<std::size_t>(colours.width) * colours.height &&
-           opacity.size() == colours.pixels.size();
-  }
+  bool Valid() const { return colours.Whole() && opacity.size() == colours.pixels.size(); }
 };
 
 }  // namespace platform

@@ -66,12 +66,6 @@ bool Encode(std::FILE* file, std::vector<unsigned char>* memory, const PngRows& 
   return WriteRows(file, memory, rows, settings, row);
 }
 
-bool Drawable(const Surface& surface) {
-  return surface.width > 0 && surface.height > 0 &&
-         surface.pixels.size() ==
-             static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
-}
-
 // The 0x00RRGGBB surface as RGB rows.
 PngRows RowsOf(const Surface& surface) {
   return {surface.width, surface.height, PngColour::kRgb, [&surface](int y, std::uint8_t* row) {
@@ -93,7 +87,7 @@ bool EncodePng(const PngRows& rows, const PngSettings& settings, std::vector<uns
 }
 
 bool WritePng(const Surface& surface, const char* path) {
-  if (!path || !Drawable(surface)) return false;
+  if (!path || !surface.Whole()) return false;
   std::FILE* file = std::fopen(path, "wb");
   if (!file) return false;
   const bool ok = Encode(file, nullptr, RowsOf(surface), PngSettings{});
@@ -102,7 +96,7 @@ bool WritePng(const Surface& surface, const char* path) {
 
 bool EncodePng(const Surface& surface, std::vector<unsigned char>& bytes) {
   bytes.clear();
-  if (!Drawable(surface)) return false;
+  if (!surface.Whole()) return false;
   return Encode(nullptr, &bytes, RowsOf(surface), PngSettings{});
 }
 

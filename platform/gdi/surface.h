@@ -16,6 +16,11 @@ struct Surface {
   Surface(int w, int h, std::uint32_t fill = 0xFFFFFF)
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
 
+  // A size, and a pixel for every place of it.
+  bool Whole() const {
+    return width > 0 && height > 0 &&
+           pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }

@@ -67,6 +67,12 @@ int MillisecondsUntil(Clock::time_point deadline) {
 }
 
 // A socket file's path, or the abstract name after a leading NUL; 0 when it does not fit.
+// The socket file of an address in a directory.
+std::string SocketPathOf(const InstanceAddress& address) { return address.directory + "/" + address.name; }
+
+// What comes before the first newline, the whole text when there is none.
+std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
+
 socklen_t AddressOf(const InstanceAddress& address, sockaddr_un* addr) {
   *addr = sockaddr_un{};
   addr->sun_family = AF_UNIX;
@@ -75,7 +81,7 @@ socklen_t AddressOf(const InstanceAddress& address, sockaddr_un* addr) {
     std::memcpy(addr->sun_path + 1, address.name.data(), n);
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
   }
-  const std::string path = address.directory + "/" + address.name;
+  const std::string path = SocketPathOf(address);
   if (path.size() >= sizeof addr->sun_path) return 0;
   std::memcpy(addr->sun_path, path.data(), path.size());
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
@@ -131,8 +137,7 @@ std::string ReadLine(int fd, Clock::time_point deadline) {
     text.append(buffer, static_cast<std::size_t>(n));
     if (text.find('\n') != std::string::npos) break;
   }
-  if (const auto end = text.find('\n'); end != std::string::npos) text.resize(end);
-  return text;
+  return std::string(FirstLine(text));
 }
 
 bool SendLine(int fd, std::string_view word, int flags) {
@@ -175,7 +180,7 @@ struct InstanceChannel::State {
   std::mutex mutex;
   RaiseHandler handler;
 
-  std::string SocketPath() const { return address.directory + "/" + address.name; }
+  std::string SocketPath() const { return SocketPathOf(address); }
   std::string LockPath() const { return SocketPath() + ".lock"; }
 
   // A connection of our own user whose request is still coming. Each has its own deadline, so
@@ -187,9 +192,7 @@ struct InstanceChannel::State {
   };
 
   void Obey(Incoming& request) {
-    std::string text = request.text;
-    if (const auto end = text.find('\n'); end != std::string::npos) text.resize(end);
-    if (text != kRaise) return;
+    if (FirstLine(request.text) != kRaise) return;
     auto reply = std::make_shared<PendingReply>();
     reply->fd = std::move(request.fd);
     std::function<void()> done = [reply] { reply->Send(); };

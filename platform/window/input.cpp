@@ -119,7 +119,7 @@ bool RouteMouse(const InputEvent& e, MSG* msg) {
   auto& s = Sys();
   s.cursor = {e.x, e.y};
   const bool down = e.kind == InputEvent::Kind::MouseDown;
-  if (e.kind == InputEvent::Kind::MouseDown || e.kind == InputEvent::Kind::MouseUp) {
+  if (down || e.kind == InputEvent::Kind::MouseUp) {
     (e.button == platform::MouseButton::Middle ? s.middleDown : s.buttonDown) = down;
   }
   HWND target = Find(s.capture) ? s.capture : WindowAt(s.cursor);

@@ -185,12 +185,9 @@ HWND NextToPaint(HWND within) {
 }
 
 void PresentDirty() {
-  Display* d = CurrentDisplay();
   for (HWND t : Sys().topLevels) {
-    Window* w = Find(t);
-    if (!w || !w->dirty || !w->surface) continue;
-    w->dirty = false;
-    if (d && w->native) d->Present(w->native, WholeSurface(*w));
+    // A window with a frame painted is presented whole, whatever `drawn` says.
+    if (const Window* w = Find(t); w && w->dirty) Present(t, {});
   }
 }
 

@@ -11,10 +11,6 @@ using platform::win::Find;
 using platform::win::Sys;
 using platform::win::Timer;
 
-namespace {
-bool Before(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
-}  // namespace
-
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
   const platform::win::Window* w = Find(hwnd);
   if (!w || w->destroying) return 0;
@@ -51,10 +47,10 @@ bool EarliestTimer(DWORD* due) {
   const DWORD now = GetTickCount();
   DWORD best = timers.front().due;
   for (const Timer& t : timers) {
-    if (Before(t.due - now, best - now)) best = t.due;
+    if (platform::TickBefore(t.due - now, best - now)) best = t.due;
   }
   // An overdue timer is due now.
-  *due = Before(best, now) ? now : best;
+  *due = platform::TickBefore(best, now) ? now : best;
   return true;
 }
 
@@ -63,8 +59,8 @@ bool TakeDueTimer(HWND hwnd, MSG* msg) {
   Timer* pick = nullptr;
   for (Timer& t : Sys().timers) {
     if (hwnd != 0 && t.hwnd != hwnd) continue;
-    if (Before(now, t.due)) continue;
-    if (!pick || Before(t.due, pick->due)) pick = &t;
+    if (platform::TickBefore(now, t.due)) continue;
+    if (!pick || platform::TickBefore(t.due, pick->due)) pick = &t;
   }
   if (!pick) return false;
   pick->due = now + pick->interval;

@@ -102,11 +102,6 @@ void DeclareOwner(SDL_Window* window, SDL_Window* owner) {
   XFlush(x->display);
 }
 
-bool WindowManagerRuns(SDL_Window* window) {
-  const auto x = Of(window);
-  return x && ManagerRuns(*x);
-}
-
 void GiveFocus(SDL_Window* window) {
   const auto x = Of(window);
   if (!x) return;

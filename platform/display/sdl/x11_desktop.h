@@ -19,8 +19,6 @@ void SetWindowClass(SDL_Window* window, const char* name);
 // `window` is `owner`'s dialog: WM_TRANSIENT_FOR and the dialog window type. Before the first map.
 void DeclareOwner(SDL_Window* window, SDL_Window* owner);
 
-// True when a window manager that follows the desktop conventions runs on the window's screen.
-bool WindowManagerRuns(SDL_Window* window);
 // The keyboard focus for `window`: asked of the window manager where one runs, else given
 // directly, and then only once the window is viewable (a focus on any other window fails).
 void GiveFocus(SDL_Window* window);

@@ -10,14 +10,11 @@
 #include <X11/Xproto.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 namespace platform {
 namespace {
-
-std::atomic<unsigned long> ignored{0};
 
 // Requests on an existing window of ours that fail only when it has just gone.
 bool NamesAWindow(int requestCode) {
@@ -55,10 +52,7 @@ void Say(const char* line) {
 }
 
 int OnXError(::Display* display, XErrorEvent* error) {
-  if (JudgeXError(error->error_code, error->request_code) == XErrorVerdict::Ignore) {
-    ignored.fetch_add(1, std::memory_order_relaxed);
-    return 0;
-  }
+  if (JudgeXError(error->error_code, error->request_code) == XErrorVerdict::Ignore) return 0;
   char text[160] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   char line[320];
@@ -94,7 +88,5 @@ void InstallXErrorHandlers() {
   XSetErrorHandler(OnXError);
   XSetIOErrorHandler(OnConnectionLost);
 }
-
-unsigned long IgnoredXErrors() { return ignored.load(std::memory_order_relaxed); }
 
 }  // namespace platform

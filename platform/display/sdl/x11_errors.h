@@ -20,7 +20,4 @@ XErrorVerdict JudgeXError(int errorCode, int requestCode);
 // Harmless when no X connection is made.
 void InstallXErrorHandlers();
 
-// How many errors were ignored since the start (for tests and for a look in a debugger).
-unsigned long IgnoredXErrors();
-
 }  // namespace platform

@@ -17,12 +17,6 @@ void tw_set_clipboard(const char* text, int length);
 }
 
 namespace platform {
-namespace {
-
-// Wrapping millisecond comparison: true when `a` comes before `b`.
-bool Before(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
-
-}  // namespace
 
 WebDisplay::WebDisplay(std::int16_t width, std::int16_t height) : width_(width), height_(height) {}
 
@@ -137,7 +131,7 @@ WaitResult WebDisplay::WaitInput(std::optional<DWORD> deadlineMs) {
   for (;;) {
     TakePageEvents();
     if (!ready_.empty()) return WaitResult::Input;
-    if (deadlineMs && !Before(GetTickCount(), *deadlineMs)) return WaitResult::Timeout;
+    if (deadlineMs && !TickBefore(GetTickCount(), *deadlineMs)) return WaitResult::Timeout;
     if (idle_) idle_();
     Compose();
     const int ms = deadlineMs ? static_cast<int>(*deadlineMs - GetTickCount()) : -1;
