@@ -5,7 +5,8 @@
 # build/web/artefacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh scripts/packages-web.txt scripts/packages-test.txt
+# web.sh checks the browser build's packages; chromium and the rest are the test packages.
+scripts/deps.sh scripts/packages-test.txt
 scripts/web.sh --build-only
 
 # playwright-core only, from the lock file; it drives the system's chromium and downloads none.
