@@ -48,8 +48,6 @@ void NextRandomCalls(benchmark::State& state) {
   }
 }
 
-using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
-
 // The experiment's run, from seed 1 each time, or from a new seed each time as a sweep makes them:
 // then the processor cannot learn where one seed's redraws fall, as it partly does when seed 1
 // repeats.

@@ -14,8 +14,6 @@
 
 namespace {
 
-using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
-
 void Time(const char* name, RunFunction run, std::int16_t crossover, int runsPerRound) {
   std::array<double, 7> perRun{};
   LoadSeries series{};

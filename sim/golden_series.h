@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 namespace golden_table {
 
@@ -16,7 +15,5 @@ struct GoldenSeries {
 inline constexpr GoldenSeries kTable[] = {
 #include "sim/golden_series.inc"
 };
-
-inline std::span<const GoldenSeries> Table() { return kTable; }
 
 }  // namespace golden_table

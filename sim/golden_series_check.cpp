@@ -16,13 +16,10 @@
 namespace {
 
 using golden_table::GoldenSeries;
-
-const auto goldenTable = golden_table::Table();
-
-using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
+using golden_table::kTable;
 
 bool Matches(const char* name, RunFunction run) {
-  for (const GoldenSeries& golden : goldenTable) {
+  for (const GoldenSeries& golden : kTable) {
     LoadSeries series{};
     SeedRandom(golden.seed);
     run(series, golden.cull, golden.mutation, golden.crossover);
@@ -36,7 +33,7 @@ bool Matches(const char* name, RunFunction run) {
       }
     }
   }
-  std::printf("%s: %zu golden series match\n", name, std::size(goldenTable));
+  std::printf("%s: %zu golden series match\n", name, std::size(kTable));
   return true;
 }
 

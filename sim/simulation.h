@@ -38,6 +38,8 @@ void RunSimulation(LoadSeries& series, std::int16_t cullCount, std::int16_t muta
 // The run step by step over the module state, as the model reads; the reference for the fast path.
 void RunSimulationPlain(LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
                         std::int16_t crossoverPercent);
+// Either run, for the tests and benchmarks that take both.
+using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
 
 void InitPopulation();
 void ComputeFitness();

@@ -13,13 +13,10 @@
 namespace {
 
 using golden_table::GoldenSeries;
-
-const auto goldenTable = golden_table::Table();
-
-using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
+using golden_table::kTable;
 
 void ExpectGolden(RunFunction run) {
-  for (const GoldenSeries& golden : goldenTable) {
+  for (const GoldenSeries& golden : kTable) {
     LoadSeries series{};
     SeedRandom(golden.seed);
     run(series, golden.cull, golden.mutation, golden.crossover);
@@ -38,7 +35,7 @@ TEST(GoldenSeries, ProgramRunMatches) { ExpectGolden(&RunSimulation); }
 // Record mode: --gtest_also_run_disabled_tests --gtest_filter=*Record* prints the table's rows
 // from the plain run. Only for a deliberate change of the model.
 TEST(GoldenSeries, DISABLED_Record) {
-  for (const GoldenSeries& golden : goldenTable) {
+  for (const GoldenSeries& golden : kTable) {
     LoadSeries series{};
     SeedRandom(golden.seed);
     RunSimulationPlain(series, golden.cull, golden.mutation, golden.crossover);

@@ -23,8 +23,6 @@ constexpr std::uint32_t oneBits = 0x3F800000;
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
-using RunFunction = void (*)(LoadSeries&, std::int16_t, std::int16_t, std::int16_t);
-
 LoadSeries SeededRun(RunFunction run, std::uint16_t seed, std::int16_t cull, std::int16_t mutation,
                      std::int16_t crossover) {
   LoadSeries series{};

@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "sim/fast/lcg_halves.h"
 #include "sim/fast/lcg_jump.h"

@@ -16,8 +16,7 @@ MarkRules::MarkRules(std::int32_t cull, std::int32_t mutation, std::int32_t cros
       cullCount(static_cast<std::int16_t>(cull)),
       mutationPercent(static_cast<std::int16_t>(std::clamp(mutation, -1, 100))),
       crossoverPercent(static_cast<std::int16_t>(std::clamp(crossover, -1, 100))),
-      suspectLimit(static_cast<std::int16_t>(std::min((lcgOutputMax / (100 - cull)) * (100 - cull), 32700))) {
-}
+      suspectLimit(static_cast<std::int16_t>(std::min(SmallDivisor(parents.n).limit, hundred.limit))) {}
 
 void MakeMarksPlain(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks) {
   std::memset(marks.flips, 0, count / 8);
