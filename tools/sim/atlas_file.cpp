@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "tools/sim/batch_output.h"
+#include "tools/sim/output_file.h"
 
 namespace {
 
@@ -31,17 +32,6 @@ bool ReadAll(int fd, std::string& text) {
     if (n == 0) return true;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // The complete rows after the header, checked cell by cell; the length of the text they fill, or
@@ -145,7 +135,7 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
 bool AtlasFile::Append(const std::string& rows, std::string& error) {
   rows_ = true;
   if (!WriteAll(fd_, rows.data(), rows.size())) {
-    error = Failure(path_, "cannot write the rows", errno != 0 ? errno : EIO);
+    error = Failure(path_, "cannot write the rows", errno);
     return false;
   }
   return std::chrono::steady_clock::now() - synced_ < kSyncEvery || Sync(error);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <system_error>
 #include <utility>
 
@@ -141,11 +140,7 @@ BalanceCells::BalanceCells(SeedRange seeds, std::int16_t fromGeneration, std::in
       try {
         ParallelFor(threads_, 1, threads_, [this](std::int32_t, std::int32_t) { Work(); });
       } catch (...) {
-        {
-          std::lock_guard lock(mutex_);
-          if (!failure_) failure_ = std::current_exception();
-        }
-        Stop();
+        Fail(std::current_exception());
       }
     });
     threaded_ = true;
@@ -168,6 +163,14 @@ void BalanceCells::Stop() {
   pools_->Stop();
   work_.notify_all();
   finished_.notify_all();
+}
+
+void BalanceCells::Fail(std::exception_ptr failure) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = std::move(failure);
+  }
+  Stop();
 }
 
 void BalanceCells::Add(std::int64_t id, const RunArguments& cell) {
@@ -231,11 +234,7 @@ void BalanceCells::Run(const Part& part) {
   try {
     if (!part.cell->RunPart(part.index, progress_, finished)) return;
   } catch (...) {
-    {
-      std::lock_guard lock(mutex_);
-      if (!failure_) failure_ = std::current_exception();
-    }
-    Stop();
+    Fail(std::current_exception());
     return;
   }
   {

@@ -74,6 +74,8 @@ class BalanceCells {
   // Runs a claimed part, filing the cell when it completes; a failure is kept for Wait.
   void Run(const Part& part);
   void Stop();
+  // Keeps the first failure for the caller and stops everything.
+  void Fail(std::exception_ptr failure);
 
   SeedRange seeds_;
   std::int16_t from_;

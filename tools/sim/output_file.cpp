@@ -59,6 +59,8 @@ std::string TemporaryName() {
   return name;
 }
 
+}  // namespace
+
 bool WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, bytes, size);
@@ -72,8 +74,6 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
   }
   return true;
 }
-
-}  // namespace
 
 OutputFile::~OutputFile() {
   Abandon();

@@ -43,9 +43,6 @@ class OutputFile {
   // it was given).
   void Abandon();
 
-  // Whether the bytes go straight into an existing node rather than through a temporary file.
-  bool WritesStraight() const { return straight_; }
-
  private:
   bool Fail(const char* what, int code, std::string& error) const;
   OutputError CannotWrite(int code, std::string& error) const;
@@ -66,3 +63,7 @@ class OutputFile {
   gid_t group_ = 0;
   bool failed_ = false;
 };
+
+// Writes all `size` bytes to `fd`, again after a signal; false with errno set when it cannot (EIO
+// for a write that took nothing).
+bool WriteAll(int fd, const char* bytes, std::size_t size);

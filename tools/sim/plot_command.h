@@ -7,5 +7,6 @@
 #include <string_view>
 
 // `args` follow the word "plot". 0 with the picture written and nothing printed; 2 for a bad
-// argument or an output file that cannot be written, with the message on `err` and no file left.
+// argument and 1 for an output file that cannot be written, with the message on `err` and no file
+// left.
 int RunPlotCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
