@@ -1,11 +1,13 @@
 // tarnwick-page-reference DIR: what the browser page must show, drawn on the headless display on a
 // 640 x 480 screen as the page's: first-frame.png, the main window as first painted, and
 // range-error.png, the screen under the main window with the "Range Error" box over it after
-// typing 2 and clicking Plot.
+// typing 2 and clicking Plot; and layout.json, where the page's tests click (the controls' boxes
+// from the layout header) and where that box stood, in window coordinates.
 #include <cstdio>
 #include <string>
 
 #include "app/headless_run.h"
+#include "app/main_layout.h"
 #include "app/main_window.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/window/screenshot.h"
@@ -22,6 +24,30 @@ platform::Surface UnderMainWindow(HWND main) {
     for (int x = 0; x < out.width; ++x)
       if (screen.Contains(r.left + x, r.top + y)) out.At(x, y) = screen.At(r.left + x, r.top + y);
   return out;
+}
+
+std::string Json(const char* name, int left, int top, int right, int bottom) {
+  return "\"" + std::string(name) + "\": {\"x\": " + std::to_string(left) +
+         ", \"y\": " + std::to_string(top) + ", \"width\": " + std::to_string(right - left) +
+         ", \"height\": " + std::to_string(bottom - top) + "}";
+}
+std::string Json(const char* name, const layout::Box& b) {
+  return Json(name, b.left, b.top, b.right, b.bottom);
+}
+
+// The controls' boxes and the box's rectangle relative to the main window.
+bool WriteLayout(const std::string& path, HWND main, HWND box) {
+  RECT m{}, b{};
+  GetWindowRect(main, &m);
+  GetWindowRect(box, &b);
+  const std::string text =
+      "{" + Json("rate", layout::kRateEntry) + ", " + Json("plot", layout::kPlotButton) + ", " +
+      Json("close", layout::kCloseButton) + ", " +
+      Json("rangeError", b.left - m.left, b.top - m.top, b.right - m.left, b.bottom - m.top) + "}\n";
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return false;
+  const bool written = std::fputs(text.c_str(), file) >= 0;
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -41,6 +67,7 @@ int main(int argc, char** argv) {
   });
   run.Then([&] {
     saved = platform::WritePng(UnderMainWindow(run.Main()), (dir + "/range-error.png").c_str()) && saved;
+    saved = WriteLayout(dir + "/layout.json", run.Main(), FindWindow(nullptr, "Range Error")) && saved;
     run.screen().Key(VK_RETURN);
   });
   run.Then([&] { run.ClickControl(IDC_CLOSE); });

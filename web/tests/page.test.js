@@ -85,9 +85,13 @@ async function plottedRun(page) {
   return page.evaluate(() => window.tarnwickPage.lastRun);
 }
 
-const kEntry = [151, 182];
-const kPlot = [101, 250];
-const kClose = [211, 250];
+// Where the tests click, and where the Range Error box stands, in window coordinates: written with
+// the reference pictures from the program's own layout.
+const layout = JSON.parse(fs.readFileSync(path.join(reference, 'layout.json')));
+const centre = box => [box.x + Math.floor(box.width / 2), box.y + Math.floor(box.height / 2)];
+const kEntry = centre(layout.rate);
+const kPlot = centre(layout.plot);
+const kClose = centre(layout.close);
 
 // Compares a part of the canvas (or the first frame) with a PNG, in the page: the number of
 // differing pixels and the first of them.
@@ -143,19 +147,19 @@ async function waitForFirstFrameIn(page, area) {
   const deadline = Date.now() + kHang;
   let differing;
   do {
-    differing = await page.evaluate(area => {
+    differing = await page.evaluate(({area, entry}) => {
       const now = document.getElementById('window').getContext('2d').getImageData(area.x, area.y, area.width, area.height);
       const first = window.tarnwickPage.firstFrame;
       let count = 0;
       for (let y = 0; y < area.height; ++y)
         for (let x = 0; x < area.width; ++x) {
           const wx = area.x + x, wy = area.y + y;
-          if (wx >= 111 && wx < 191 && wy >= 170 && wy < 195) continue;
+          if (wx >= entry.x && wx < entry.x + entry.width && wy >= entry.y && wy < entry.y + entry.height) continue;
           const i = (y * area.width + x) * 4, j = (wy * first.width + wx) * 4;
           for (let k = 0; k < 4; ++k) if (now.data[i + k] !== first.data[j + k]) { ++count; break; }
         }
       return count;
-    }, area);
+    }, {area, entry: layout.rate});
     if (differing === 0) return 0;
     await page.waitForTimeout(100);
   } while (Date.now() < deadline);
@@ -209,7 +213,8 @@ pageTest('a rate of 2 brings up the Range Error box, Enter dismisses it and the 
   await page.screenshot({path: path.join(artefacts, 'page-range-error.png')});
   await page.keyboard.press('Enter');
   // Where the box was, the window shows again as it first did.
-  const gone = await waitForFirstFrameIn(page, {x: 145, y: 104, width: 332, height: 112});
+  const box = layout.rangeError;  // and a pixel round it
+  const gone = await waitForFirstFrameIn(page, {x: box.x - 1, y: box.y - 1, width: box.width + 2, height: box.height + 2});
   assert.equal(gone, 0, 'the box has gone');
   // The text is still "2": Plot refuses it again and the box shows the entry as before.
   await clickWindow(page, ...kPlot);
