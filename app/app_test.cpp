@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/headless_run.h"
-#include "app/main_layout.h"
+#include "app/layout_rect.h"
 #include "app/main_window.h"
 #include "experiment/experiment_state.h"
 #include "picture/dib.h"
@@ -18,13 +18,10 @@
 namespace app::testing {
 namespace {
 
+using layout::RectOf;
 using platform::testing::kBlack;
 using platform::testing::kRed;
 using platform::testing::kWhite;
-constexpr RECT RectOf(const layout::Box& b) {
-  return {static_cast<std::int16_t>(b.left), static_cast<std::int16_t>(b.top),
-          static_cast<std::int16_t>(b.right), static_cast<std::int16_t>(b.bottom)};
-}
 constexpr RECT kGraphArea = RectOf(layout::kGraph);
 constexpr std::int16_t kWidth = layout::kWindowWidth;
 constexpr std::int16_t kHeight = layout::kWindowHeight;

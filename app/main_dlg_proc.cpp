@@ -1,6 +1,6 @@
 // What makes the program work: painting, Plot and Close, and the ticks that reveal the curve one
 // generation at a time.
-#include "app/main_layout.h"
+#include "app/layout_rect.h"
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "experiment/experiment_state.h"
@@ -37,11 +37,6 @@ void RevealTick(HWND hwnd) {
   DrawGraph(GetDlgItem(hwnd, IDC_GRAPH), 0);
 }
 
-void SetLayoutRect(Rect* rect, const layout::Box& box) {
-  SetRect(rect, static_cast<std::int16_t>(box.left), static_cast<std::int16_t>(box.top),
-          static_cast<std::int16_t>(box.right), static_cast<std::int16_t>(box.bottom));
-}
-
 }  // namespace
 
 std::int16_t MAINDLGPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
@@ -74,10 +69,9 @@ void PaintMainWindow(HWND hwnd) {
   const HDC dc = BeginPaint(hwnd, &ps);
   backgroundDib.Paint(dc, nullptr, nullptr, backgroundPalette);
   SetBkMode(dc, TRANSPARENT);
-  Rect rect{};
-  SetLayoutRect(&rect, layout::kFirstPrompt);
+  Rect rect = layout::RectOf(layout::kFirstPrompt);
   DrawText(dc, "Type the allelic rate of mutation and click the Plot button.", -1, &rect, DT_WORDBREAK);
-  SetLayoutRect(&rect, layout::kSecondPrompt);
+  rect = layout::RectOf(layout::kSecondPrompt);
   DrawText(dc, "This should be a number between 0.00 and 1.00.", -1, &rect, DT_WORDBREAK);
   EndPaint(hwnd, &ps);
 }
