@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <tuple>
 #include FT_FREETYPE_H
@@ -167,14 +166,11 @@ Glyph RealFont::TurnedGlyph(unsigned char c, double radians, double dx, double d
 std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
   Engine& e = TheEngine();
   if (!e.ready) return nullptr;
-  const std::size_t n = strnlen(log.lfFaceName, LF_FACESIZE);
-  std::string family(log.lfFaceName, n);
-  if (family.empty()) family = "sans-serif";
-  const int weight = log.lfWeight <= 0 ? FW_NORMAL : std::min<int>(log.lfWeight, 1000);
-  const bool italic = log.lfItalic != 0;
-  auto& cached = e.fonts[{family, weight, italic, log.lfHeight}];
+  FontKey key = KeyOf(log);
+  if (key.family.empty()) key.family = "sans-serif";
+  auto& cached = e.fonts[{key.family, key.weight, key.italic, key.height}];
   if (cached) return cached;
-  const std::optional<Match> match = FindFace(family, weight, italic);
+  const std::optional<Match> match = FindFace(key.family, key.weight, key.italic);
   if (!match) return nullptr;
   auto entry = OpenFace(e, match->file, match->index);
   if (!entry) return nullptr;
@@ -184,7 +180,7 @@ std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
   font->style = match->style;
   font->file = match->file;
   font->embolden = match->embolden;
-  FillMetrics(*font, entry->face, log.lfHeight, weight);
+  FillMetrics(*font, entry->face, key.height, key.weight);
   cached = font;
   return cached;
 }

@@ -44,6 +44,20 @@ struct RealFont {
   mutable std::array<std::optional<Glyph>, 256> cache_;
 };
 
+// What Realize is asked for, in the form it looks fonts up by.
+struct FontKey {
+  std::string family;  // as requested ("Arial"); empty means the default sans
+  std::int16_t weight = FW_NORMAL;
+  bool italic = false;
+  std::int16_t height = 0;  // lfHeight
+
+  bool operator==(const FontKey&) const = default;
+};
+
+// The lookup key of a LOGFONT, normalised: weight 0 is FW_NORMAL, past 1000 is 1000. The engine
+// gives an empty family its default sans.
+FontKey KeyOf(const LOGFONT& log);
+
 // The realized font for `log`, shared by every LOGFONT that asks for the same face, weight,
 // slant and height; null only when no face at all can be loaded.
 std::shared_ptr<const RealFont> Realize(const LOGFONT& log);

@@ -2,7 +2,6 @@
 // number a little-endian 16- or 32-bit integer, each coverage bitmap row by row.
 #include "platform/gdi/glyphs/glyph_table.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/system_font.h"
@@ -86,15 +85,6 @@ std::int16_t* MetricFields(TEXTMETRIC& m, int k) {
 constexpr int kMetricCount = 8;
 
 }  // namespace
-
-FontKey KeyOf(const LOGFONT& log) {
-  FontKey key;
-  key.family.assign(log.lfFaceName, strnlen(log.lfFaceName, LF_FACESIZE));
-  key.weight = static_cast<std::int16_t>(log.lfWeight <= 0 ? FW_NORMAL : std::min<int>(log.lfWeight, 1000));
-  key.italic = log.lfItalic != 0;
-  key.height = log.lfHeight;
-  return key;
-}
 
 std::vector<LOGFONT> TableFontRequests() {
   LOGFONT arial{};

@@ -14,19 +14,6 @@
 
 namespace platform::gdi {
 
-// What Realize is asked for, in the form it looks fonts up by.
-struct FontKey {
-  std::string family;  // as requested ("Arial"); empty means the default sans
-  std::int16_t weight = FW_NORMAL;
-  bool italic = false;
-  std::int16_t height = 0;  // lfHeight
-
-  bool operator==(const FontKey&) const = default;
-};
-
-// The lookup key of a LOGFONT, normalised as Realize does (empty face, weight 0 or past 1000).
-FontKey KeyOf(const LOGFONT& log);
-
 struct TableFont {
   FontKey key;
   std::string family;  // what was found, e.g. "Liberation Sans"
