@@ -145,6 +145,14 @@ int MapTop(const Layout& l, int map) {
 }
 int LegendTop(const Layout& l) { return kMargin + kTitleHeight + l.rows * l.tileHeight + 6; }
 
+// Where cell `index` of `grid` is drawn on a picture laid out as `l`.
+AtlasSquare CellSquare(const Layout& l, const AtlasGrid& grid, std::int64_t index) {
+  const RunArguments cell = grid.At(index);
+  const int map = cell.crossover - grid.crossover.first;
+  return AtlasSquare{MapLeft(l, map) + (cell.mutationPercent - grid.mutation.first) * l.side,
+                     MapTop(l, map) + (cell.cull - grid.cull.first) * l.side, l.side};
+}
+
 }  // namespace
 
 double AtlasScaleTop(std::span<const float> means) {
@@ -156,11 +164,7 @@ double AtlasScaleTop(std::span<const float> means) {
 std::uint32_t AtlasColour(double load, double top) { return StepColour(Step(load, top)); }
 
 AtlasSquare AtlasCellSquare(const AtlasGrid& grid, std::int64_t index) {
-  const Layout l = LayoutOf(grid);
-  const RunArguments cell = grid.At(index);
-  const int map = cell.crossover - grid.crossover.first;
-  return AtlasSquare{MapLeft(l, map) + (cell.mutationPercent - grid.mutation.first) * l.side,
-                     MapTop(l, map) + (cell.cull - grid.cull.first) * l.side, l.side};
+  return CellSquare(LayoutOf(grid), grid, index);
 }
 
 AtlasSquare AtlasLegendBar(const AtlasGrid& grid, int& width) {
@@ -194,7 +198,7 @@ platform::Surface AtlasPicture(const AtlasArguments& arguments, std::span<const 
   }
   // The cells written so far; a map of a job cut short shows its missing cells white.
   for (std::size_t i = 0; i < means.size(); ++i) {
-    const AtlasSquare square = AtlasCellSquare(grid, static_cast<std::int64_t>(i));
+    const AtlasSquare square = CellSquare(l, grid, static_cast<std::int64_t>(i));
     canvas.Square(square.x, square.y, square.side, square.side, Step(means[i], top));
   }
 
