@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown build %s\n", argv[1]);
     return 2;
   }
-  if ((path == RunPath::avx2 && !Avx2Available()) || (path == RunPath::avx512 && !Avx512Available())) {
+  if (!PathAvailable(path)) {
     std::fprintf(stderr, "this processor cannot run the %s build\n", argv[1]);
     return 3;
   }

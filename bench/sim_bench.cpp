@@ -72,13 +72,8 @@ void RunOn(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::in
 
 // Why this processor cannot take `path`'s build; nullptr when it can.
 const char* Unavailable(RunPath path) {
-  if (path == RunPath::avx2 && !Avx2Available()) {
-    return "no AVX2 on this processor";
-  }
-  if (path == RunPath::avx512 && !Avx512Available()) {
-    return "no AVX-512 on this processor";
-  }
-  return nullptr;
+  if (PathAvailable(path)) return nullptr;
+  return path == RunPath::avx2 ? "no AVX2 on this processor" : "no AVX-512 on this processor";
 }
 
 // Run on a fast build, skipped where the processor cannot take it.

@@ -122,6 +122,18 @@ void RunFast(const FastBuild& build, LoadSeries& series, std::int16_t cullCount,
 
 }  // namespace
 
+bool PathAvailable(RunPath path) {
+  switch (path) {
+    case RunPath::avx2:
+      return Avx2Available();
+    case RunPath::avx512:
+      return Avx512Available();
+    case RunPath::baseline:
+      break;
+  }
+  return true;
+}
+
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
                        std::int16_t crossoverPercent) {
   RunFast(BuildOf(path), series, cullCount, mutationPercent, crossoverPercent);

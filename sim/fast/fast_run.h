@@ -16,6 +16,8 @@ bool Avx2Available();
 bool Sse41Available();
 // True when this processor has AVX-512 F, BW and VL and the operating system saves their registers.
 bool Avx512Available();
+// True when this processor can take `path`'s build (the baseline always).
+bool PathAvailable(RunPath path);
 // The fastest build this processor can take that has been seen to equal the plain run.
 RunPath FastestPath();
 

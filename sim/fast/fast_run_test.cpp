@@ -47,12 +47,9 @@ RunResult Capture(std::uint32_t startState, Run run) {
 }
 
 std::vector<RunPath> Paths() {
-  std::vector<RunPath> paths{RunPath::baseline};
-  if (Avx2Available()) {
-    paths.push_back(RunPath::avx2);
-  }
-  if (Avx512Available()) {
-    paths.push_back(RunPath::avx512);
+  std::vector<RunPath> paths;
+  for (const RunPath path : {RunPath::baseline, RunPath::avx2, RunPath::avx512}) {
+    if (PathAvailable(path)) paths.push_back(path);
   }
   return paths;
 }
