@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
+#include "sim/fast/avx2_words.h"
 #include "sim/fast/crossed_tables.h"
 
 namespace crossed {
 
 // With AVX2: the states in two vectors of 8 32-bit lanes, the draws in one of 16 16-bit lanes.
-struct Avx2 {
+struct Avx2 : Avx2Words {
   static constexpr int groupSize = 16;
-  using Words = __m256i;
 
   // The states of the children in PackedChild order, each doubled (mod 2^32). A doubled state
   // steps by the same multiplier and twice the increment, 2 (a x + c) = a (2 x) + 2 c, and it
@@ -68,29 +68,11 @@ struct Avx2 {
     return _mm256_packus_epi32(_mm256_srli_epi32(lanes.first, 17), _mm256_srli_epi32(lanes.second, 17));
   }
 
-  __attribute__((target("avx2"))) static Words Set(std::int32_t v) {
-    return _mm256_set1_epi16(static_cast<std::int16_t>(v));
-  }
-  // The same value, which the compiler may no longer treat as a constant: it would turn a
-  // multiplication by 100 into five shifts and adds.
-  __attribute__((target("avx2"))) static Words Opaque(Words a) {
-    asm("" : "+x"(a));
-    return a;
-  }
   __attribute__((target("avx2"))) static Words Load(const Lanes16<std::uint16_t>& from) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(from.lane));
   }
   __attribute__((target("avx2"))) static Words Max(Words a, Words b) { return _mm256_max_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words Greater(Words a, Words b) { return _mm256_cmpgt_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words Add(Words a, Words b) { return _mm256_add_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words Sub(Words a, Words b) { return _mm256_sub_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words And(Words a, Words b) { return _mm256_and_si256(a, b); }
   __attribute__((target("avx2"))) static Words Or(Words a, Words b) { return _mm256_or_si256(a, b); }
-  __attribute__((target("avx2"))) static Words MulLow(Words a, Words b) { return _mm256_mullo_epi16(a, b); }
-  __attribute__((target("avx2"))) static Words MulHigh(Words a, Words b) { return _mm256_mulhi_epu16(a, b); }
-  __attribute__((target("avx2"))) static Words ShiftRight(Words a, __m128i count) {
-    return _mm256_srl_epi16(a, count);
-  }
   // Two bits per lane: lane j's sign at bits 2j and 2j + 1.
   __attribute__((target("avx2"))) static std::uint32_t Signs(Words a) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(a));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "sim/fast/avx2_words.h"
 #include "sim/fast/lcg_jump.h"
 
 namespace marks {
@@ -15,10 +16,9 @@ namespace marks {
 
 // Four vectors of 8 states; a word vector takes the outputs of two of them, the first's in its
 // even words, the second's in its odd. The byte packs interleave the word vectors' 128-bit lanes.
-struct Avx2 {
+struct Avx2 : Avx2Words {
   static constexpr int blockOutputs = 32;
   static constexpr int lanes = 8;
-  using Words = __m256i;
   using Test = __m256i;
   struct Lanes {
     __m256i s[4];
@@ -51,18 +51,6 @@ struct Avx2 {
     }
   }
 
-  TARNWICK_AVX2 static Words Set(std::int32_t v) { return _mm256_set1_epi16(static_cast<std::int16_t>(v)); }
-  TARNWICK_AVX2 static Words Opaque(Words a) {
-    asm("" : "+x"(a));
-    return a;
-  }
-  TARNWICK_AVX2 static Words Add(Words a, Words b) { return _mm256_add_epi16(a, b); }
-  TARNWICK_AVX2 static Words Sub(Words a, Words b) { return _mm256_sub_epi16(a, b); }
-  TARNWICK_AVX2 static Words And(Words a, Words b) { return _mm256_and_si256(a, b); }
-  TARNWICK_AVX2 static Words MulLow(Words a, Words b) { return _mm256_mullo_epi16(a, b); }
-  TARNWICK_AVX2 static Words MulHigh(Words a, Words b) { return _mm256_mulhi_epu16(a, b); }
-  TARNWICK_AVX2 static Words ShiftRight(Words a, __m128i count) { return _mm256_srl_epi16(a, count); }
-  TARNWICK_AVX2 static Test Greater(Words a, Words b) { return _mm256_cmpgt_epi16(a, b); }
   TARNWICK_AVX2 static Words Ones(Test t) { return _mm256_srli_epi16(t, 15); }
   TARNWICK_AVX2 static std::uint64_t Bits(Test a, Test b) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(a, b)));
