@@ -62,9 +62,12 @@ std::string TakeText(char* utf8) {
   return latin1;
 }
 
+// Whether SDL shows its windows through X11 (not Wayland or another driver).
+bool OnX11() { return std::string_view(SDL_GetCurrentVideoDriver()) == "x11"; }
+
 // The focus for one window: through the X11 conventions, or SDL's own call elsewhere.
 void Focus(SDL_Window* window) {
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+  if (OnX11()) {
     x11::GiveFocus(window);
   } else {
     SDL_SetWindowInputFocus(window);
@@ -242,7 +245,7 @@ void SdlDisplay::RaiseNativeWindow(NativeWindow window) {
 }
 
 void SdlDisplay::RaiseAll() {
-  const bool x = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  const bool x = OnX11();
   // Bottom to top, so the last one asked for, the top one, ends up in front with the focus.
   for (const Native& n : windows_) {
     if (n.show == NativeShow::Hidden) continue;
@@ -507,7 +510,7 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   }
   // SDL does not say which of its displays is the primary monitor; the X server does.
   std::vector<MonitorArea> monitors;
-  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") monitors = x11::Monitors();
+  if (OnX11()) monitors = x11::Monitors();
   if (monitors.empty()) monitors.push_back({bounds.x, bounds.y, bounds.w, bounds.h, true});
   SDL_StartTextInput();
   auto display = std::make_unique<SdlDisplay>(*ProgramScreen(monitors), raiseEvent);
