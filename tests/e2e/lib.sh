@@ -180,6 +180,9 @@ e2e_poll() {
 # The processor time (user and system, in clock ticks) process `pid` has used so far.
 e2e_cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
+# Process `pid`'s state letter (R, S, T, Z, ...), read past its name, which may hold spaces.
+e2e_proc_state() { awk '{ sub(/^.*\) /, ""); print $1 }' "/proc/$1/stat"; }
+
 # Fails unless process `pid` uses under a tenth of a processor over two seconds: it sleeps while
 # it waits for input instead of spinning.
 e2e_check_idle() {

@@ -11,10 +11,10 @@ start_main first
 kill -STOP "$MAIN_PID"
 # kill only sends the stop: wait until the first copy is stopped, or it may still answer.
 for _ in $(seq 100); do
-  [[ $(awk '{ print $3 }' "/proc/$MAIN_PID/stat") == T ]] && break
+  [[ $(e2e_proc_state "$MAIN_PID") == T ]] && break
   sleep 0.02
 done
-[[ $(awk '{ print $3 }' "/proc/$MAIN_PID/stat") == T ]] || e2e_fail "the first copy did not stop"
+[[ $(e2e_proc_state "$MAIN_PID") == T ]] || e2e_fail "the first copy did not stop"
 # However the test ends: a stopped process would never act on the cleanup's SIGTERM.
 trap 'status=$?; kill -CONT "$MAIN_PID" 2>/dev/null || true; (exit $status); e2e_cleanup' EXIT
 
