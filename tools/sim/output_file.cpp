@@ -175,21 +175,36 @@ OutputError OutputFile::Open(const std::string& path, std::string& error, const 
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
     return CannotWrite(errno, error);
   }
+  int code = 0;
+  const bool named = NameTemporary(
+      [&] {
+        fd_ = openat(folder_, temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        return fd_ >= 0;
+      },
+      code);
+  return named ? OutputError::kNone : CannotWrite(code, error);
+}
+
+bool OutputFile::NameTemporary(const std::function<bool()>& attempt, int& code) {
   output_cleanup::NameChange change;
   for (int tries = 0; tries < 100; ++tries) {
     temporary_ = TemporaryName();
     slot_ = output_cleanup::Remember(folder_, temporary_);
     if (slot_ < 0) break;
-    fd_ = openat(folder_, temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return OutputError::kNone;
-    const int code = errno;
-    output_cleanup::Forget(slot_);
-    slot_ = -1;
-    temporary_.clear();
-    if (code != EEXIST) return CannotWrite(code, error);
+    if (attempt()) return true;
+    code = errno;
+    ForgetTemporary();
+    if (code != EEXIST) return false;
   }
   temporary_.clear();
-  return CannotWrite(EMFILE, error);
+  code = EMFILE;
+  return false;
+}
+
+void OutputFile::ForgetTemporary() {
+  output_cleanup::Forget(slot_);
+  slot_ = -1;
+  temporary_.clear();
 }
 
 bool OutputFile::Write(const void* bytes, std::size_t size, std::string& error) {
@@ -204,25 +219,16 @@ bool OutputFile::Write(const void* bytes, std::size_t size, std::string& error) 
 // Gives the unnamed file a temporary name in the folder, for the rename onto the target.
 bool OutputFile::LinkTemporary(std::string& error) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  output_cleanup::NameChange change;
-  for (int tries = 0; tries < 100; ++tries) {
-    temporary_ = TemporaryName();
-    slot_ = output_cleanup::Remember(folder_, temporary_);
-    if (slot_ < 0) break;
-    // AT_EMPTY_PATH needs a privilege; the /proc form works for anyone where /proc is mounted.
-    if (linkat(fd_, "", folder_, temporary_.c_str(), AT_EMPTY_PATH) == 0 ||
-        (errno != EEXIST &&
-         linkat(AT_FDCWD, self.c_str(), folder_, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
-      return true;
-    }
-    const int code = errno;
-    output_cleanup::Forget(slot_);
-    slot_ = -1;
-    temporary_.clear();
-    if (code != EEXIST) return Fail("cannot put it in place", code, error);
-  }
-  temporary_.clear();
-  return Fail("cannot put it in place", EMFILE, error);
+  int code = 0;
+  const bool named = NameTemporary(
+      [&] {
+        // AT_EMPTY_PATH needs a privilege; the /proc form works for anyone where /proc is mounted.
+        return linkat(fd_, "", folder_, temporary_.c_str(), AT_EMPTY_PATH) == 0 ||
+               (errno != EEXIST &&
+                linkat(AT_FDCWD, self.c_str(), folder_, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0);
+      },
+      code);
+  return named || Fail("cannot put it in place", code, error);
 }
 
 bool OutputFile::Commit(std::string& error) {
@@ -254,15 +260,11 @@ bool OutputFile::Commit(std::string& error) {
     if (renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
       const int code = errno;
       unlinkat(folder_, temporary_.c_str(), 0);
-      output_cleanup::Forget(slot_);
-      slot_ = -1;
-      temporary_.clear();
+      ForgetTemporary();
       Abandon();
       return Fail("cannot put it in place", code, error);
     }
-    output_cleanup::Forget(slot_);
-    slot_ = -1;
-    temporary_.clear();
+    ForgetTemporary();
   }
   const int fd = fd_;
   fd_ = -1;
@@ -273,9 +275,7 @@ void OutputFile::Abandon() {
   if (!temporary_.empty()) {
     output_cleanup::NameChange change;
     unlinkat(folder_, temporary_.c_str(), 0);
-    output_cleanup::Forget(slot_);
-    slot_ = -1;
-    temporary_.clear();
+    ForgetTemporary();
   }
   if (fd_ >= 0) close(fd_);
   fd_ = -1;

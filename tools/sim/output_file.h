@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 enum class OutputError {
@@ -47,6 +48,12 @@ class OutputFile {
   bool Fail(const char* what, int code, std::string& error) const;
   OutputError CannotWrite(int code, std::string& error) const;
   bool LinkTemporary(std::string& error);
+  // Gives the temporary file a fresh name in the folder, known to the signal handlers, by
+  // `attempt` (which makes the file there under temporary_); again for a name already taken.
+  // False with `code` the reason, EMFILE when no free name or cleanup slot was found.
+  bool NameTemporary(const std::function<bool()>& attempt, int& code);
+  // The temporary has no name any more: the signal handlers forget it.
+  void ForgetTemporary();
 
   std::string shown_;  // the path as given, for messages
   std::string flag_;
