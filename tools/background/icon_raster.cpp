@@ -63,9 +63,7 @@ double PolygonDistance(Point p, const std::vector<Point>& polygon) {
 
 RgbaImage DrawIcon() {
   const std::vector<Point> curve = icon::CurvePoints();
-  std::vector<Point> wash = curve;
-  wash.push_back({icon::kCurveEnd.x, icon::kXAxis.top});
-  wash.push_back({icon::kCurveStart.x, icon::kXAxis.top});
+  const std::vector<Point> wash = icon::WashPoints(curve);
 
   const Colour fieldTop = Hex(colour::kFieldTop), fieldBottom = Hex(colour::kFieldBottom);
   RgbaImage image{icon::kSize, icon::kSize, std::vector<Rgba>(std::size_t{icon::kSize} * icon::kSize)};

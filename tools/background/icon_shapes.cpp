@@ -19,4 +19,11 @@ std::vector<Point> CurvePoints() {
   return points;
 }
 
+std::vector<Point> WashPoints(const std::vector<Point>& curve) {
+  std::vector<Point> wash = curve;
+  wash.push_back({kCurveEnd.x, kXAxis.top});
+  wash.push_back({kCurveStart.x, kXAxis.top});
+  return wash;
+}
+
 }  // namespace background::icon

@@ -44,5 +44,7 @@ inline constexpr Point kCurveEnd{38, 14};
 inline constexpr double kCurveWidth = 2.6;
 inline constexpr double kWashOpacity = 0.18;
 std::vector<Point> CurvePoints();
+// The wash under the curve: the curve closed down to the x axis.
+std::vector<Point> WashPoints(const std::vector<Point>& curve);
 
 }  // namespace background::icon

@@ -47,9 +47,7 @@ std::string Points(const std::vector<icon::Point>& points) {
 std::string IconSvg() {
   const std::string axis = "fill=\"" + HexColour(icon::kAxisColour) + "\"";
   const std::string red = HexColour(icon::kCurveColour);
-  std::vector<icon::Point> wash = icon::CurvePoints();
-  wash.push_back({icon::kCurveEnd.x, icon::kXAxis.top});
-  wash.push_back({icon::kCurveStart.x, icon::kXAxis.top});
+  const std::vector<icon::Point> curve = icon::CurvePoints();
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\" viewBox=\"0 0 48 48\">\n";
@@ -65,13 +63,12 @@ std::string IconSvg() {
   svg += RectElement(icon::kBed, 0, icon::kBedRadius, "fill=\"" + HexColour(icon::kBedFill) + "\"");
   svg += RectElement(icon::kBed, 0.5, icon::kBedRadius - 0.5,
                      "fill=\"none\" stroke=\"" + HexColour(colour::kGraphEdge) + "\" stroke-width=\"1\"");
-  svg += "  <polygon points=\"" + Points(wash) + "\" fill=\"" + red + "\" fill-opacity=\"" +
-         Num(icon::kWashOpacity) + "\"/>\n";
+  svg += "  <polygon points=\"" + Points(icon::WashPoints(curve)) + "\" fill=\"" + red +
+         "\" fill-opacity=\"" + Num(icon::kWashOpacity) + "\"/>\n";
   for (const Rect& bar : {icon::kYAxis, icon::kXAxis}) svg += RectElement(bar, 0, 0, axis);
   for (const Rect& tick : icon::kTicks) svg += RectElement(tick, 0, 0, axis);
-  svg += "  <polyline points=\"" + Points(icon::CurvePoints()) + "\" fill=\"none\" stroke=\"" + red +
-         "\" stroke-width=\"" + Num(icon::kCurveWidth) +
-         "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+  svg += "  <polyline points=\"" + Points(curve) + "\" fill=\"none\" stroke=\"" + red + "\" stroke-width=\"" +
+         Num(icon::kCurveWidth) + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
   svg += RectElement(icon::kTile, icon::kFrameWidth / 2, icon::kTileRadius - icon::kFrameWidth / 2,
                      "fill=\"none\" stroke=\"" + HexColour(colour::kFrame) + "\" stroke-width=\"" +
                          Num(icon::kFrameWidth) + "\"");
