@@ -109,9 +109,11 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
     // The picture first: its temporary file goes away again if the table's file is refused.
     ready =
         (!arguments.picture || picture.Open(*arguments.picture, error, "--picture") == OutputError::kNone) &&
-        file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, kept, means,
-                  error);
+        file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, arguments.picture,
+                  kept, means, error);
     if (!ready) RefuseArgument(err, kCommand, error);
+    if (ready && !file.Unlocked().empty())
+      err << "tarnwick-sim atlas: " << ShownText(file.Unlocked()) << "\n";
   }
   const std::int64_t first = cluster.Share(ready ? kept : -1);
   if (first < 0) return 2;
