@@ -40,6 +40,7 @@ const char kAtlasHelp[] =
     "                       cells finish, in order, and synced to disk every few seconds.\n"
     "  --resume             continue FILE.csv: its arguments must be these; its complete rows are\n"
     "                       kept (a torn last line is dropped) and only the rest are computed.\n"
+    "                       Each kept row must be exactly as this program writes it.\n"
     "  --picture FILE.png   also draw the mean load as a map over cull (rows) and mutation\n"
     "                       (columns), one map per crossover, with a legend.\n"
     "  --help               this text.\n"
@@ -49,8 +50,10 @@ const char kAtlasHelp[] =
     "the row of cull 20 and crossover 100 is balance's table. The file is the same to the byte for\n"
     "any thread count and any number of MPI ranks (mpirun -n R, or srun): rank 0 deals the cells\n"
     "and writes. At the end, the speed and what the whole atlas would cost go to stdout. A bad\n"
-    "argument, a file that cannot be written or one of other arguments prints a message on stderr\n"
-    "and exits with status 2 before any run.\n";
+    "argument, a file that cannot be written, one that another job is writing (it is locked for\n"
+    "the whole run), a picture that is the table's own file, or a file --resume cannot continue\n"
+    "prints a message on stderr and exits with status 2 before any run; a table removed, replaced\n"
+    "or changed by another writer while the job runs ends it with status 1.\n";
 
 namespace {
 
