@@ -111,7 +111,8 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
 }
 
 bool AtlasFile::Lock(std::string& error) {
-  // A whole-file fcntl lock: the kind that NFS and the cluster file systems pass between hosts.
+  // A whole-file fcntl lock: the kind that NFS and the cluster file systems pass between hosts. It
+  // goes when this process closes any descriptor of the file, so nothing else here opens the table.
   for (int tries = 0; tries < 10; ++tries) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
@@ -119,8 +120,8 @@ bool AtlasFile::Lock(std::string& error) {
     if (fcntl(fd_, F_SETLK, &lock) == 0) return true;
     if (errno == EINTR) continue;
     if (errno == ENOLCK || errno == ENOSYS || errno == EOPNOTSUPP) {
-      // A file system without locks: the job runs, and the name checks below still catch most of
-      // what a second writer would do.
+      // A file system without locks: the job runs, and the checks around every write still catch
+      // most of what a second writer would do.
       unlocked_ = Failure(path_, "cannot be locked against a second job", errno) +
                   "; nothing stops another job writing it at the same time";
       return true;

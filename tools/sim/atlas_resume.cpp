@@ -28,7 +28,7 @@ class LineReader {
   explicit LineReader(int fd) : fd_(fd), buffer_(1 << 16) {}
 
   // The next line, without its '\n': whole, torn (the file ends inside it) or too long to be the
-  // table's; `offset` is then just past it.
+  // table's. Offset() is then just past a whole line.
   Kind Next(std::string& line) {
     line.clear();
     for (;;) {
