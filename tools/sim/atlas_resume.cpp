@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -81,7 +80,7 @@ std::vector<std::pair<std::string_view, std::string_view>> HeaderArguments(std::
     const std::size_t next = space == std::string_view::npos ? line.size() : line.find(' ', space + 1);
     if (space == std::string_view::npos || !line.starts_with("--")) return {};
     arguments.emplace_back(line.substr(0, space), line.substr(space + 1, next - space - 1));
-    line.remove_prefix(next == std::string_view::npos ? line.size() : std::min(next + 1, line.size()));
+    line.remove_prefix(next == std::string_view::npos ? line.size() : next + 1);
   }
   return arguments;
 }
