@@ -44,6 +44,10 @@ async function openPage(where = '/', options = {}) {
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.errors = errors;
+  // Every file the page asks for must be there (a missing icon is a console error in every engine).
+  const missing = [];
+  page.on('response', r => { if (r.status() >= 400) missing.push(`${r.status()} ${new URL(r.url()).pathname}`); });
+  page.missing = missing;
   await page.goto(server.url + where);
   return page;
 }
@@ -62,6 +66,7 @@ function pageTest(name, context, body) {
       await firstFrame(page);
       await body(page);
       assert.deepEqual(page.errors, []);
+      assert.deepEqual(page.missing, []);
     } finally {
       await page.close();
     }
@@ -176,6 +181,15 @@ pageTest('the first frame is the headless display\'s picture of the window, byte
   console.log(`first frame ${marks === null ? 'not marked' : marks.toFixed(0) + ' ms'} after navigation`);
   assert.equal(await page.title(), 'Tarnwick');
   await page.screenshot({path: path.join(artefacts, 'page-first-frame.png')});
+});
+
+pageTest('the page names the program\'s icon and serves it', async page => {
+  const href = await page.evaluate(() => document.querySelector('link[rel~="icon"]')?.href ?? null);
+  assert.notEqual(href, null, 'the page names no icon, so browsers ask for a missing favicon.ico');
+  const response = await page.request.get(href);
+  assert.equal(response.status(), 200);
+  assert.deepEqual(Buffer.from(await response.body()), fs.readFileSync(path.join(site, 'tarnwick.png')));
+  assert.equal(fs.readFileSync(path.join(site, 'tarnwick.png')).subarray(1, 4).toString(), 'PNG');
 });
 
 pageTest('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and downloads its series', async page => {
