@@ -5,12 +5,12 @@
 
 #include <thread>
 
-#include "tools/sim/balance_table.h"
-#include "tools/sim/batch_arguments.h"
-#include "tools/sim/parallel_for.h"
-#include "tools/sim/progress_bar.h"
-#include "tools/sim/seed_runs.h"
-#include "tools/sim/sweep_table.h"
+#include "tools/batch/cli/batch_arguments.h"
+#include "tools/batch/commands/balance_table.h"
+#include "tools/batch/commands/sweep_table.h"
+#include "tools/batch/engine/parallel_for.h"
+#include "tools/batch/engine/progress_bar.h"
+#include "tools/batch/engine/seed_runs.h"
 
 namespace {
 

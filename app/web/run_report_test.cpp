@@ -11,7 +11,7 @@
 #include "experiment/rate_text.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
-#include "tools/sim/series_command.h"
+#include "tools/batch/commands/series_command.h"
 
 namespace {
 
