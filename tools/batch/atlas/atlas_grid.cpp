@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tools/batch/cli/batch_output.h"
-#include "tools/batch/commands/balance_table.h"
 #include "tools/batch/engine/parallel_for.h"
 
 const char kAtlasColumns[] = "cull,crossover,mutation_percent,mean,p5,p95,median,sd";

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tools/batch/cli/arguments.h"
+#include "tools/batch/engine/seed_range.h"
 
-inline constexpr std::int32_t kSeedCount = 65536;  // every seed the program's clock can give
 inline constexpr std::int32_t kMaxThreads = 1024;
 
 // The flags of every many-run command; each adds its own to them (FlagsWith).
@@ -23,11 +23,6 @@ inline constexpr std::array<KnownFlag, 7> kBatchFlags{{{"--seeds", true},
                                                        {"--out", true},
                                                        {"--help", false}}};
 inline constexpr std::array<std::string_view, 2> kTableFormats{"csv", "json"};
-
-struct SeedRange {
-  std::uint16_t first = 0;
-  std::int32_t count = kSeedCount;
-};
 
 struct BatchArguments {
   SeedRange seeds;

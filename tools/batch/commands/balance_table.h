@@ -8,10 +8,9 @@
 #include <string>
 
 #include "tools/batch/cli/batch_arguments.h"
+#include "tools/batch/engine/balance_cells.h"
 
 class ProgressBar;
-
-inline constexpr std::int16_t kDefaultFromGeneration = 50;
 
 struct BalanceRow {
   std::int16_t mutationPercent;

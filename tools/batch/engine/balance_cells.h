@@ -14,10 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "tools/batch/cli/batch_arguments.h"
+#include "tools/batch/engine/seed_range.h"
 #include "tools/batch/engine/seed_runs.h"
 
 class ProgressBar;
+
+// The first generation a cell pools when the command line does not say.
+inline constexpr std::int16_t kDefaultFromGeneration = 50;
 
 // The pooled late loads of one cell.
 struct CellStatistics {

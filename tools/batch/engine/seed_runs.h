@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "sim/load_series.h"
-#include "tools/batch/cli/batch_arguments.h"
 #include "tools/batch/engine/huge_page_floats.h"
+#include "tools/batch/engine/seed_range.h"
 
 class ProgressBar;
 
