@@ -15,7 +15,7 @@
 namespace {
 
 // The program's arguments at a typed rate of 0.1.
-constexpr RunArguments kRun{10, 20, 100};
+constexpr ModelSettings kRun{10, 20, 100};
 
 void FullSweep(benchmark::State& state) {
   const auto threads = static_cast<std::int32_t>(state.range(0));

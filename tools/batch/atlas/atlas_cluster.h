@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/batch/engine/balance_cells.h"
+#include "tools/batch/engine/cells_engine.h"
 
 class AtlasCluster {
  public:

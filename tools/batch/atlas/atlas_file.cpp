@@ -44,7 +44,7 @@ std::int64_t KeptRows(const std::string& path, const std::string& text, std::siz
     const std::string_view line(text.data() + at, end - at);
     const auto cell = AtlasRowCell(line);
     const bool expected = kept < grid.Cells();
-    const RunArguments want = expected ? grid.At(kept) : RunArguments{};
+    const ModelSettings want = expected ? grid.At(kept) : ModelSettings{};
     if (!cell || !expected || cell->cull != want.cull || cell->crossover != want.crossover ||
         cell->mutationPercent != want.mutationPercent) {
       error = Named(path) + ": line " + std::to_string(kept + 3) +

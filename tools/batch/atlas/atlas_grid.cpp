@@ -52,14 +52,14 @@ std::string Range(WholeRange range) { return std::to_string(range.first) + "-" +
 
 }  // namespace
 
-RunArguments AtlasGrid::At(std::int64_t index) const {
+ModelSettings AtlasGrid::At(std::int64_t index) const {
   const std::int64_t perCull = std::int64_t{crossover.Count()} * mutation.Count();
   const auto c = static_cast<std::int32_t>(index / perCull);
   const auto x = static_cast<std::int32_t>(index % perCull / mutation.Count());
   const auto m = static_cast<std::int32_t>(index % mutation.Count());
-  return RunArguments{static_cast<std::int16_t>(mutation.first + m),
-                      static_cast<std::int16_t>(cull.first + c),
-                      static_cast<std::int16_t>(crossover.first + x)};
+  return ModelSettings{static_cast<std::int16_t>(mutation.first + m),
+                       static_cast<std::int16_t>(cull.first + c),
+                       static_cast<std::int16_t>(crossover.first + x)};
 }
 
 bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error) {
@@ -93,13 +93,13 @@ std::string AtlasHeader(const AtlasArguments& arguments) {
          " --from-generation " + std::to_string(arguments.fromGeneration) + "\n" + kAtlasColumns + "\n";
 }
 
-std::string AtlasRow(const RunArguments& cell, const CellStatistics& s) {
+std::string AtlasRow(const ModelSettings& cell, const CellStatistics& s) {
   return std::to_string(cell.cull) + "," + std::to_string(cell.crossover) + "," +
          std::to_string(cell.mutationPercent) + "," + FormatStatistic(s.mean) + "," + FormatStatistic(s.p5) +
          "," + FormatStatistic(s.p95) + "," + FormatStatistic(s.median) + "," + FormatStatistic(s.sd) + "\n";
 }
 
-std::optional<RunArguments> AtlasRowCell(std::string_view line) {
+std::optional<ModelSettings> AtlasRowCell(std::string_view line) {
   std::vector<std::string_view> fields;
   for (std::size_t start = 0;;) {
     const std::size_t comma = line.find(',', start);
@@ -112,6 +112,6 @@ std::optional<RunArguments> AtlasRowCell(std::string_view line) {
   const auto crossover = Number(fields[1]);
   const auto mutation = Number(fields[2]);
   if (!cull || !crossover || !mutation) return std::nullopt;
-  return RunArguments{static_cast<std::int16_t>(*mutation), static_cast<std::int16_t>(*cull),
-                      static_cast<std::int16_t>(*crossover)};
+  return ModelSettings{static_cast<std::int16_t>(*mutation), static_cast<std::int16_t>(*cull),
+                       static_cast<std::int16_t>(*crossover)};
 }

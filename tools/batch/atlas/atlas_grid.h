@@ -1,6 +1,6 @@
 // The atlas's cells and its text: the ranges of cull, crossover and mutation percentage, the cell
 // at each place of the file (cull outermost, mutation innermost), the header that records the
-// arguments, and one row per cell. Running the cells is balance_cells.h's.
+// arguments, and one row per cell. Running the cells is cells_engine.h's.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include "tools/batch/cli/arguments.h"
 #include "tools/batch/cli/batch_arguments.h"
-#include "tools/batch/engine/balance_cells.h"
+#include "tools/batch/engine/cells_engine.h"
 #include "tools/batch/engine/seed_runs.h"
 
 struct WholeRange {
@@ -25,7 +25,7 @@ struct AtlasGrid {
 
   std::int64_t Cells() const { return std::int64_t{cull.Count()} * crossover.Count() * mutation.Count(); }
   // The cell on line `index` of the rows.
-  RunArguments At(std::int64_t index) const;
+  ModelSettings At(std::int64_t index) const;
 };
 
 struct AtlasArguments {
@@ -48,7 +48,7 @@ bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::stri
 std::string AtlasHeader(const AtlasArguments& arguments);
 
 // "cull,crossover,mutation_percent,mean,p5,p95,median,sd" with each statistic as "%.9g".
-std::string AtlasRow(const RunArguments& cell, const CellStatistics& statistics);
+std::string AtlasRow(const ModelSettings& cell, const CellStatistics& statistics);
 
 // The cell a row names, read from its first three fields; nullopt for a line that is not a row.
-std::optional<RunArguments> AtlasRowCell(std::string_view line);
+std::optional<ModelSettings> AtlasRowCell(std::string_view line);

@@ -147,7 +147,7 @@ int LegendTop(const Layout& l) { return kMargin + kTitleHeight + l.rows * l.tile
 
 // Where cell `index` of `grid` is drawn on a picture laid out as `l`.
 AtlasSquare CellSquare(const Layout& l, const AtlasGrid& grid, std::int64_t index) {
-  const RunArguments cell = grid.At(index);
+  const ModelSettings cell = grid.At(index);
   const int map = cell.crossover - grid.crossover.first;
   return AtlasSquare{MapLeft(l, map) + (cell.mutationPercent - grid.mutation.first) * l.side,
                      MapTop(l, map) + (cell.cull - grid.cull.first) * l.side, l.side};

@@ -25,7 +25,7 @@ bool LeadAtlas(const AtlasArguments& arguments, std::int64_t first, AtlasCluster
                ProgressBar* progress, const std::function<bool(std::span<const FinishedCell>)>& write) {
   const AtlasGrid& grid = arguments.grid;
   const std::int64_t end = grid.Cells();
-  BalanceCells cells(arguments.seeds, arguments.fromGeneration, arguments.threads, progress);
+  CellsEngine cells(arguments.seeds, arguments.fromGeneration, arguments.threads, progress);
   std::map<std::int64_t, CellStatistics> pending;  // finished, waiting for the cells before them
   std::int64_t next = first;                       // the next cell to deal
   std::int64_t written = first;
@@ -66,7 +66,7 @@ bool LeadAtlas(const AtlasArguments& arguments, std::int64_t first, AtlasCluster
 }
 
 void FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster) {
-  BalanceCells cells(arguments.seeds, arguments.fromGeneration, arguments.threads, nullptr);
+  CellsEngine cells(arguments.seeds, arguments.fromGeneration, arguments.threads, nullptr);
   bool asked = false;
   bool noMore = false;
   while (!noMore || cells.InHand() > 0) {

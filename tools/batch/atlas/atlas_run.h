@@ -1,7 +1,7 @@
 // Running the atlas's cells over the ranks of a job: rank 0 deals them out in order, a run of
 // cells at a time, to itself and to whichever rank asks (cells with crossover below 100 cost
 // more, so a fixed split would leave ranks idle), and passes the finished ones on in cell order.
-// Each rank runs its cells on its own threads (balance_cells.h). Writing the rows is the caller's.
+// Each rank runs its cells on its own threads (cells_engine.h). Writing the rows is the caller's.
 #pragma once
 
 #include <cstdint>

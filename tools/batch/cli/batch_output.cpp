@@ -43,15 +43,6 @@ void ReportThreadShortfall(std::ostream& err, std::string_view command) {
       << " threads asked for; the runs went on " << shortfall.made << " (the result is the same)\n";
 }
 
-std::optional<int> ReadFlags(std::span<const std::string_view> args, std::span<const KnownFlag> known,
-                             std::string_view command, const char* help, std::ostream& out, std::ostream& err,
-                             FlagValues& values) {
-  std::string error;
-  if (!ParseFlags(args, known, values, error)) return RefuseArgument(err, command, error);
-  if (values.contains("--help")) return PrintResult(out, err, command, help);
-  return std::nullopt;
-}
-
 int PrintResult(std::ostream& out, std::ostream& err, std::string_view command, const std::string& text) {
   out << text;
   if (!out.flush()) return ReportFailure(err, command, "cannot write the output");

@@ -1,11 +1,9 @@
 // What the commands share in their openings, text and endings: the real-number format and the
-// description of the runs beside a JSON table (the many-run commands), reading the flags with the
-// help, refusals and printing (every command). The tables are their own.
+// description of the runs beside a JSON table (the many-run commands), refusals and printing (every
+// command). Reading the flags is read_flags.h's; the tables are their own.
 #pragma once
 
 #include <iosfwd>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,13 +30,6 @@ void ReportThreadShortfall(std::ostream& err, std::string_view command);
 // An output that could not be opened: a bad name is a bad argument (2), a place that refuses it a
 // failure (1).
 int RefuseOutput(std::ostream& err, std::string_view command, OutputError kind, const std::string& message);
-
-// The opening of every command but the atlas: reads the flags into `values` and answers --help.
-// The status when that ends the command (a refused flag: 2; the help printed: 0, or 1 when `out`
-// cannot take it), nothing when the command goes on.
-std::optional<int> ReadFlags(std::span<const std::string_view> args, std::span<const KnownFlag> known,
-                             std::string_view command, const char* help, std::ostream& out, std::ostream& err,
-                             FlagValues& values);
 
 // Prints `text` whole; 0, or 1 with a message when `out` cannot take it.
 int PrintResult(std::ostream& out, std::ostream& err, std::string_view command, const std::string& text);

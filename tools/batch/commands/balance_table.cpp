@@ -1,16 +1,16 @@
 // The balance is one row of cells of the atlas: the program's cull and crossover, every
-// percentage; balance_cells.h runs them.
+// percentage; cells_engine.h runs them.
 #include "tools/batch/commands/balance_table.h"
 
 #include <chrono>
 
 #include "tools/batch/cli/batch_output.h"
-#include "tools/batch/engine/balance_cells.h"
+#include "tools/batch/engine/cells_engine.h"
 #include "tools/batch/engine/progress_bar.h"
 
 BalanceTable ComputeBalance(const BatchArguments& batch, std::int16_t fromGeneration, ProgressBar* progress) {
   BalanceTable table{};
-  BalanceCells cells(batch.seeds, fromGeneration, batch.threads, progress);
+  CellsEngine cells(batch.seeds, fromGeneration, batch.threads, progress);
   // Every percentage at once: the threads take their parts in order, so only the few in hand hold
   // a pool.
   for (std::size_t p = 0; p < table.size(); ++p) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tools/batch/cli/batch_arguments.h"
-#include "tools/batch/engine/balance_cells.h"
+#include "tools/batch/engine/cells_engine.h"
 
 class ProgressBar;
 

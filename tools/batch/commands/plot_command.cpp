@@ -8,6 +8,7 @@
 #include "graph/graph_size.h"
 #include "tools/batch/cli/batch_arguments.h"
 #include "tools/batch/cli/batch_output.h"
+#include "tools/batch/cli/read_flags.h"
 #include "tools/batch/cli/single_run_arguments.h"
 #include "tools/batch/commands/graph_pictures.h"
 #include "tools/batch/engine/seed_runs.h"

@@ -12,6 +12,7 @@
 #include "sim/simulation.h"
 #include "tools/batch/cli/arguments.h"
 #include "tools/batch/cli/batch_output.h"
+#include "tools/batch/cli/read_flags.h"
 #include "tools/batch/cli/single_run_arguments.h"
 
 const char kSeriesHelp[] =

@@ -7,6 +7,7 @@
 
 #include "experiment/run_arguments.h"
 #include "tools/batch/cli/batch_output.h"
+#include "tools/batch/cli/read_flags.h"
 #include "tools/batch/commands/graph_pictures.h"
 #include "tools/batch/commands/sweep_table.h"
 #include "tools/batch/engine/progress_bar.h"

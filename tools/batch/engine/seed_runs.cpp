@@ -14,12 +14,12 @@ constexpr std::int32_t kSeedsPerChunk = 32;
 
 }  // namespace
 
-void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series) {
+void RunSeed(const ModelSettings& run, std::uint16_t seed, LoadSeries& series) {
   SeedRandom(seed);
   RunSimulation(series, run.cull, run.mutationPercent, run.crossover);
 }
 
-GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads,
+GenerationLoads RunSeeds(const ModelSettings& run, SeedRange seeds, std::int32_t threads,
                          ProgressBar* progress) {
   GenerationLoads loads(static_cast<std::size_t>(seeds.count));
   ParallelFor(

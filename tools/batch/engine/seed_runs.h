@@ -13,14 +13,15 @@
 
 class ProgressBar;
 
-struct RunArguments {
+// What one run of the model is given besides its seed: a cell of balance and the atlas.
+struct ModelSettings {
   std::int16_t mutationPercent;
   std::int16_t cull;
   std::int16_t crossover;
 };
 
 // One run seeded as the program seeds it, on the calling thread.
-void RunSeed(const RunArguments& run, std::uint16_t seed, LoadSeries& series);
+void RunSeed(const ModelSettings& run, std::uint16_t seed, LoadSeries& series);
 
 // The loads of every run by generation: entry [g][i] is generation g of the run from seed
 // seeds.first + i, whichever thread made it. Kept this way round so that each generation's loads
@@ -42,5 +43,5 @@ class GenerationLoads {
 };
 
 // Each finished run advances `progress`.
-GenerationLoads RunSeeds(const RunArguments& run, SeedRange seeds, std::int32_t threads,
+GenerationLoads RunSeeds(const ModelSettings& run, SeedRange seeds, std::int32_t threads,
                          ProgressBar* progress);

@@ -43,18 +43,18 @@ struct FinishedCell {
 // stay busy to the end. A cell's pool fills in seed order whichever threads run its parts, so the
 // thread count changes no bit. At most two cells hold a pool at a time, so memory does not grow
 // with the threads. Add, Wanted and Wait belong to one coordinating thread.
-class BalanceCells {
+class CellsEngine {
  public:
   // Every run advances `progress` (which may be null); drawing it is the coordinator's. Threads
   // the system will not make are done without (TakeThreadShortfall); with none at all, Wait runs
   // the parts on the coordinating thread.
-  BalanceCells(SeedRange seeds, std::int16_t fromGeneration, std::int32_t threads, ProgressBar* progress);
+  CellsEngine(SeedRange seeds, std::int16_t fromGeneration, std::int32_t threads, ProgressBar* progress);
   // Lets the parts running now end, drops the cells not finished, and joins the threads.
-  ~BalanceCells();
-  BalanceCells(const BalanceCells&) = delete;
-  BalanceCells& operator=(const BalanceCells&) = delete;
+  ~CellsEngine();
+  CellsEngine(const CellsEngine&) = delete;
+  CellsEngine& operator=(const CellsEngine&) = delete;
 
-  void Add(std::int64_t id, const RunArguments& cell);
+  void Add(std::int64_t id, const ModelSettings& cell);
   // How many more cells keep every thread busy with one cell to spare; 0 when enough are in hand.
   std::int32_t Wanted() const;
   // Cells given and not yet returned by Wait.

@@ -1,7 +1,7 @@
 // Each cell is split into parts; the parts fill one pool of late loads in seed order, and whichever
 // thread finishes the last part takes the statistics. The threads come from ParallelFor, run on a
 // thread of their own so that the coordinator stays free to feed them.
-#include "tools/batch/engine/balance_cells.h"
+#include "tools/batch/engine/cells_engine.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +35,7 @@ CellStatistics SummariseCell(std::span<const float> pool) {
 
 // Pools handed back are handed out again, so that memory stays at the few pools in use at once
 // however the allocator treats blocks freed on other threads.
-class BalanceCells::Pools {
+class CellsEngine::Pools {
  public:
   // Waits while kPoolsAtOnce are out. Parts are claimed in order, so one of the cells holding a
   // pool has all its parts running and gives it back, unless the work stops: then false, at once.
@@ -83,9 +83,9 @@ class BalanceCells::Pools {
   std::vector<std::vector<float>> free_;
 };
 
-class BalanceCells::Cell {
+class CellsEngine::Cell {
  public:
-  Cell(std::int64_t id, const RunArguments& run, SeedRange seeds, std::int16_t from, std::int32_t parts,
+  Cell(std::int64_t id, const ModelSettings& run, SeedRange seeds, std::int16_t from, std::int32_t parts,
        Pools& pools)
       : id_(id), run_(run), seeds_(seeds), from_(from), parts_(parts), pools_(pools), partsLeft_(parts) {}
 
@@ -116,7 +116,7 @@ class BalanceCells::Cell {
 
  private:
   std::int64_t id_;
-  RunArguments run_;
+  ModelSettings run_;
   SeedRange seeds_;
   std::int16_t from_;
   std::int32_t parts_;
@@ -127,8 +127,8 @@ class BalanceCells::Cell {
   std::atomic<std::int32_t> partsLeft_;
 };
 
-BalanceCells::BalanceCells(SeedRange seeds, std::int16_t fromGeneration, std::int32_t threads,
-                           ProgressBar* progress)
+CellsEngine::CellsEngine(SeedRange seeds, std::int16_t fromGeneration, std::int32_t threads,
+                         ProgressBar* progress)
     : seeds_(seeds),
       from_(fromGeneration),
       threads_(std::max(1, threads)),
@@ -150,12 +150,12 @@ BalanceCells::BalanceCells(SeedRange seeds, std::int16_t fromGeneration, std::in
   }
 }
 
-BalanceCells::~BalanceCells() {
+CellsEngine::~CellsEngine() {
   Stop();
   if (pool_.joinable()) pool_.join();
 }
 
-void BalanceCells::Stop() {
+void CellsEngine::Stop() {
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
@@ -165,7 +165,7 @@ void BalanceCells::Stop() {
   finished_.notify_all();
 }
 
-void BalanceCells::Fail(std::exception_ptr failure) {
+void CellsEngine::Fail(std::exception_ptr failure) {
   {
     std::lock_guard lock(mutex_);
     if (!failure_) failure_ = std::move(failure);
@@ -173,7 +173,7 @@ void BalanceCells::Fail(std::exception_ptr failure) {
   Stop();
 }
 
-void BalanceCells::Add(std::int64_t id, const RunArguments& cell) {
+void CellsEngine::Add(std::int64_t id, const ModelSettings& cell) {
   {
     std::lock_guard lock(mutex_);
     unclaimed_.push_back(std::make_shared<Cell>(id, cell, seeds_, from_, parts_, *pools_));
@@ -182,19 +182,19 @@ void BalanceCells::Add(std::int64_t id, const RunArguments& cell) {
   work_.notify_all();
 }
 
-std::int32_t BalanceCells::Wanted() const {
+std::int32_t CellsEngine::Wanted() const {
   std::lock_guard lock(mutex_);
   const auto waiting = static_cast<std::int32_t>(unclaimed_.size()) * parts_ - nextPart_;
   const std::int32_t short_ = threads_ + parts_ - waiting;
   return short_ > 0 ? (short_ + parts_ - 1) / parts_ : 0;
 }
 
-std::int64_t BalanceCells::InHand() const {
+std::int64_t CellsEngine::InHand() const {
   std::lock_guard lock(mutex_);
   return inHand_;
 }
 
-std::vector<FinishedCell> BalanceCells::Wait(std::chrono::milliseconds timeout) {
+std::vector<FinishedCell> CellsEngine::Wait(std::chrono::milliseconds timeout) {
   if (!threaded_) {
     // At least one part a call, so that a short timeout still makes progress.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -218,7 +218,7 @@ std::vector<FinishedCell> BalanceCells::Wait(std::chrono::milliseconds timeout) 
   return done;
 }
 
-BalanceCells::Part BalanceCells::Claim() {
+CellsEngine::Part CellsEngine::Claim() {
   if (closing_ || unclaimed_.empty()) return {};
   // Parts are claimed in order, cell after cell, so the cells in hand stay few.
   Part part{unclaimed_.front(), nextPart_++};
@@ -229,7 +229,7 @@ BalanceCells::Part BalanceCells::Claim() {
   return part;
 }
 
-void BalanceCells::Run(const Part& part) {
+void CellsEngine::Run(const Part& part) {
   FinishedCell finished{};
   try {
     if (!part.cell->RunPart(part.index, progress_, finished)) return;
@@ -244,7 +244,7 @@ void BalanceCells::Run(const Part& part) {
   finished_.notify_one();
 }
 
-void BalanceCells::Work() {
+void CellsEngine::Work() {
   for (;;) {
     Part part;
     {
