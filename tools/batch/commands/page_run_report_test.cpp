@@ -1,13 +1,12 @@
 // The page's run facts: the rate text that reproduces the stored rate, the command line, and the
 // CSV, which must be tarnwick-sim series' output for the same rate and seed.
-#include "app/web/run_report.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <sstream>
 #include <string_view>
 
+#include "app/web/run_report.h"
 #include "experiment/rate_text.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
