@@ -12,6 +12,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {chromium} = require('playwright-core');
 const {serve} = require('./serve.js');
+const {checkBand, kBand} = require('./page_checks.js');
 
 const site = path.resolve(process.env.TARNWICK_SITE || '');
 const sim = process.env.TARNWICK_SIM;
@@ -217,6 +218,27 @@ pageTest('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and download
   await picture.saveAs(pngPath);
   assert.deepEqual(await compareWithPng(page, pngPath, run.graph), {differing: 0, first: null},
                    'the downloaded PNG is the graph');
+});
+
+pageTest('after the reveal the band of all runs is tarnwick-sim sweep\'s, and the run\'s standing is said', async page => {
+  await page.keyboard.type('0.1');
+  await clickWindow(page, ...kPlot);
+  const run = await plottedRun(page);
+  await page.waitForFunction(() => window.tarnwickPage.band !== undefined, null, {timeout: kBand});
+  const shown = await page.evaluate(() => {
+    const b = window.tarnwickPage.band;
+    return {...b, late: Array.from(b.late)};
+  });
+  const sweep = await checkBand(shown, run, '0.1', sim);
+  console.log(`band of ${shown.late.length} runs in ${shown.ms.toFixed(0)} ms`);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-band')]);
+  assert.equal(fs.readFileSync(await download.path()).toString(), sweep, 'Download band CSV gives the sweep');
+  assert.equal(await page.locator('#band-sentence').textContent(), shown.sentence);
+  await page.waitForFunction(s => document.getElementById('band-announce').textContent === s, shown.sentence,
+                             {timeout: kHang});
+  const picture = page.getByRole('img', {name: /The load of all 65536 runs at mutation 10 percent/});
+  assert.equal(await picture.count(), 1);
+  await page.screenshot({path: path.join(artefacts, 'page-band.png'), fullPage: true});
 });
 
 pageTest('a rate of 2 brings up the Range Error box, Enter dismisses it and the text stays', async page => {
