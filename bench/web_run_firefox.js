@@ -12,7 +12,8 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../web/tests/serve.js');
 
-const [timingScript, site, home] = process.argv.slice(2);
+const [timingScript, site, homeArgument] = process.argv.slice(2);
+const home = path.resolve(homeArgument);
 const pageLoads = 10;
 const idleSeconds = 5;
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
@@ -101,14 +102,22 @@ async function main() {
     console.log(`first frame after navigation: median ${median(firstFrames).toFixed(0)} ms over ${pageLoads} ` +
                 `loads (${firstFrames.map(t => t.toFixed(0)).join(' ')})`);
 
-    let page = await freshPage(browser, url);
-    await pause(2000);  // start-up work settles
+    // The same idle seconds on a blank page first: what the browser spends on its own.
     const pid = browser.process().pid;
-    const before = treeSeconds(pid);
-    await pause(idleSeconds * 1000);
-    const after = treeSeconds(pid);
-    console.log(`${idleSeconds} s idle: processor time of all Firefox processes ${((after - before) * 1000).toFixed(0)} ms`);
-    await page.close();
+    const idle = async page => {
+      await pause(2000);  // start-up work settles
+      const before = treeSeconds(pid);
+      await pause(idleSeconds * 1000);
+      const spent = (treeSeconds(pid) - before) * 1000;
+      await page.close();
+      return spent.toFixed(0);
+    };
+    const blank = await browser.newPage();
+    await blank.goto('about:blank');
+    const blankMs = await idle(blank);
+    let page = await freshPage(browser, url);
+    console.log(`${idleSeconds} s idle: processor time of all Firefox processes ${await idle(page)} ms with the page, ` +
+                `${blankMs} ms with a blank page`);
 
     page = await freshPage(browser, url);
     await page.keyboard.type('0.1');
