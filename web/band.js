@@ -27,13 +27,21 @@ function bandWorkers() {
 function ask(worker, job, transfer = []) {
   return new Promise((resolve, reject) => {
     const id = band.nextId++;
+    const done = () => {
+      worker.removeEventListener('message', heard);
+      worker.removeEventListener('error', failed);
+    };
     const heard = event => {
       if (event.data.id !== id) return;
-      worker.removeEventListener('message', heard);
+      done();
       resolve(event.data);
     };
+    const failed = event => {
+      done();
+      reject(new Error(event.message || 'a worker of the band failed'));
+    };
     worker.addEventListener('message', heard);
-    worker.addEventListener('error', reject, {once: true});
+    worker.addEventListener('error', failed);
     worker.postMessage({...job, id}, transfer);
   });
 }
@@ -66,8 +74,14 @@ async function computeBand(percent) {
   return {percent, csv: table.csv, rows, late: table.late, ms: performance.now() - start};
 }
 
+// A band that could not be made is forgotten, so the next run at that percentage tries again.
 function bandFor(percent) {
-  if (!band.bands.has(percent)) band.bands.set(percent, computeBand(percent));
+  if (!band.bands.has(percent)) {
+    band.bands.set(percent, computeBand(percent).catch(error => {
+      band.bands.delete(percent);
+      throw error;
+    }));
+  }
   return band.bands.get(percent);
 }
 
@@ -170,18 +184,29 @@ function bandDescription(rows, run) {
 function onBandRun(run) {
   document.getElementById('band').hidden = true;
   band.shown = null;
-  bandFor(run.mutationPercent);
+  bandFor(run.mutationPercent).catch(() => {});  // showBand says what went wrong
 }
 
 // The reveal has ended: the band is shown as soon as it is there, unless another run has begun.
 async function showBand(run, announce) {
-  const made = await bandFor(run.mutationPercent);
+  let made;
+  try {
+    made = await bandFor(run.mutationPercent);
+  } catch (error) {
+    // The run itself stands without its band; the page says why there is none.
+    if (window.tarnwickPage.lastRun !== run) return;
+    document.getElementById('band').hidden = false;
+    document.getElementById('band-picture').hidden = true;
+    document.getElementById('band-sentence').textContent = `The band of all runs could not be made here: ${error.message}`;
+    return;
+  }
   if (window.tarnwickPage.lastRun !== run) return;
   const loads = runLoads(run);
   const s = standing(made.late, run.seed);
   const sentence = bandSentence(s);
   const canvas = document.getElementById('band-picture');
   document.getElementById('band').hidden = false;
+  canvas.hidden = false;
   drawBand(canvas, made.rows, loads);
   canvas.setAttribute('aria-label', bandDescription(made.rows, run));
   document.getElementById('band-sentence').textContent = sentence;

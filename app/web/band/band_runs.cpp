@@ -51,7 +51,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_band_table(const float* loads, int runs, dou
   for (int g = 0; g < kGenerations; ++g) {
     const LoadStatistics s = Summarise(std::span<const float>(loads + static_cast<std::size_t>(g) * n, n));
     csv += std::to_string(g);
-    for (double v : {s.mean, s.sd, s.min, s.p5, s.p25, s.median, s.p75, s.p95, s.max}) csv += "," + Statistic(v);
+    for (double v : {s.mean, s.sd, s.min, s.p5, s.p25, s.median, s.p75, s.p95, s.max})
+      csv += "," + Statistic(v);
     csv += "\n";
   }
   for (std::size_t i = 0; i < n; ++i) {
