@@ -4,13 +4,14 @@
 
 #include "experiment/experiment_state.h"
 #include "platform/api/platform.h"
+#include "sim/model_sizes.h"
 
 namespace {
 
 // The axis description of this program's graph.
 constexpr std::int16_t kMargin = 35;
 constexpr std::int16_t kDivisions = 5;
-constexpr float kGenerations = 100.0f;
+constexpr float kGenerations = generationCount;
 constexpr float kMaxLoad = 1.0f;
 
 Rect PlotRect(HWND graphWindow) {

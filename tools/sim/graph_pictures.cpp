@@ -7,6 +7,7 @@
 #include "graph/load_graph.h"
 #include "platform/api/platform.h"
 #include "platform/gdi/surface_dc.h"
+#include "sim/model_sizes.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 const Rect kPlotRect = PlotRectIn(Rect{0, 0, kGraphWidth, kGraphHeight});
 constexpr std::int16_t kMargin = 35;
 constexpr std::int16_t kDivisions = 5;
-constexpr float kPointsMax = 100.0f;
+constexpr float kPointsMax = generationCount;
 constexpr float kLoadMax = 1.0f;
 
 constexpr COLORREF kBandColour = RGB(255, 204, 204);

@@ -8,6 +8,7 @@
 #include "graph/graph_size.h"
 #include "platform/gdi/surface.h"
 #include "sim/load_series.h"
+#include "sim/model_sizes.h"
 
 inline constexpr int kGraphPictureWidth = kGraphWidth;
 inline constexpr int kGraphPictureHeight = kGraphHeight;
@@ -22,9 +23,9 @@ struct XAxis {
   const char* title;
 };
 
-inline constexpr XAxis kGenerationAxis{100.0f, "%1.0f", "Generation"};
+inline constexpr XAxis kGenerationAxis{generationCount, "%1.0f", "Generation"};
 // In whole percent: the graph code labels an axis that ends at 1.0 with "-0.0" at its origin.
-inline constexpr XAxis kMutationPercentAxis{100.0f, "%1.0f", "Mutation percent"};
+inline constexpr XAxis kMutationPercentAxis{hundredPercent, "%1.0f", "Mutation percent"};
 
 // A shaded band from `low` to `high` with the red curve `line` over it, point i at the x of
 // generation i; the three spans have the same length, at most 101.

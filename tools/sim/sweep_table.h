@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "sim/model_sizes.h"
 #include "tools/sim/batch_arguments.h"
 #include "tools/sim/load_statistics.h"
 #include "tools/sim/seed_runs.h"
 
-using SweepTable = std::array<LoadStatistics, 100>;
+using SweepTable = std::array<LoadStatistics, generationCount>;
 
 // Each generation is summarised whole by one thread, so the thread count changes no bit.
 SweepTable SweepStatistics(const GenerationLoads& loads, std::int32_t threads);
