@@ -16,8 +16,7 @@ struct StreamMarks {
   static constexpr int blockOutputs = 64;      // every count is a multiple of this
   static constexpr int slack = 8;              // bytes past a bitmap, for 64-bit reads at any bit
   alignas(64) std::uint8_t parents[capacity];  // cullCount + output mod (populationSize - cullCount)
-  alignas(
-      64) std::uint8_t takes[capacity];  // the longer when output mod 100 is below the crossover percentage
+  alignas(64) std::uint8_t takes[capacity];  // the more when output mod 100 is below the crossover percentage
   alignas(64) std::uint8_t flips[capacity / 8 + slack];     // output mod 100 below the mutation percentage
   alignas(64) std::uint8_t suspects[capacity / 8 + slack];  // output at or past a draw's lowest limit
 };

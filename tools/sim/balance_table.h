@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/model_sizes.h"
 #include "tools/sim/batch_arguments.h"
 
 class ProgressBar;
@@ -20,7 +21,8 @@ struct BalanceRow {
   double p95;
 };
 
-using BalanceTable = std::array<BalanceRow, 101>;
+// A row for every mutation percentage, 0 to 100 both included.
+using BalanceTable = std::array<BalanceRow, hundredPercent + 1>;
 
 // Each percentage is made whole by one thread, so the thread count changes no bit. Every run
 // advances `progress`.
