@@ -41,8 +41,8 @@ static_assert(longestChildOutputs <= 56, "a child's marks are read as one window
 
 // Every bound the run divides by: parents below populationSize - cullCount (1 to populationSize),
 // decisions and flips below hundredPercent. Both divisions (fast_division.h) must be exact for
-// every 15-bit output; SmallDivisor's magic is short of 2^32 / n by at most the error checked here,
-// and WordDivisor must find a 16-bit magic for each bound past 1.
+// every 15-bit output: SmallDivisor's magic overshoots 2^32 / n, and that error times the largest
+// output must stay below 2^32; WordDivisor must find a 16-bit magic for each bound past 1.
 constexpr bool DividesExactly(std::uint32_t bound) {
   const SmallDivisor small(bound);
   const std::uint64_t error = small.magic * bound - (std::uint64_t{1} << 32);
