@@ -66,7 +66,10 @@ void PrintTo(const Path& path, std::ostream* out) { *out << path.build.name; }
 class FastRunMatchesPlain : public ::testing::TestWithParam<std::tuple<Path, std::int16_t, std::int16_t>> {};
 
 TEST_P(FastRunMatchesPlain, AcrossSeedsAndPercentages) {
-  const auto& [path, cull, crossover] = GetParam();
+  // Named, not bound: clang 14's lambdas cannot capture structured bindings.
+  const Path& path = std::get<0>(GetParam());
+  const std::int16_t cull = std::get<1>(GetParam());
+  const std::int16_t crossover = std::get<2>(GetParam());
   if (!path.build.available()) {
     GTEST_SKIP() << path.build.lacking;
   }
