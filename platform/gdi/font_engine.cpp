@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <system_error>
 #include <tuple>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include "platform/gdi/system_font.h"
+#include "platform/system/sized_thread.h"
 
 namespace platform::gdi {
 
@@ -30,11 +32,25 @@ struct Engine {
   std::map<std::tuple<std::string, int, bool, int>, std::shared_ptr<const RealFont>> fonts;
 };
 
+// fontconfig reads its configuration files recursively, with frames of a path's size or more:
+// about 90 KB of stack, which a small stack limit (ulimit -s 64) does not leave the calling
+// thread. It reads on a thread with a stack of its own, or here when no thread can be had.
+bool StartFontconfig() {
+  constexpr std::size_t kStackBytes = std::size_t{1} << 20;
+  bool ready = false;
+  try {
+    SizedThread reader(kStackBytes, [&ready] { ready = FcInit() == FcTrue; });
+  } catch (const std::system_error&) {
+    ready = FcInit() == FcTrue;
+  }
+  return ready;
+}
+
 // Lives as long as the process: fonts are realized lazily from any device context.
 Engine& TheEngine() {
   static Engine* engine = [] {
     auto* e = new Engine;
-    e->ready = FcInit() && FT_Init_FreeType(&e->library) == 0;
+    e->ready = StartFontconfig() && FT_Init_FreeType(&e->library) == 0;
     // fontconfig keeps caches of its own; give them back at exit so leak checkers see none.
     std::atexit(FcFini);
     return e;
