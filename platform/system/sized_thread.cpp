@@ -31,7 +31,8 @@ struct Attributes {
 
 SizedThread::SizedThread(std::size_t stackBytes, std::function<void()> body) {
   Attributes attributes;
-  if (attributes.made != 0) throw std::system_error(attributes.made, std::generic_category(), "pthread_attr_init");
+  if (attributes.made != 0)
+    throw std::system_error(attributes.made, std::generic_category(), "pthread_attr_init");
   const std::size_t size = std::max<std::size_t>(stackBytes, PTHREAD_STACK_MIN);
   if (const int e = pthread_attr_setstacksize(&attributes.attr, size); e != 0) {
     throw std::system_error(e, std::generic_category(), "pthread_attr_setstacksize");
