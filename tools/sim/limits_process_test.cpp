@@ -155,9 +155,6 @@ struct StackRow {
 };
 
 TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) {
-#ifdef TARNWICK_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the address sanitizer's own frames and red zones do not fit a 64 KB main thread";
-#endif
   const Place place;
   const StackRow rows[] = {
       {{"balance", "--seeds", "0-63", "--threads", "4"}},
