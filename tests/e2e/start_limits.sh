@@ -11,6 +11,9 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/window_checks.sh"
 readonly OPEN_SECONDS=10  # the program's time limit for a display to answer
+# Built beside the layout (tests/e2e/CMakeLists.txt).
+readonly SILENT_SERVER=$(dirname "$E2E_LAYOUT")/tarnwick-e2e-silent-server
+[[ -x $SILENT_SERVER ]] || { echo "no $SILENT_SERVER (the tarnwick-e2e-silent-server target builds it)" >&2; exit 1; }
 e2e_begin start_limits "$1" "$2"
 
 SCRATCH=
@@ -81,25 +84,7 @@ for ((n = 3000 + RANDOM % 2000, tries = 0; tries < 50; ++n, ++tries)); do
   [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
   rm -f "$E2E_DIR/listening"
   # Holds every connection it takes and never writes; ends by itself after a minute.
-  python3 - "$n" "$E2E_DIR/listening" "$E2E_DIR/accepted" <<'PY' &
-import socket, sys, time
-s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-try:
-    s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
-except OSError:
-    sys.exit(1)
-s.listen(8)
-open(sys.argv[2], "w").close()
-held = []
-s.settimeout(0.2)
-end = time.time() + 60
-while time.time() < end:
-    try:
-        held.append(s.accept()[0])
-        open(sys.argv[3], "a").write("accepted\n")
-    except socket.timeout:
-        pass
-PY
+  "$SILENT_SERVER" "$n" "$E2E_DIR/listening" "$E2E_DIR/accepted" 60 &
   LISTENER=$!
   for _ in $(seq 100); do
     [[ -e $E2E_DIR/listening ]] && break
