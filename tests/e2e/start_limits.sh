@@ -3,6 +3,7 @@
 # - one process allowed to its user (prlimit --nproc=1; as root the program runs as nobody, whose
 #   limit root's would not be): no thread to listen for a second copy, so it says it runs on its
 #   own, runs, and ends with status 0 after a click on Close;
+# - a stack limit of 64 KB: it runs, plots and closes as without one;
 # - 7 or 8 open files (prlimit --nofile): too few for the display's connections: status 1 and one
 #   line that names too many open files;
 # - an X server that takes the connection and never answers (a listener of this test's own on
@@ -65,6 +66,20 @@ close_main
 [[ $(cat "$E2E_DIR/nproc.stderr") == "tarnwick: cannot look for another copy; this copy runs on its own" ]] ||
   e2e_fail "one process: stderr is $(cat "$E2E_DIR/nproc.stderr")"
 e2e_note "one process allowed: ran on its own and closed with status 0"
+
+# --- a stack limit of 64 KB (ulimit -s 64): the font library's start needs more, and gets it
+start_bare stack bash -c 'ulimit -s 64 && exec "$0"' "$E2E_PROGRAM"
+MAIN_PID=$E2E_LAST_PID
+MAIN_WINDOW=$(e2e_find_window Tarnwick)
+e2e_poll 10 "the first frame" "$MAIN_WINDOW" graph_is_white
+check_prompts "$E2E_DIR/poll.ppm"
+e2e_click "$MAIN_WINDOW" $(e2e_centre RATE)
+e2e_type "0.5"
+e2e_click "$MAIN_WINDOW" $(e2e_centre PLOT)
+e2e_poll 20 "the reveal" "$MAIN_WINDOW" axes_drawn
+close_main
+[[ ! -s $E2E_DIR/stack.stderr ]] || e2e_fail "64 KB stack: stderr is $(cat "$E2E_DIR/stack.stderr")"
+e2e_note "64 KB stack limit: drew, plotted and closed with status 0"
 
 # --- too few descriptors for the display
 for files in 7 8; do
