@@ -22,7 +22,6 @@ const sim = process.env.TARNWICK_SIM;
 const reference = process.env.TARNWICK_REFERENCE;
 const artefacts = process.env.TARNWICK_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-page-'));
 const firefoxPath = process.env.FIREFOX || '/usr/bin/firefox-esr';
-const home = process.env.TARNWICK_FIREFOX_HOME || fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-firefox-'));
 
 let browser;
 let server;
@@ -35,6 +34,7 @@ before(async () => {
     cannotRun = `no ${firefoxPath} (Debian's firefox-esr)`;
     return;
   }
+  const home = process.env.TARNWICK_FIREFOX_HOME || fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-firefox-'));
   fs.mkdirSync(home, {recursive: true});
   // A fresh profile each time, its downloads beside it, both inside the build tree.
   profile = fs.mkdtempSync(path.join(home, 'profile-'));
