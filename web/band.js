@@ -159,6 +159,11 @@ function drawBand(canvas, rows, loads) {
   c.textAlign = 'center';
   for (const g of [0, 25, 50, 75, 99]) c.fillText(String(g), x(g), top + h + 14);
   c.fillText('Generation', left + w / 2, cssHeight - 1);
+  c.save();
+  c.translate(10, top + h / 2);
+  c.rotate(-Math.PI / 2);
+  c.fillText('Load', 0, 0);
+  c.restore();
   const line = (values, colour, dash) => {
     c.strokeStyle = colour;
     c.setLineDash(dash);

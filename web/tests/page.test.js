@@ -157,6 +157,10 @@ pageTest('after the reveal the band of all runs is tarnwick-sim sweep\'s, and th
                              {timeout: kHang});
   const picture = page.getByRole('img', {name: /The load of all 65536 runs at mutation 10 percent/});
   assert.equal(await picture.count(), 1);
+  // The band's download is in the page's Tab order after the run's own.
+  await page.focus('#download-png');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'download-band');
   await page.screenshot({path: path.join(artefacts, 'page-band.png'), fullPage: true});
 });
 
