@@ -22,6 +22,7 @@
 #include "platform/display/sdl/sdl_input.h"
 #include "platform/display/sdl/x11_desktop.h"
 #include "platform/display/sdl/x11_errors.h"
+#include "platform/display/sdl/x11_pixels.h"
 
 namespace platform {
 namespace {
@@ -312,15 +313,26 @@ void SdlDisplay::Present(NativeWindow window, const RECT& damage) {
 }
 
 void SdlDisplay::Blit(const Native& n, const RECT* part) {
+  if (!n.surface || n.surface->pixels.empty()) return;
+  // SDL has no window surface for some visuals (a 30-bit screen's): the X11 side then puts the pixels.
   SDL_Surface* target = SDL_GetWindowSurface(n.window);
-  if (!target || !n.surface || n.surface->pixels.empty()) return;
-  SDL_Rect r{0, 0, std::min(target->w, n.surface->width), std::min(target->h, n.surface->height)};
+  int w = 0, h = 0;
+  if (target) {
+    w = target->w, h = target->h;
+  } else {
+    SDL_GetWindowSize(n.window, &w, &h);
+  }
+  SDL_Rect r{0, 0, std::min(w, n.surface->width), std::min(h, n.surface->height)};
   if (part) {
     const int left = std::clamp<int>(part->left, 0, r.w);
     const int top = std::clamp<int>(part->top, 0, r.h);
     r = {left, top, std::clamp<int>(part->right, left, r.w) - left,
          std::clamp<int>(part->bottom, top, r.h) - top};
     if (r.w == 0 || r.h == 0) return;
+  }
+  if (!target) {
+    x11::PutPixels(n.window, n.surface->pixels.data(), n.surface->width, r);
+    return;
   }
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   // Our pixels are 0x00RRGGBB words, which SDL calls RGB888.
@@ -510,7 +522,10 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   }
   // SDL does not say which of its displays is the primary monitor; the X server does.
   std::vector<MonitorArea> monitors;
-  if (OnX11()) monitors = x11::Monitors();
+  if (OnX11()) {
+    if (std::string problem = x11::ScreenColourProblem(); !problem.empty()) return quit(problem);
+    monitors = x11::Monitors();
+  }
   if (monitors.empty()) monitors.push_back({bounds.x, bounds.y, bounds.w, bounds.h, true});
   SDL_StartTextInput();
   auto display = std::make_unique<SdlDisplay>(*ProgramScreen(monitors), raiseEvent);
