@@ -473,6 +473,15 @@ void SdlDisplay::SetPrimarySelectionText(const std::string& text) {
   SDL_SetPrimarySelectionText(sdl::Latin1ToUtf8(text).c_str());
 }
 
+// After a failed start: whether to try again without RandR. A server whose RandR outputs are all
+// off still has its screen, which SDL finds only when it does not ask RandR for displays.
+bool RetryWithoutRandr() {
+  if (std::string_view(SDL_GetError()) != "No available displays") return false;
+  if (!SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_XRANDR, SDL_TRUE)) return false;  // tried, or asked for
+  SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
@@ -503,7 +512,8 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   // gets through.
   for (int attempt = 0;; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) break;
-    if (attempt == 2) {
+    if (RetryWithoutRandr()) continue;
+    if (attempt >= 2) {
       std::string reason = SDL_GetError();
       SDL_Quit();
       return fail("the desktop named by DISPLAY or WAYLAND_DISPLAY does not answer (SDL: " + reason + ")");
