@@ -121,6 +121,8 @@ class SdlDisplay final : public Display {
   void TranslateKey(const SDL_KeyboardEvent& key);
   void TranslateText(const char* utf8);
   void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseButton button = MouseButton::Left);
+  // The desktop put `n` at (x, y) on the desktop: the rectangle, and the window system, follow.
+  void Moved(Native& n, int x, int y);
   // Keyboard input goes to whichever of our windows the desktop focuses; keep it on the top one.
   void FocusTop();
   Native* TopShown();
@@ -356,6 +358,19 @@ void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseB
   ready_.push_back(e);
 }
 
+void SdlDisplay::Moved(Native& n, int x, int y) {
+  const auto left = static_cast<std::int16_t>(x - originX_);
+  const auto top = static_cast<std::int16_t>(y - originY_);
+  if (left == n.rect.left && top == n.rect.top) return;  // where we put it ourselves
+  n.rect = {left, top, static_cast<std::int16_t>(left + n.rect.right - n.rect.left),
+            static_cast<std::int16_t>(top + n.rect.bottom - n.rect.top)};
+  InputEvent e{InputEvent::Kind::Moved};
+  e.window = n.id;
+  e.x = left;
+  e.y = top;
+  ready_.push_back(e);
+}
+
 void SdlDisplay::TranslateText(const char* utf8) {
   for (const char c : sdl::Utf8ToLatin1(utf8)) {
     InputEvent e{InputEvent::Kind::Char};
@@ -422,6 +437,9 @@ void SdlDisplay::Translate(const SDL_Event& e) {
           ready_.push_back(close);
           return;
         }
+        case SDL_WINDOWEVENT_MOVED:
+          Moved(*n, e.window.data1, e.window.data2);
+          return;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
