@@ -15,11 +15,12 @@ namespace {
 
 int Bits(unsigned long mask) { return std::popcount(mask); }
 
-// One 8-bit channel scaled to the mask's bits, rounded, and moved into place.
+// One 8-bit channel scaled to the mask's bits and moved into place. Rounded up: what is read back
+// at 8 bits, scaled down by rounding or by truncation (as screenshot tools do), is the colour drawn.
 unsigned long Channel(std::uint32_t value, unsigned long mask) {
   if (mask == 0) return 0;
   const unsigned long top = (1UL << Bits(mask)) - 1;
-  return ((value * top + 127) / 255) << std::countr_zero(mask);
+  return ((value * top + 254) / 255) << std::countr_zero(mask);
 }
 
 bool ShowsColour(const Visual* visual) {

@@ -18,7 +18,8 @@ struct ColourMasks {
   unsigned long blue = 0;
 };
 
-// The pixel value of 0x00RRGGBB in a visual with these masks, each channel scaled to its bits.
+// The pixel value of 0x00RRGGBB in a visual with these masks, each channel scaled to its bits
+// (rounded up).
 unsigned long VisualPixel(std::uint32_t rgb, const ColourMasks& masks);
 
 // Why the current X screen's default visual cannot show the program's picture (a palette of 256

@@ -1,5 +1,5 @@
 // The pixel values put on a visual SDL has no surface for: each channel scaled to its mask's bits
-// and rounded, so that a screenshot read back at 8 bits a channel gives the colours drawn.
+// and rounded up, so that a screenshot read back at 8 bits a channel gives the colours drawn.
 #include "platform/display/sdl/x11_pixels.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +24,8 @@ TEST(X11Pixels, EachChannelIsScaledToItsMaskAndPutInPlace) {
       {"white, 30 bits", rgb30, 0xFFFFFF, 0x3FFFFFFF},
       {"black, 30 bits", rgb30, 0x000000, 0},
       {"red, 30 bits", rgb30, 0xFF0000, 0x3FF00000},
-      {"navy, 30 bits", rgb30, 0x000080, 514},  // 128 * 1023 / 255 = 513.5, rounded up
-      {"grey c0, 30 bits", rgb30, 0xC0C0C0, (770UL << 20) | (770UL << 10) | 770},
+      {"navy, 30 bits", rgb30, 0x000080, 514},  // 128 * 1023 / 255 = 513.5
+      {"grey c0, 30 bits", rgb30, 0xC0C0C0, (771UL << 20) | (771UL << 10) | 771},  // 770.26
       {"red, 30 bits blue first", bgr30, 0xFF0000, 0x3FF},
       {"blue, 30 bits blue first", bgr30, 0x0000FF, 0x3FF00000},
       {"green, 565", rgb565, 0x00FF00, 0x7E0},
@@ -35,11 +35,13 @@ TEST(X11Pixels, EachChannelIsScaledToItsMaskAndPutInPlace) {
   for (const Case& c : cases) EXPECT_EQ(VisualPixel(c.rgb, c.masks), c.pixel) << c.what;
 }
 
+// Scaled back down by rounding or by truncating, every 8-bit value comes back.
 TEST(X11Pixels, TenBitChannelsReadBackAsTheEightBitsDrawn) {
   const ColourMasks rgb30{0x3FF00000, 0xFFC00, 0x3FF};
   for (std::uint32_t v = 0; v < 256; ++v) {
     const unsigned long ten = VisualPixel(v, rgb30) & 0x3FF;
     EXPECT_EQ((ten * 255 + 511) / 1023, v) << v;
+    EXPECT_EQ(ten * 255 / 1023, v) << v;
   }
 }
 
