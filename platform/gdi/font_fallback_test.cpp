@@ -61,8 +61,10 @@ std::vector<std::uint32_t> DrawSample() {
   draw(Arial(0), 4, 4, all);
   draw(Arial(900), 10, 290, {"Load 0.0 0.2 Generation 100"});
   draw(Arial(2700), 400, 100, {"Load 0.0 0.2 Generation 100"});
-  draw(Arial(0, -11), 30, 130, {"Mean load, generations 50-99, seeds 0-3", "rows: cull 20-21, columns: 0-100"});
-  draw(platform::gdi::SystemFontLogFont(), 30, 200, {"Allelic Mutation Rate: Plot Close", "Range Error .,;:!?"});
+  draw(Arial(0, -11), 30, 130,
+       {"Mean load, generations 50-99, seeds 0-3", "rows: cull 20-21, columns: 0-100"});
+  draw(platform::gdi::SystemFontLogFont(), 30, 200,
+       {"Allelic Mutation Rate: Plot Close", "Range Error .,;:!?"});
   return f.surface->pixels;
 }
 
@@ -120,7 +122,8 @@ Drawn DrawInChild(const std::string& config) {
 
 // A fontconfig configuration holding only `body`, in the test's temporary folder.
 std::string Config(const std::string& name, const std::string& body) {
-  const std::string path = ::testing::TempDir() + "tarnwick-fonts-" + std::to_string(getpid()) + "-" + name + ".conf";
+  const std::string path =
+      ::testing::TempDir() + "tarnwick-fonts-" + std::to_string(getpid()) + "-" + name + ".conf";
   std::ofstream(path) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
                       << body << "</fontconfig>\n";
   return path;
@@ -154,7 +157,8 @@ TEST(FontFallback, TextWithoutTheProgramsFontsHasFreeTypesPixelsAndSaysWhyOnce) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.config.find("dejavu") != std::string::npos && access("/usr/share/fonts/truetype/dejavu", R_OK) != 0) {
+    if (c.config.find("dejavu") != std::string::npos &&
+        access("/usr/share/fonts/truetype/dejavu", R_OK) != 0) {
       std::cout << "skipped \"" << c.what << "\": no DejaVu fonts here\n";
       continue;
     }

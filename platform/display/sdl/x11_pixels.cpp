@@ -30,12 +30,18 @@ bool ShowsColour(const Visual* visual) {
 
 const char* ClassName(int c) {
   switch (c) {
-    case StaticGray: return "StaticGray";
-    case GrayScale: return "GrayScale";
-    case StaticColor: return "StaticColor";
-    case PseudoColor: return "PseudoColor";
-    case TrueColor: return "TrueColor";
-    default: return "DirectColor";
+    case StaticGray:
+      return "StaticGray";
+    case GrayScale:
+      return "GrayScale";
+    case StaticColor:
+      return "StaticColor";
+    case PseudoColor:
+      return "PseudoColor";
+    case TrueColor:
+      return "TrueColor";
+    default:
+      return "DirectColor";
   }
 }
 
@@ -69,8 +75,9 @@ bool PutPixels(SDL_Window* window, const std::uint32_t* pixels, int stride, cons
   if (!XGetWindowAttributes(display, info.info.x11.window, &attributes) || !ShowsColour(attributes.visual))
     return false;
   if (part.w <= 0 || part.h <= 0) return true;
-  XImage* image = XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(part.w), static_cast<unsigned>(part.h), 32, 0);
+  XImage* image =
+      XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0, nullptr,
+                   static_cast<unsigned>(part.w), static_cast<unsigned>(part.h), 32, 0);
   if (!image) return false;
   std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(part.h));
   image->data = data.data();

@@ -24,7 +24,7 @@ TEST(X11Pixels, EachChannelIsScaledToItsMaskAndPutInPlace) {
       {"white, 30 bits", rgb30, 0xFFFFFF, 0x3FFFFFFF},
       {"black, 30 bits", rgb30, 0x000000, 0},
       {"red, 30 bits", rgb30, 0xFF0000, 0x3FF00000},
-      {"navy, 30 bits", rgb30, 0x000080, 514},  // 128 * 1023 / 255 = 513.5
+      {"navy, 30 bits", rgb30, 0x000080, 514},                                     // 128 * 1023 / 255 = 513.5
       {"grey c0, 30 bits", rgb30, 0xC0C0C0, (771UL << 20) | (771UL << 10) | 771},  // 770.26
       {"red, 30 bits blue first", bgr30, 0xFF0000, 0x3FF},
       {"blue, 30 bits blue first", bgr30, 0x0000FF, 0x3FF00000},
