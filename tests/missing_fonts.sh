@@ -3,9 +3,11 @@
 # no font folders, and with too few file descriptors for fontconfig and FreeType (prlimit
 # --nofile), `plot`, `balance --out` and `atlas --picture` write the very picture they write with
 # the fonts, status 0, and say once on stderr that the text comes from the program's own copy.
-# Usage: missing_fonts.sh TARNWICK_SIM SCRATCH_DIR
+# Usage: missing_fonts.sh TARNWICK_SIM SCRATCH_DIR [sanitized]
+# A sanitized program runs only the configuration rows: its sanitizers need descriptors of their
+# own (a pipe to test memory before they trust it), and report faults that are not there without.
 set -euo pipefail
-sim=$1 dir=$2/missing_fonts
+sim=$1 dir=$2/missing_fonts sanitized=${3:-}
 readonly SAID="text is drawn from the program's own copy of its fonts"
 fail() {
   echo "FAIL (missing_fonts): $*" >&2
@@ -60,13 +62,19 @@ for name in "${!commands[@]}"; do
   run "$name" fonts "${commands[$name]}"
   [[ ! -s $name.err ]] || fail "$name with the fonts wrote: $(cat "$name.err")"
 done
+ran=0
 for case in "${cases[@]}"; do
   read -r name way <<<"$case"
+  if [[ -n $sanitized && $way == nofile-* ]]; then
+    echo "-- $name-$way: skipped in a sanitized build"
+    continue
+  fi
   tag=$name-$way
   run "$tag" "$way" "${commands[$name]}"
   cmp -s "$name.png" "$tag.png" || fail "$tag: the picture differs from the one drawn with the fonts ($dir/$tag.png)"
   said=$(grep -c -F "$SAID" "$tag.err" || true)
   ((said == 1)) || fail "$tag: said $said times that the text comes from the program's copy: $(cat "$tag.err")"
   echo "-- $tag: $(grep -F "$SAID" "$tag.err")"
+  ran=$((ran + 1))
 done
-echo "-- ${#cases[@]} cases: the same pictures"
+echo "-- $ran of ${#cases[@]} cases run: the same pictures"
