@@ -16,7 +16,7 @@ mpirun=${3:-}
 work=$(mktemp -d)
 # A failed check leaves no job behind, stopped or running.
 ranks=()
-trap 'kill -KILL $(jobs -p) "${ranks[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill -KILL $(jobs -p) "${ranks[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Shared memory between ranks on one machine; no network transports to probe.
