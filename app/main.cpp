@@ -12,6 +12,7 @@
 #include "platform/controls/startup.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/system/single_instance.h"
+#include "platform/system/standard_streams.h"
 #include "platform/window/window_system.h"
 
 namespace {
@@ -26,6 +27,7 @@ int NoAnswer() {
 }  // namespace
 
 int main() {
+  platform::KeepStandardStreamsOpen();
   platform::InstanceChannel channel(platform::SessionInstanceAddress());
   app::OneCopy oneCopy(channel);
   switch (oneCopy.Claim()) {

@@ -37,9 +37,10 @@ inline std::string Slurp(const std::string& path) {
 }
 
 // How the child starts: signals ignored before exec (as nohup and a shell's background jobs do),
-// resource limits (as prlimit sets them), another user.
+// resource limits (as prlimit sets them), another user, standard descriptors closed (as `2>&-`).
 struct Start {
   std::vector<int> ignored;
+  std::vector<int> closed;
   std::vector<std::pair<int, rlim_t>> limits;
   uid_t user = static_cast<uid_t>(-1);
   std::vector<std::pair<std::string, std::string>> environment;  // set before exec
@@ -62,6 +63,7 @@ class Child {
     if (pid_ == 0) {
       dup2(out, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
+      for (int fd : start.closed) close(fd);
       for (int signal : start.ignored) std::signal(signal, SIG_IGN);
       for (const auto& [name, value] : start.environment) setenv(name.c_str(), value.c_str(), 1);
       if (start.user != static_cast<uid_t>(-1) && (setgid(start.user) != 0 || setuid(start.user) != 0))
