@@ -51,11 +51,16 @@ std::string Join(const std::vector<Part>& parts, double fraction, std::size_t ba
   return line;
 }
 
-// A stopped process runs nothing, so its last sign of life before a SIGCONT (a batch of runs
-// counted, a redraw: a few milliseconds apart while it works) comes at most that long before it
-// stopped; the handler counts from there to the continue as time stopped. SIGSTOP itself cannot
-// be caught, and the system keeps no count of time stopped.
+// A stopped process runs nothing, so its last sign of life before a stop (a batch of runs
+// counted, a redraw: a few milliseconds apart while it works) comes at most that long before it.
+// SIGSTOP itself cannot be caught and the system keeps no count of time stopped, but SIGCONT can:
+// its handler counts the span from the last sign of life to the continue as time stopped. Other
+// threads may resume and show life before the handler runs; the first to find a long silence
+// before its own sign of life keeps that span for the handler.
+constexpr std::int64_t kSilenceNs = 50'000'000;
 std::atomic<std::int64_t> lastLifeNs{0};
+std::atomic<std::int64_t> silenceFromNs{0};
+std::atomic<std::int64_t> silenceToNs{0};
 std::atomic<std::int64_t> stoppedNs{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the continue handler needs lock-free atomics");
 
@@ -65,13 +70,25 @@ std::int64_t MonotonicNs() {
   return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-void NoteLife() { lastLifeNs.store(MonotonicNs(), std::memory_order_relaxed); }
+void NoteLife() {
+  const std::int64_t now = MonotonicNs();
+  const std::int64_t before = lastLifeNs.exchange(now, std::memory_order_relaxed);
+  if (before > 0 && now - before > kSilenceNs) {
+    silenceFromNs.store(before);
+    silenceToNs.store(now);
+  }
+}
 
 void OnContinue(int) {
   const int saved = errno;
   const std::int64_t now = MonotonicNs();
   const std::int64_t life = lastLifeNs.exchange(now);
-  if (life > 0 && now > life) stoppedNs.fetch_add(now - life);
+  const std::int64_t silenceTo = silenceToNs.exchange(0);
+  if (life > 0 && now - life > kSilenceNs) {
+    stoppedNs.fetch_add(now - life);  // no thread has shown life since the stop
+  } else if (silenceTo > 0 && now - silenceTo <= kSilenceNs) {
+    stoppedNs.fetch_add(silenceTo - silenceFromNs.load());  // one has, just after it resumed
+  }
   errno = saved;
 }
 
