@@ -20,11 +20,13 @@ namespace fs = std::filesystem;
 constexpr uid_t kNobody = 65534;
 
 // Every way of starting with one or both output descriptors closed.
-const std::vector<std::vector<int>> kClosings{{STDERR_FILENO}, {STDOUT_FILENO}, {STDOUT_FILENO, STDERR_FILENO}};
+const std::vector<std::vector<int>> kClosings{
+    {STDERR_FILENO}, {STDOUT_FILENO}, {STDOUT_FILENO, STDERR_FILENO}};
 
 std::string Shown(const std::vector<int>& closed) {
   std::string shell;
-  for (int fd : closed) shell += (shell.empty() ? "" : " ") + std::string(fd == STDOUT_FILENO ? ">&-" : "2>&-");
+  for (int fd : closed)
+    shell += (shell.empty() ? "" : " ") + std::string(fd == STDOUT_FILENO ? ">&-" : "2>&-");
   return shell;
 }
 
@@ -36,8 +38,9 @@ Outcome RunSim(const Place& place, const std::vector<std::string>& args, Start s
 }
 
 std::vector<std::string> Atlas(const std::string& mutation, const std::string& table, bool resume) {
-  std::vector<std::string> args{"atlas", "--cull", "20",  "--crossover", "100",  "--mutation",
-                                mutation, "--seeds", "0-19", "--threads", "2", "--out", table};
+  std::vector<std::string> args{"atlas",      "--cull", "20",      "--crossover", "100",
+                                "--mutation", mutation, "--seeds", "0-19",        "--threads",
+                                "2",          "--out",  table};
   if (resume) args.push_back("--resume");
   return args;
 }
@@ -104,8 +107,8 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
   fs::permissions(place.folder, fs::perms::all);
   const FileRow rows[] = {
       {"atlas",
-       {"atlas", "--cull", "20", "--crossover", "100", "--mutation", "0-3", "--seeds", "0-9", "--threads", "15",
-        "--out", "@"},
+       {"atlas", "--cull", "20", "--crossover", "100", "--mutation", "0-3", "--seeds", "0-9", "--threads",
+        "15", "--out", "@"},
        "atlas.csv"},
       {"balance", {"balance", "--seeds", "0-9", "--threads", "15", "--out", "@"}, "balance.png"},
   };
@@ -119,7 +122,8 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
     fs::remove(file);
     const Outcome open = RunSim(place, args, start);
     ASSERT_EQ(open.status, 0) << open.err;
-    ASSERT_NE(open.err.find(": the system gave 1 of the 15 threads asked for"), std::string::npos) << open.err;
+    ASSERT_NE(open.err.find(": the system gave 1 of the 15 threads asked for"), std::string::npos)
+        << open.err;
     const std::string written = Slurp(file.string());
     for (const std::vector<int>& closed : kClosings) {
       SCOPED_TRACE(Shown(closed));

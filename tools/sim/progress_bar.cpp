@@ -42,7 +42,8 @@ std::string Join(const std::vector<Part>& parts, double fraction, std::size_t ba
   for (const Part& part : parts) {
     if (!line.empty()) line += part.gap;
     if (part.bar) {
-      const auto filled = std::min(barWidth, static_cast<std::size_t>(fraction * static_cast<double>(barWidth)));
+      const auto filled =
+          std::min(barWidth, static_cast<std::size_t>(fraction * static_cast<double>(barWidth)));
       line += "[" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "]";
     } else {
       line += part.text;
@@ -95,12 +96,12 @@ void OnContinue(int) {
 // The handler is in place while any bar is; SA_RESTART keeps the workers' calls from failing.
 std::mutex handlerMutex;
 int barsAlive = 0;
-struct sigaction previousAction{};
+struct sigaction previousAction {};
 
 void HoldContinueHandler() {
   std::lock_guard lock(handlerMutex);
   if (barsAlive++ > 0) return;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnContinue;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
@@ -127,7 +128,8 @@ std::string FittedProgressLine(const std::string& lead, std::int64_t done, std::
   parts.push_back({"", "", finished ? 3 : 4, true});
   std::snprintf(text, sizeof text, "%3d%%", static_cast<int>(fraction * 100.0));
   parts.push_back({" ", text, 9});
-  std::snprintf(text, sizeof text, "%lld/%lld runs", static_cast<long long>(done), static_cast<long long>(total));
+  std::snprintf(text, sizeof text, "%lld/%lld runs", static_cast<long long>(done),
+                static_cast<long long>(total));
   parts.push_back({"  ", text, finished ? 2 : 3});
   if (finished) {
     std::snprintf(text, sizeof text, "%.0f runs/s", seconds > 0 ? static_cast<double>(done) / seconds : 0.0);
@@ -185,7 +187,8 @@ void ProgressBar::Show(const std::string& lead) {
   // One column stays free: some terminals wrap as soon as the last one is written. Clear to the
   // end of the line, as the new text may be shorter than the old.
   const std::size_t width = TerminalColumns(widthFrom_) - 1;
-  *terminal_ << "\r" << FittedProgressLine(lead, Done(), total_, Seconds(), false, width) << "\x1b[K" << std::flush;
+  *terminal_ << "\r" << FittedProgressLine(lead, Done(), total_, Seconds(), false, width) << "\x1b[K"
+             << std::flush;
 }
 
 void ProgressBar::Finish(const std::string& lead) {

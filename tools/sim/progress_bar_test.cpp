@@ -1,5 +1,6 @@
 // The progress bar's line and what it writes: the bar, the share done, the rate and the time left,
-// fitted to a width, each redraw on the same line. That it draws only on a terminal is progress_process_test's.
+// fitted to a width, each redraw on the same line. That it draws only on a terminal is
+// progress_process_test's.
 #include "tools/sim/progress_bar.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ TEST(ProgressLine, FitsTheWidthLeavingOutWhatIsNeededLeast) {
   const Row rows[] = {
       {"cells 3/10  ", 3276800, 6619136, 63.0, false, 79,
        "cells 3/10  [######-------]  49%  3276800/6619136 runs  52013 runs/s  1:04 left"},
-      {"cells 3/10  ", 3276800, 6619136, 63.0, false, 60, "[#########-----------]  49%  3276800/6619136 runs  1:04 left"},
+      {"cells 3/10  ", 3276800, 6619136, 63.0, false, 60,
+       "[#########-----------]  49%  3276800/6619136 runs  1:04 left"},
       {"cells 3/10  ", 3276800, 6619136, 63.0, false, 30, "[#####-------]  49%  1:04 left"},
       {"cells 3/10  ", 3276800, 6619136, 63.0, false, 20, " 49%  1:04 left"},
       {"cells 3/10  ", 3276800, 6619136, 63.0, false, 9, " 49%"},
@@ -48,10 +50,12 @@ TEST(ProgressLine, FitsTheWidthLeavingOutWhatIsNeededLeast) {
       {"cells 10/10  ", 6619136, 6619136, 127.3, true, 79,
        "[###################] 100%  6619136/6619136 runs  51996 runs/s  done in 127.3 s"},
       {"cells 10/10  ", 6619136, 6619136, 127.3, true, 40, "100%  51996 runs/s  done in 127.3 s"},
-      {"", 50, 200, 2.0, false, 79, "[#######-----------------------]  25%  50/200 runs  25 runs/s  0:06 left"},
+      {"", 50, 200, 2.0, false, 79,
+       "[#######-----------------------]  25%  50/200 runs  25 runs/s  0:06 left"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(FittedProgressLine(row.lead, row.done, row.total, row.seconds, row.finished, row.width), row.line)
+    EXPECT_EQ(FittedProgressLine(row.lead, row.done, row.total, row.seconds, row.finished, row.width),
+              row.line)
         << row.width;
   }
   for (std::size_t width = 0; width <= 120; ++width) {

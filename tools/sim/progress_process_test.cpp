@@ -115,7 +115,8 @@ TEST(ProgressProcess, BalanceCountsEveryRunOfEveryPercentage) {
 // and line ends, without the erase-to-the-end-of-line sequence. Only those already ended by the
 // next delimiter when `complete`.
 std::vector<std::string> DrawnLines(std::string text, bool complete = false) {
-  for (std::size_t at = text.find("\x1b[K"); at != std::string::npos; at = text.find("\x1b[K")) text.erase(at, 3);
+  for (std::size_t at = text.find("\x1b[K"); at != std::string::npos; at = text.find("\x1b[K"))
+    text.erase(at, 3);
   std::vector<std::string> lines;
   std::string line;
   for (const char c : text) {
@@ -205,8 +206,8 @@ TEST(ProgressProcess, TheLineFitsTheTerminalAndIsRedrawnInPlace) {
   const std::vector<std::string> commands[] = {
       {"sweep", "--rate", "0.1", "--seeds", "0-2999", "--threads", "2"},
       {"balance", "--seeds", "0-29", "--threads", "2"},
-      {"atlas", "--cull", "20", "--crossover", "99-100", "--mutation", "0-9", "--seeds", "0-149", "--threads", "2",
-       "--out", table},
+      {"atlas", "--cull", "20", "--crossover", "99-100", "--mutation", "0-9", "--seeds", "0-149", "--threads",
+       "2", "--out", table},
   };
   for (const unsigned short columns : {std::uint16_t{80}, std::uint16_t{10}}) {
     for (const std::vector<std::string>& args : commands) {
