@@ -93,7 +93,8 @@ void OnContinue(int) {
   errno = saved;
 }
 
-// The handler is in place while any bar is; SA_RESTART keeps the workers' calls from failing.
+// The handler is in place while any bar is; with SA_RESTART a call it interrupts starts again
+// instead of failing with EINTR.
 std::mutex handlerMutex;
 int barsAlive = 0;
 struct sigaction previousAction {};
