@@ -12,7 +12,7 @@
 #include "platform/gdi/png_writer.h"
 #include "platform/system/standard_streams.h"
 #include "platform/window/screenshot.h"
-#include "tools/sim/output_file.h"
+#include "tools/output_file/output_file.h"
 
 namespace {
 
