@@ -181,9 +181,24 @@ class TerminalRun {
     if (n > 0) text_.append(buffer, static_cast<std::size_t>(n));
     return n > 0 || (n < 0 && errno == EINTR);  // EIO once the program has closed its side
   }
-  // Reads to the end; the exit status, -1 after a signal.
-  int Finish() {
-    while (ReadSome(1000)) {
+  // Reads what has been written so far, waiting up to `ms` for each piece.
+  void ReadWhatIsThere(int ms) {
+    pollfd ready{master_, POLLIN, 0};
+    char buffer[4096];
+    while (poll(&ready, 1, ms) > 0) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      text_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  // Reads to the end; the exit status, -1 after a signal or when it hangs (killed after `limit`).
+  int Finish(std::chrono::seconds limit = std::chrono::seconds(120)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (ReadSome(100)) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        break;
+      }
     }
     int raw = 0;
     waitpid(pid_, &raw, 0);
@@ -266,8 +281,7 @@ TEST(ProgressProcess, TimeSpentStoppedIsLeftOutOfTheSpeed) {
   ASSERT_EQ(waitpid(run.Pid(), &raw, WUNTRACED), run.Pid());
   ASSERT_TRUE(WIFSTOPPED(raw));
   // What it wrote before it stopped: the runs must not have ended yet for the test to mean anything.
-  while (run.ReadSome(50) && !run.Text().ends_with("\x1b[K")) {
-  }
+  run.ReadWhatIsThere(50);
   if (run.Text().find("done in") != std::string::npos) GTEST_SKIP() << "the runs ended before the stop";
   std::this_thread::sleep_for(std::chrono::seconds(3));
   kill(run.Pid(), SIGCONT);
