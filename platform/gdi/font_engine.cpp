@@ -4,16 +4,21 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <new>
+#include <system_error>
 #include <tuple>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include "platform/gdi/system_font.h"
+#include "platform/system/headroom.h"
+#include "platform/system/sized_thread.h"
 
 namespace platform::gdi {
 
@@ -30,11 +35,52 @@ struct Engine {
   std::map<std::tuple<std::string, int, bool, int>, std::shared_ptr<const RealFont>> fonts;
 };
 
+// fontconfig crashes when memory fails while it reads its configuration (it frees rules it never
+// finished), so it starts only with room to spare: it needs under 1 MB with its caches.
+constexpr std::size_t kFontconfigRoom = std::size_t{8} << 20;
+// Its reading recurses with frames of a path's size or more, about 90 KB in all.
+constexpr std::size_t kFontconfigStack = std::size_t{1} << 20;
+
+std::size_t OwnStackSize() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  std::size_t size = 0;
+  pthread_attr_getstacksize(&attr, &size);
+  pthread_attr_destroy(&attr);
+  return size;
+}
+
+// A small stack limit (ulimit -s 64) leaves the calling thread too little: then it reads on a
+// thread of its own, or here when the system gives none.
+bool StartFontconfig() {
+  if (!AddressSpaceLeft(kFontconfigRoom)) throw std::bad_alloc();
+  bool ready = false;
+  if (OwnStackSize() < kFontconfigStack) {
+    try {
+      SizedThread reader(kFontconfigStack, [&ready] { ready = FcInit() == FcTrue; });
+      reader.join();
+      return ready;
+    } catch (const std::system_error&) {
+    }
+  }
+  return FcInit() == FcTrue;
+}
+
+// FreeType's own failures are the font's; running out of memory is the program's.
+void ThrowIfOutOfMemory(FT_Error error) {
+  if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+}
+
 // Lives as long as the process: fonts are realized lazily from any device context.
 Engine& TheEngine() {
   static Engine* engine = [] {
     auto* e = new Engine;
-    e->ready = FcInit() && FT_Init_FreeType(&e->library) == 0;
+    e->ready = StartFontconfig();
+    if (e->ready) {
+      const FT_Error error = FT_Init_FreeType(&e->library);
+      ThrowIfOutOfMemory(error);
+      e->ready = error == 0;
+    }
     // fontconfig keeps caches of its own; give them back at exit so leak checkers see none.
     std::atexit(FcFini);
     return e;
@@ -54,17 +100,26 @@ struct Match {
 };
 
 std::optional<Match> FindFace(const std::string& family, int weight, bool italic) {
+  // Each of these fails only when memory does.
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  if (!pattern) throw std::bad_alloc();
+  const bool built =
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str())) &&
+      FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight)) &&
+      FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) &&
+      FcPatternAddBool(pattern, FC_SCALABLE, FcTrue) && FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  if (!built) {
+    FcPatternDestroy(pattern);
+    throw std::bad_alloc();
+  }
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* found = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (!found) return std::nullopt;
+  if (!found) {
+    if (result == FcResultOutOfMemory) throw std::bad_alloc();
+    return std::nullopt;
+  }
   Match m;
   m.file = StringOf(found, FC_FILE);
   m.family = StringOf(found, FC_FAMILY);
@@ -82,7 +137,9 @@ std::shared_ptr<FaceEntry> OpenFace(Engine& e, const std::string& file, int inde
   auto& slot = e.faces[{file, index}];
   if (!slot) {
     FT_Face face = nullptr;
-    if (FT_New_Face(e.library, file.c_str(), index, &face) != 0) return nullptr;
+    const FT_Error error = FT_New_Face(e.library, file.c_str(), index, &face);
+    ThrowIfOutOfMemory(error);
+    if (error != 0) return nullptr;
     slot = std::make_shared<FaceEntry>();
     slot->face = face;
   }
@@ -124,10 +181,14 @@ void FillMetrics(RealFont& f, FT_Face face, int lfHeight, int weight) {
 Glyph Render(FT_Face ft, long em26, bool embolden, unsigned char c) {
   Glyph g;
   // Several sizes share one face: set ours before every load.
-  if (FT_Set_Char_Size(ft, 0, em26, 72, 72) != 0) return g;
-  if (FT_Load_Char(ft, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+  FT_Error error = FT_Set_Char_Size(ft, 0, em26, 72, 72);
+  if (error == 0) error = FT_Load_Char(ft, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+  ThrowIfOutOfMemory(error);
+  if (error != 0) return g;
   if (embolden) FT_GlyphSlot_Embolden(ft->glyph);
-  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+  error = FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL);
+  ThrowIfOutOfMemory(error);
+  if (error != 0) return g;
   const FT_Bitmap& bm = ft->glyph->bitmap;
   g.advance = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
   g.left = ft->glyph->bitmap_left;

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/api/process.h"
 #include "platform/display/raise_queue.h"
 #include "platform/display/sdl/monitors.h"
+#include "platform/display/sdl/open_checks.h"
 #include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/sdl_input.h"
 #include "platform/display/sdl/x11_desktop.h"
@@ -60,6 +63,19 @@ std::string TakeText(char* utf8) {
   std::string latin1 = sdl::Utf8ToLatin1(utf8);
   SDL_free(utf8);
   return latin1;
+}
+
+// SDL's error for a failed call that ran out of memory.
+void ThrowIfSdlOutOfMemory() {
+  if (std::string_view(SDL_GetError()) == "Out of memory") throw std::bad_alloc();
+}
+
+// The window's pixels on SDL's side: without memory for them the window would stay black.
+SDL_Surface* WindowSurface(SDL_Window* window) {
+  SDL_ClearError();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) ThrowIfSdlOutOfMemory();
+  return surface;
 }
 
 // Whether SDL shows its windows through X11 (not Wayland or another driver).
@@ -168,9 +184,13 @@ NativeWindow SdlDisplay::CreateNativeWindow(const RECT& screenRect, std::shared_
   const int w = std::max(1, screenRect.right - screenRect.left);
   const int h = std::max(1, screenRect.bottom - screenRect.top);
   const Uint32 flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : 0);
+  SDL_ClearError();
   SDL_Window* window = SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), originX_ + screenRect.left,
                                         originY_ + screenRect.top, w, h, flags);
-  if (!window) return 0;
+  if (!window) {
+    ThrowIfSdlOutOfMemory();
+    return 0;
+  }
   x11::SetWindowClass(window, x11::kWindowClass);
   Native n;
   n.id = nextId_++;
@@ -312,7 +332,7 @@ void SdlDisplay::Present(NativeWindow window, const RECT& damage) {
 }
 
 void SdlDisplay::Blit(const Native& n, const RECT* part) {
-  SDL_Surface* target = SDL_GetWindowSurface(n.window);
+  SDL_Surface* target = WindowSurface(n.window);
   if (!target || !n.surface || n.surface->pixels.empty()) return;
   SDL_Rect r{0, 0, std::min(target->w, n.surface->width), std::min(target->h, n.surface->height)};
   if (part) {
@@ -463,11 +483,23 @@ void SdlDisplay::SetPrimarySelectionText(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
+// The line that ends a start whose desktop never answers.
+std::string NoAnswerLine() {
+  const char* display = std::getenv("DISPLAY");
+  std::string name = display && *display ? display : "named by WAYLAND_DISPLAY";
+  for (char& c : name) {
+    if (c < 0x20 || c == 0x7f) c = '?';
+  }
+  return "tarnwick: cannot open a display (the display " + name + " did not answer within " +
+         std::to_string(kOpenSeconds) + " s)\n";
+}
+
+std::unique_ptr<Display> OpenSdlDisplay(std::string* error, bool* ownLimit) {
   auto fail = [error](std::string reason) -> std::unique_ptr<Display> {
     if (error) *error = std::move(reason);
     return nullptr;
   };
+  if (ownLimit) *ownLimit = false;
   if (DisplayOpen()) return fail("the display is already open");
   // Without this SDL backs the window surface with a software OpenGL stack: ~100 MB, ~140 ms.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -489,11 +521,16 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   // connects twice in a row (a probe, then the real one), so when the program is the server's
   // only client (xvfb-run tarnwick) the second try can land in that reset; a moment later it
   // gets through.
+  const sdl::OpenDeadline deadline(kOpenSeconds, NoAnswerLine());
   for (int attempt = 0;; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) break;
     if (attempt == 2) {
       std::string reason = SDL_GetError();
       SDL_Quit();
+      if (std::string shortage = sdl::LocalShortage(); !shortage.empty()) {
+        if (ownLimit) *ownLimit = true;
+        return fail(shortage + "; SDL: " + reason);
+      }
       return fail("the desktop named by DISPLAY or WAYLAND_DISPLAY does not answer (SDL: " + reason + ")");
     }
     SDL_Delay(25);
