@@ -2,7 +2,6 @@
 // files it writes take neither descriptor, so none of its own lines (a refusal, the threads the
 // system withheld) lands in a table or a picture, and the table still resumes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -71,18 +70,6 @@ TEST(ClosedStreams, ARefusedResumeLeavesTheTableAsItWasAndResumable) {
     EXPECT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(Slurp(table), full);
   }
-}
-
-// Whether `user` may run `program`: every folder above it must let them in.
-bool UserCanRun(uid_t user, const std::string& program) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (setgid(user) != 0 || setuid(user) != 0) _exit(2);
-    _exit(access(program.c_str(), X_OK) == 0 ? 0 : 1);
-  }
-  int raw = 0;
-  waitpid(pid, &raw, 0);
-  return pid > 0 && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
 }
 
 // A command whose run the system gives fewer threads than asked, so that it has a line to say on

@@ -143,7 +143,10 @@ TEST(Limits, ThreadsRefusedForAddressSpaceLeaveTheResultTheSame) {
 // 10 seeds is one chunk of runs, and its statistics are 100 generations.
 TEST(Limits, TheShortfallQuotesTheThreadsAskedFor) {
   Start start = Limited(RLIMIT_NPROC, 1);
-  if (geteuid() == 0) start.user = 65534;
+  if (geteuid() == 0) {
+    if (!UserCanRun(65534, TARNWICK_SIM_PATH)) GTEST_SKIP() << "nobody cannot reach " << TARNWICK_SIM_PATH;
+    start.user = 65534;
+  }
   start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   const Place place;
   const std::vector<std::string> commands[] = {
