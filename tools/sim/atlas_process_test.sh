@@ -55,14 +55,20 @@ if [[ $mode == ranks ]]; then
     done
   done
 
+  # The refusal's status is mpirun's whichever rank ends first: each rank in turn is held back a
+  # moment after the program has ended (sh stands between mpirun and the rank), and none.
   cp "$work/one.csv" "$work/before.csv"
-  status=0
-  mpi 3 "$sim" "${small[@]}" --from-generation 60 --out "$work/one.csv" --resume \
-    >"$work/refused.out" 2>"$work/refused.err" || status=$?
-  [[ $status -eq 2 ]] || fail "a resume of other arguments under mpirun ended with $status"
-  grep -q "holds other arguments" "$work/refused.err" || fail "no reason given: $(cat "$work/refused.err")"
-  [[ $(grep -c "holds other arguments" "$work/refused.err") -eq 1 ]] || fail "more than one rank said why"
-  cmp "$work/before.csv" "$work/one.csv" || fail "the refused resume changed the file"
+  held=(sh -c '"$@"; status=$?; [ "$OMPI_COMM_WORLD_RANK" = "$HELD_RANK" ] && sleep 0.5; exit $status' sh)
+  for held_rank in none 0 1 2 none; do
+    status=0
+    HELD_RANK=$held_rank mpi 3 -x HELD_RANK "${held[@]}" "$sim" "${small[@]}" --from-generation 60 \
+      --out "$work/one.csv" --resume >"$work/refused.out" 2>"$work/refused.err" || status=$?
+    [[ $status -eq 2 ]] ||
+      fail "a resume of other arguments under mpirun (rank $held_rank last) ended with $status: $(cat "$work/refused.err")"
+    grep -q "holds other arguments" "$work/refused.err" || fail "no reason given: $(cat "$work/refused.err")"
+    [[ $(grep -c "holds other arguments" "$work/refused.err") -eq 1 ]] || fail "more than one rank said why"
+    cmp "$work/before.csv" "$work/one.csv" || fail "the refused resume changed the file"
+  done
   echo "atlas rank tests passed"
   exit 0
 fi
