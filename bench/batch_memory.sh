@@ -7,7 +7,7 @@
 # Usage: bench/batch_memory.sh [TARNWICK_SIM] [SEEDS]   (default: the release build, 0-65535)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-sim=${1:-$here/../build/release/tools/sim/tarnwick-sim}
+sim=${1:-$here/../build/release/tools/batch/tarnwick-sim}
 seeds=${2:-0-65535}
 [[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 

@@ -5,17 +5,17 @@
 
 #include <thread>
 
-#include "tools/sim/balance_table.h"
-#include "tools/sim/batch_arguments.h"
-#include "tools/sim/parallel_for.h"
-#include "tools/sim/progress_bar.h"
-#include "tools/sim/seed_runs.h"
-#include "tools/sim/sweep_table.h"
+#include "tools/batch/cli/batch_arguments.h"
+#include "tools/batch/commands/balance_table.h"
+#include "tools/batch/commands/sweep_table.h"
+#include "tools/batch/engine/parallel_for.h"
+#include "tools/batch/engine/progress_bar.h"
+#include "tools/batch/engine/seed_runs.h"
 
 namespace {
 
 // The program's arguments at a typed rate of 0.1.
-constexpr RunArguments kRun{10, 20, 100};
+constexpr ModelSettings kRun{10, 20, 100};
 
 void FullSweep(benchmark::State& state) {
   const auto threads = static_cast<std::int32_t>(state.range(0));

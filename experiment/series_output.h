@@ -1,5 +1,5 @@
 // The two forms of one run's output: CSV for spreadsheets and pandas, JSON with the arguments.
-// The run itself is the caller's: tarnwick-sim series (tools/sim/series_command.cpp) and the
+// The run itself is the caller's: tarnwick-sim series (tools/batch/commands/series_command.cpp) and the
 // page's run report (app/web/run_report.cpp).
 #pragma once
 

@@ -21,7 +21,7 @@ mkdir -p build/web/reference build/web/artefacts
 build/release/app/tarnwick-page-reference build/web/reference
 
 export TARNWICK_SITE=$PWD/build/web/site
-export TARNWICK_SIM=$PWD/build/release/tools/sim/tarnwick-sim
+export TARNWICK_SIM=$PWD/build/release/tools/batch/tarnwick-sim
 export TARNWICK_REFERENCE=$PWD/build/web/reference
 export TARNWICK_ARTEFACTS=$PWD/build/web/artefacts
 export TARNWICK_GOLDEN_CHECK=$PWD/build/web/sim/tarnwick_golden_check.js

@@ -1,5 +1,6 @@
 // The small dialog the control and message box tests drive: an edit, a default and a plain
-// button and a white static on a popup, over the recording fixture.
+// button and a white static on a popup, over the recording fixture. A dialog of the controls' own,
+// not any program's window.
 #pragma once
 
 #include <string>
@@ -19,8 +20,8 @@ class ControlTest : public WindowTest {
     RegisterControlClasses();
     dialog = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 350});
     edit = Child(dialog, 1000, {20, 20, 100, 45}, WS_CHILD | WS_VISIBLE | WS_BORDER, "edit", "");
-    plot = Child(dialog, 1, {20, 70, 100, 95}, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, "button", "Plot");
-    close = Child(dialog, 2, {120, 70, 200, 95}, WS_CHILD | WS_VISIBLE, "button", "Close");
+    ok = Child(dialog, IDOK, {20, 70, 100, 95}, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, "button", "OK");
+    cancel = Child(dialog, IDCANCEL, {120, 70, 200, 95}, WS_CHILD | WS_VISIBLE, "button", "Cancel");
     white = Child(dialog, 1002, {220, 20, 280, 120}, WS_CHILD | WS_VISIBLE | SS_WHITERECT, "static", "");
     SetFocus(edit);
     UpdateWindow(dialog);
@@ -50,7 +51,7 @@ class ControlTest : public WindowTest {
     return static_cast<std::int16_t>(LOWORD(e));
   }
 
-  HWND dialog = 0, edit = 0, plot = 0, close = 0, white = 0;
+  HWND dialog = 0, edit = 0, ok = 0, cancel = 0, white = 0;
 };
 
 }  // namespace platform::testing

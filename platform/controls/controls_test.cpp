@@ -157,9 +157,9 @@ TEST_F(ControlTest, ClickOnAButtonSendsOneCommandWithItsIdAndTakesTheFocus) {
   const std::vector<Logged> commands = Commands();
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].wParam, 1u);
-  EXPECT_EQ(LOWORD(static_cast<DWORD>(commands[0].lParam)), plot);
+  EXPECT_EQ(LOWORD(static_cast<DWORD>(commands[0].lParam)), ok);
   EXPECT_EQ(HIWORD(static_cast<DWORD>(commands[0].lParam)), BN_CLICKED);
-  EXPECT_EQ(GetFocus(), plot);
+  EXPECT_EQ(GetFocus(), ok);
 }
 
 TEST_F(ControlTest, PressDraggedOffAndReleasedOutsideSendsNone) {
@@ -179,7 +179,7 @@ TEST_F(ControlTest, PressDraggedOffAndReleasedOutsideSendsNone) {
 }
 
 TEST_F(ControlTest, SpaceClicksTheFocusedButton) {
-  SetFocus(close);
+  SetFocus(cancel);
   screen().Key(VK_SPACE);
   RunLoop();
   const std::vector<Logged> commands = Commands();
@@ -237,7 +237,7 @@ TEST_F(ControlTest, CaretBlinksWhileTheEditHasTheFocus) {
   RunLoop();
   UpdateWindow(dialog);
   EXPECT_EQ(surface->At(x, y), kBlack);
-  SetFocus(plot);
+  SetFocus(ok);
   UpdateWindow(dialog);
   EXPECT_EQ(surface->At(x, y), kWhite);
 }

@@ -11,7 +11,7 @@
 #include "app/main_window.h"
 #include "platform/gdi/png_writer.h"
 #include "platform/window/screenshot.h"
-#include "tools/sim/output_file.h"
+#include "tools/output_file/output_file.h"
 
 namespace {
 

@@ -1,0 +1,24 @@
+// The cluster of a build without MPI: rank 0 alone, which refuses to run as one of many ranks,
+// since every copy would write the same file.
+#include <cstdlib>
+
+#include "tools/batch/atlas/atlas_cluster.h"
+
+AtlasCluster::AtlasCluster() {
+  if (LaunchedRanks() > 1) {
+    trouble_ =
+        "this tarnwick-sim was built without MPI and cannot run as one of many ranks; run it "
+        "alone, or build it where libopenmpi-dev is installed";
+  }
+}
+
+AtlasCluster::~AtlasCluster() = default;
+
+std::int64_t AtlasCluster::Share(std::int64_t value) { return value; }
+std::int64_t AtlasCluster::Sum(std::int64_t value) { return value; }
+void AtlasCluster::Abort(int status) { std::exit(status); }
+bool AtlasCluster::Receive(Message&) { return false; }
+void AtlasCluster::Grant(int, std::int64_t, std::int32_t) {}
+void AtlasCluster::Request(std::int32_t) {}
+bool AtlasCluster::Granted(std::int64_t&, std::int32_t&) { return false; }
+void AtlasCluster::Send(const FinishedCell&) {}

@@ -1,0 +1,149 @@
+// The atlas command: every rank reads the arguments, rank 0 opens the file and tells the others
+// whether and where to start, then rank 0 leads and writes while the others follow.
+#include "tools/batch/atlas/atlas_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/batch/atlas/atlas_cluster.h"
+#include "tools/batch/atlas/atlas_file.h"
+#include "tools/batch/atlas/atlas_grid.h"
+#include "tools/batch/atlas/atlas_picture.h"
+#include "tools/batch/atlas/atlas_run.h"
+#include "tools/batch/cli/batch_output.h"
+#include "tools/batch/engine/progress_bar.h"
+#include "tools/output_file/png_output.h"
+
+const char kAtlasHelp[] =
+    "Usage: tarnwick-sim atlas [--cull A-B] [--crossover X-Y] [--mutation P-Q] [--seeds S-T]\n"
+    "                          [--from-generation G] [--threads N] --out FILE.csv [--resume]\n"
+    "                          [--picture FILE.png]\n"
+    "\n"
+    "The mutation-selection balance at every setting of the model: for each cell (a cull, a\n"
+    "crossover and a mutation percentage) every seed of the range is run as the program runs it\n"
+    "and the loads of generations G to 99 of all those runs are pooled, as balance pools them.\n"
+    "\n"
+    "  --cull A-B           how many of the least fit never breed, 0 to 99 (default 0-99).\n"
+    "  --crossover X-Y      the chance in percent of a crossed child, 0 to 100 (default 0-100).\n"
+    "  --mutation P-Q       the mutation percentages, 0 to 100 (default 0-100).\n"
+    "  --seeds S-T          the seeds, 0 <= S <= T <= 65535, or one seed (default 0-65535).\n"
+    "  --from-generation G  the first generation counted, 0 to 99 (default 50).\n"
+    "  --threads N          runs in parallel in this process, 1 to 1024 (default: the processors\n"
+    "                       it may run on); under MPI, in each rank.\n"
+    "  --out FILE.csv       the table: a line with these arguments, the header\n"
+    "                       cull,crossover,mutation_percent,mean,p5,p95,median,sd and one row per\n"
+    "                       cell, cull outermost, mutation innermost. Rows are written as the\n"
+    "                       cells finish, in order, and synced to disk every few seconds.\n"
+    "  --resume             continue FILE.csv: its arguments must be these; its complete rows are\n"
+    "                       kept (a torn last line is dropped) and only the rest are computed.\n"
+    "  --picture FILE.png   also draw the mean load as a map over cull (rows) and mutation\n"
+    "                       (columns), one map per crossover, with a legend.\n"
+    "  --help               this text.\n"
+    "\n"
+    "The statistics are balance's: the mean and the population standard deviation in double\n"
+    "precision, percentiles interpolated at (n - 1) x q, each printed with 9 significant digits;\n"
+    "the row of cull 20 and crossover 100 is balance's table. The file is the same to the byte for\n"
+    "any thread count and any number of MPI ranks (mpirun -n R, or srun): rank 0 deals the cells\n"
+    "and writes. At the end, the speed and what the whole atlas would cost go to stdout. A bad\n"
+    "argument, a file that cannot be written or one of other arguments prints a message on stderr\n"
+    "and exits with status 2 before any run.\n";
+
+namespace {
+
+constexpr std::string_view kCommand = "atlas";
+constexpr double kWholeAtlasRuns = 100.0 * 101.0 * 101.0 * kSeedCount;
+
+const std::vector<KnownFlag> kAtlasFlags{{"--cull", true},  {"--crossover", true},       {"--mutation", true},
+                                         {"--seeds", true}, {"--from-generation", true}, {"--threads", true},
+                                         {"--out", true},   {"--resume", false},         {"--picture", true},
+                                         {"--help", false}};
+
+// The mean as the file holds it, so that the picture of a resumed file is the picture of its text.
+float PrintedMean(double mean) { return std::strtof(FormatStatistic(mean).c_str(), nullptr); }
+
+std::string Figure(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string Summary(std::int64_t cells, std::int64_t runs, double seconds, std::int64_t threads, int ranks) {
+  const double runsPerSecond = static_cast<double>(runs) / seconds;
+  const double coreHours = kWholeAtlasRuns / (runsPerSecond / static_cast<double>(threads)) / 3600.0;
+  return "atlas: " + std::to_string(cells) + " cells (" + std::to_string(runs) + " runs) in " +
+         Figure("%.2f", seconds) + " s on " + std::to_string(threads) + " threads over " +
+         std::to_string(ranks) + (ranks == 1 ? " rank: " : " ranks: ") +
+         Figure("%.1f", static_cast<double>(cells) / seconds) + " cells/s, " + Figure("%.0f", runsPerSecond) +
+         " runs/s\n" + "the whole atlas (6.69e10 runs) at this speed: " + Figure("%.0f", coreHours) +
+         " core-hours, " + Figure("%.1f", coreHours / 1000.0) + " hours on 1000 cores\n";
+}
+
+}  // namespace
+
+int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                    bool progress) {
+  AtlasCluster cluster;
+  // Every rank reads the same arguments and so refuses the same ones; rank 0 alone says why.
+  std::ostringstream quiet;
+  std::ostream& messages = cluster.Rank() == 0 ? err : quiet;
+  if (!cluster.Trouble().empty()) return RefuseArgument(messages, kCommand, cluster.Trouble());
+
+  FlagValues values;
+  AtlasArguments arguments{};
+  std::string error;
+  if (!ParseFlags(args, kAtlasFlags, values, error)) return RefuseArgument(messages, kCommand, error);
+  if (values.contains("--help")) return cluster.Rank() == 0 ? PrintResult(out, err, kCommand, kAtlasHelp) : 0;
+  if (!TakeAtlasArguments(values, arguments, error)) return RefuseArgument(messages, kCommand, error);
+
+  AtlasFile file;
+  // The picture goes through the writer that every picture uses: whole or not at all.
+  PngOutput picture;
+  std::int64_t kept = 0;
+  std::vector<float> means;
+  bool ready = true;
+  if (cluster.Rank() == 0) {
+    // The picture first: its temporary file goes away again if the table's file is refused.
+    ready =
+        (!arguments.picture || picture.Open(*arguments.picture, error, "--picture") == OutputError::kNone) &&
+        file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, kept, means,
+                  error);
+    if (!ready) RefuseArgument(err, kCommand, error);
+  }
+  const std::int64_t first = cluster.Share(ready ? kept : -1);
+  if (first < 0) return 2;
+  const std::int64_t threads = cluster.Sum(arguments.threads);
+  if (cluster.Rank() != 0) {
+    FollowAtlas(arguments, cluster);
+    ReportThreadShortfall(err, kCommand);
+    return 0;
+  }
+
+  const std::int64_t cells = arguments.grid.Cells() - first;
+  ProgressBar bar(progress ? &err : nullptr, cells * arguments.seeds.count);
+  const auto start = std::chrono::steady_clock::now();
+  const bool written =
+      LeadAtlas(arguments, first, cluster, &bar, [&](std::span<const FinishedCell> finished) {
+        std::string rows;
+        for (const FinishedCell& cell : finished) {
+          rows += AtlasRow(arguments.grid.At(cell.id), cell.statistics);
+          means.push_back(PrintedMean(cell.statistics.mean));
+        }
+        return file.Append(rows, error);
+      });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ReportThreadShortfall(err, kCommand);
+  if (!written || !file.Close(error) ||
+      (arguments.picture && !picture.Commit(AtlasPicture(arguments, means), error))) {
+    ReportFailure(err, kCommand, error);
+    if (cluster.Size() > 1) cluster.Abort(1);
+    return 1;
+  }
+  const std::string summary =
+      cells == 0 ? "atlas: every row is already in \"" + ShownText(arguments.out) + "\"\n"
+                 : Summary(cells, cells * arguments.seeds.count, seconds, threads, cluster.Size());
+  return PrintResult(out, err, kCommand, summary);
+}

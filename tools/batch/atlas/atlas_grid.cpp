@@ -1,0 +1,117 @@
+// Reading the atlas's ranges and writing its rows; the balance columns come first, in balance's
+// own order, so that the slice cull 20, crossover 100 reads as the balance table.
+#include "tools/batch/atlas/atlas_grid.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "tools/batch/cli/batch_output.h"
+#include "tools/batch/engine/parallel_for.h"
+
+const char kAtlasColumns[] = "cull,crossover,mutation_percent,mean,p5,p95,median,sd";
+
+namespace {
+
+std::optional<std::int32_t> Number(std::string_view text) {
+  if (text.empty() || text.size() > 5 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  std::int32_t number = 0;
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return number;
+}
+
+// "A-B" with low <= A <= B <= high, or one number; all of `whole` when the flag is absent.
+bool TakeRange(const FlagValues& values, std::string_view flag, WholeRange whole, WholeRange& out,
+               std::string& error) {
+  const auto it = values.find(flag);
+  if (it == values.end()) {
+    out = whole;
+    return true;
+  }
+  const std::string_view text = it->second;
+  const std::size_t dash = text.find('-');
+  const auto first = Number(text.substr(0, dash));
+  const auto last = dash == std::string_view::npos ? first : Number(text.substr(dash + 1));
+  if (!first || !last || *first < whole.first || *last > whole.last) {
+    error = std::string(flag) + " must be A-B, two whole numbers from " + std::to_string(whole.first) +
+            " to " + std::to_string(whole.last) + " (or one), not \"" + it->second + "\"";
+    return false;
+  }
+  if (*first > *last) {
+    error = std::string(flag) + " \"" + it->second + "\" is out of order: the first is above the last";
+    return false;
+  }
+  out = WholeRange{static_cast<std::int16_t>(*first), static_cast<std::int16_t>(*last)};
+  return true;
+}
+
+std::string Range(WholeRange range) { return std::to_string(range.first) + "-" + std::to_string(range.last); }
+
+}  // namespace
+
+ModelSettings AtlasGrid::At(std::int64_t index) const {
+  const std::int64_t perCull = std::int64_t{crossover.Count()} * mutation.Count();
+  const auto c = static_cast<std::int32_t>(index / perCull);
+  const auto x = static_cast<std::int32_t>(index % perCull / mutation.Count());
+  const auto m = static_cast<std::int32_t>(index % mutation.Count());
+  return ModelSettings{static_cast<std::int16_t>(mutation.first + m),
+                       static_cast<std::int16_t>(cull.first + c),
+                       static_cast<std::int16_t>(crossover.first + x)};
+}
+
+bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error) {
+  std::int32_t from = 0;
+  if (!TakeRange(values, "--cull", {0, 99}, out.grid.cull, error) ||
+      !TakeRange(values, "--crossover", {0, 100}, out.grid.crossover, error) ||
+      !TakeRange(values, "--mutation", {0, 100}, out.grid.mutation, error) ||
+      !TakeSeedRange(values, "--seeds", out.seeds, error) ||
+      !TakeWholeNumber(values, "--from-generation", 0, 99, kDefaultFromGeneration, from, error) ||
+      !TakeWholeNumber(values, "--threads", 1, kMaxThreads, DefaultThreadCount(), out.threads, error)) {
+    return false;
+  }
+  out.fromGeneration = static_cast<std::int16_t>(from);
+  const auto file = values.find("--out");
+  if (file == values.end()) {
+    error = "--out is required";
+    return false;
+  }
+  out.out = file->second;
+  out.resume = values.contains("--resume");
+  const auto picture = values.find("--picture");
+  out.picture = picture == values.end() ? std::nullopt : std::optional(picture->second);
+  return true;
+}
+
+std::string AtlasHeader(const AtlasArguments& arguments) {
+  const SeedRange& seeds = arguments.seeds;
+  return "# tarnwick-sim atlas --cull " + Range(arguments.grid.cull) + " --crossover " +
+         Range(arguments.grid.crossover) + " --mutation " + Range(arguments.grid.mutation) + " --seeds " +
+         std::to_string(seeds.first) + "-" + std::to_string(seeds.first + seeds.count - 1) +
+         " --from-generation " + std::to_string(arguments.fromGeneration) + "\n" + kAtlasColumns + "\n";
+}
+
+std::string AtlasRow(const ModelSettings& cell, const CellStatistics& s) {
+  return std::to_string(cell.cull) + "," + std::to_string(cell.crossover) + "," +
+         std::to_string(cell.mutationPercent) + "," + FormatStatistic(s.mean) + "," + FormatStatistic(s.p5) +
+         "," + FormatStatistic(s.p95) + "," + FormatStatistic(s.median) + "," + FormatStatistic(s.sd) + "\n";
+}
+
+std::optional<ModelSettings> AtlasRowCell(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (fields.size() != 8) return std::nullopt;
+  const auto cull = Number(fields[0]);
+  const auto crossover = Number(fields[1]);
+  const auto mutation = Number(fields[2]);
+  if (!cull || !crossover || !mutation) return std::nullopt;
+  return ModelSettings{static_cast<std::int16_t>(*mutation), static_cast<std::int16_t>(*cull),
+                       static_cast<std::int16_t>(*crossover)};
+}

@@ -1,0 +1,54 @@
+// The atlas's cells and its text: the ranges of cull, crossover and mutation percentage, the cell
+// at each place of the file (cull outermost, mutation innermost), the header that records the
+// arguments, and one row per cell. Running the cells is cells_engine.h's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tools/batch/cli/arguments.h"
+#include "tools/batch/cli/batch_arguments.h"
+#include "tools/batch/engine/cells_engine.h"
+#include "tools/batch/engine/seed_runs.h"
+
+struct WholeRange {
+  std::int16_t first;
+  std::int16_t last;
+  std::int32_t Count() const { return last - first + 1; }
+};
+
+struct AtlasGrid {
+  WholeRange cull{0, 99};
+  WholeRange crossover{0, 100};
+  WholeRange mutation{0, 100};
+
+  std::int64_t Cells() const { return std::int64_t{cull.Count()} * crossover.Count() * mutation.Count(); }
+  // The cell on line `index` of the rows.
+  ModelSettings At(std::int64_t index) const;
+};
+
+struct AtlasArguments {
+  AtlasGrid grid;
+  SeedRange seeds;
+  std::int16_t fromGeneration;
+  std::int32_t threads;
+  std::string out;
+  bool resume;
+  std::optional<std::string> picture;
+};
+
+extern const char kAtlasColumns[];
+
+// The flags of the atlas command, read and checked; `error` names the first bad one.
+bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error);
+
+// The two lines that open the file: the arguments that decide its rows, always spelt the same way
+// (so a resumed job can compare them), then the column names.
+std::string AtlasHeader(const AtlasArguments& arguments);
+
+// "cull,crossover,mutation_percent,mean,p5,p95,median,sd" with each statistic as "%.9g".
+std::string AtlasRow(const ModelSettings& cell, const CellStatistics& statistics);
+
+// The cell a row names, read from its first three fields; nullopt for a line that is not a row.
+std::optional<ModelSettings> AtlasRowCell(std::string_view line);

@@ -1,0 +1,58 @@
+// What the tests of the batch commands share: running tarnwick-sim in-process, reading its CSV
+// tables, the statistics written out plainly, reading PNGs back and their colours, and a fresh
+// folder per test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graph/graph_style.h"
+#include "platform/gdi/surface.h"
+#include "platform/gdi/test_surface.h"
+
+namespace batch_testing {
+
+using platform::testing::kWhite;
+// The curve's pen colour as a pixel.
+inline constexpr std::uint32_t kCurve = platform::testing::PixelOf(kGraphStyle.curve.colour);
+// The light red of the band between two percentiles in the band pictures.
+inline constexpr std::uint32_t kBandShade = platform::Pixel(255, 204, 204);
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The words as they would follow the program's name on a command line.
+Result Sim(std::vector<std::string> args);
+
+// A CSV text as its header and rows of numbers; fails the test if it is not rectangular.
+struct Table {
+  std::string header;
+  std::vector<std::vector<double>> rows;
+};
+Table ParseCsv(const std::string& csv);
+
+// "%.9g" of a double, the form the commands print, and what that text reads back as.
+std::string Printed(double value);
+double AsPrinted(double value);
+
+// The statistics written out plainly for the tests to check the commands against: the mean summed
+// in double precision, the population standard deviation about it in a second pass, and the
+// q-quantile of ascending `sorted` at (n - 1) x q.
+double Mean(const std::vector<float>& values);
+double PopulationSd(const std::vector<float>& values, double mean);
+double Quantile(const std::vector<float>& sorted, double q);
+
+// An empty folder of this test's own, ending in '/'.
+std::string FreshFolder();
+// The names in `folder`, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// The pixels of a PNG file; an empty surface when it cannot be read.
+platform::Surface ReadPng(const std::string& path);
+
+}  // namespace batch_testing

@@ -1,0 +1,210 @@
+// The built tarnwick-sim under resource limits, set as prlimit sets them: memory that cannot be had
+// ends it with "out of memory" and status 1, leaving the old target as it was; threads that cannot
+// be made leave the result the same, with one line saying how many ran.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tools/batch/process_test_support.h"
+
+// AddressSanitizer reserves terabytes of address space for its shadow memory when it starts, so a
+// limit on the address space stops the sanitized program before main: those rows run only in the
+// plain build.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNWICK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNWICK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace tarnwick_sim_testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr rlim_t kMegabyte = 1000 * 1000;
+
+Start Limited(int resource, rlim_t value) {
+  Start start;
+  start.limits = {{resource, value}};
+  return start;
+}
+
+Outcome RunSim(const Place& place, const std::vector<std::string>& args, const Start& start = {},
+               const std::string& program = TARNWICK_SIM_PATH) {
+  Child child(program, args, place.logs, start);
+  return child.Finish();
+}
+
+// Whether `user` may enter `folder`, asked of the kernel by a child that has become that user.
+bool UserCanEnter(uid_t user, const fs::path& folder) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0) _exit(2);
+    _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int raw = 0;
+  return pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
+// A copy of the program and a folder it may write in, both where `user` can reach them: the build
+// tree may lie under a folder that user cannot enter (a home of mode 0700).
+struct Stage {
+  fs::path root;
+  fs::path program;
+  fs::path folder;
+  std::string trouble;  // why there is no stage; empty when there is one
+
+  explicit Stage(uid_t user) {
+    for (const fs::path& parent : {fs::path(::testing::TempDir()), fs::path("/tmp"), fs::path("/var/tmp")}) {
+      if (!UserCanEnter(user, parent)) continue;
+      std::string pattern = (parent / "tarnwick_stage_XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) continue;
+      root = pattern;
+      program = root / "tarnwick-sim";
+      folder = root / "target";
+      std::error_code error;
+      fs::copy_file(TARNWICK_SIM_PATH, program, error);
+      fs::create_directory(folder, error);
+      if (error || chmod(root.c_str(), 0755) != 0 || chmod(program.c_str(), 0755) != 0 ||
+          chown(folder.c_str(), user, user) != 0 || !UserCanEnter(user, folder)) {
+        trouble = "cannot stage the program in " + root.string();
+      }
+      return;
+    }
+    trouble = "no folder here that user " + std::to_string(user) + " can enter";
+  }
+  ~Stage() {
+    std::error_code ignored;
+    if (!root.empty()) fs::remove_all(root, ignored);
+  }
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+};
+
+struct MemoryRow {
+  std::vector<std::string> args;  // "@" is the target
+  rlim_t addressSpace;
+};
+
+TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
+#ifdef TARNWICK_ADDRESS_SANITIZER
+  GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+#endif
+  const Place place;
+  const fs::path target = place.folder / "picture.png";
+  // The sweep keeps 26 MB of loads and balance or the atlas from generation 0 a pool of 26 MB:
+  // neither fits. The atlas's table, made by the run, goes again with no row in it.
+  const MemoryRow rows[] = {
+      {{"atlas", "--cull", "20", "--crossover", "100", "--mutation", "10", "--from-generation", "0",
+        "--threads", "1", "--out", "#", "--picture", "@"},
+       30 * kMegabyte},
+      {{"atlas", "--cull", "20", "--crossover", "99-100", "--mutation", "10", "--from-generation", "0",
+        "--out", "#", "--picture", "@"},
+       30 * kMegabyte},
+      {{"sweep", "--rate", "0.1", "--threads", "1", "--out", "@"}, 24 * kMegabyte},
+      {{"sweep", "--rate", "0.1", "--out", "@"}, 24 * kMegabyte},
+      {{"balance", "--from-generation", "0", "--threads", "1", "--out", "@"}, 30 * kMegabyte},
+      {{"balance", "--from-generation", "0", "--out", "@"}, 30 * kMegabyte},
+  };
+  for (const MemoryRow& row : rows) {
+    std::vector<std::string> args = row.args;
+    std::string line;
+    for (std::string& arg : args) {
+      if (arg == "@") arg = target.string();
+      if (arg == "#") arg = (place.folder / "atlas.csv").string();
+      line += arg + " ";
+    }
+    SCOPED_TRACE(line);
+    std::ofstream(target) << "an older picture";
+    const Outcome outcome = RunSim(place, args, Limited(RLIMIT_AS, row.addressSpace));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    // Threads refused by the same limit may be reported first; the last line says why it ended.
+    EXPECT_TRUE(outcome.err.ends_with("tarnwick-sim: out of memory\n")) << outcome.err;
+    EXPECT_EQ(Slurp(target.string()), "an older picture");
+    EXPECT_EQ(place.Names(), std::vector<std::string>{"picture.png"});
+  }
+}
+
+// Runs a command freely and under `start`, which refuses some of its 64 threads: the same table, and
+// one line saying how many threads ran. The atlas's table is its file; its stdout tells the speed.
+struct ThreadsRow {
+  std::string command;
+  std::vector<std::string> args;  // "@" is the atlas's file
+};
+
+void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
+  const Place place;
+  std::string program = TARNWICK_SIM_PATH;
+  fs::path folder = place.folder;
+  // Another user runs a copy of the program, writing where that user may.
+  std::optional<Stage> stage;
+  if (start.user != static_cast<uid_t>(-1)) {
+    stage.emplace(start.user);
+    if (!stage->trouble.empty()) GTEST_SKIP() << stage->trouble;
+    program = stage->program.string();
+    folder = stage->folder;
+  }
+  const std::string table = (folder / "atlas.csv").string();
+  const ThreadsRow rows[] = {
+      {"balance", {"balance", "--seeds", seeds, "--threads", "64"}},
+      {"atlas",
+       {"atlas", "--cull", "19-20", "--crossover", "99-100", "--mutation", "9-10", "--seeds", seeds,
+        "--threads", "64", "--out", "@"}},
+  };
+  for (const ThreadsRow& row : rows) {
+    SCOPED_TRACE(row.command);
+    std::vector<std::string> args = row.args;
+    for (std::string& arg : args) {
+      if (arg == "@") arg = table;
+    }
+    const bool atlas = row.command == "atlas";
+    const Outcome free = RunSim(place, args);
+    ASSERT_EQ(free.status, 0) << free.err;
+    EXPECT_EQ(free.err, "");
+    const std::string freeTable = atlas ? Slurp(table) : free.out;
+    // Made afresh by the limited run.
+    fs::remove(table);
+    const Outcome limited = RunSim(place, args, start, program);
+    EXPECT_EQ(limited.status, 0) << limited.err;
+    EXPECT_EQ(atlas ? Slurp(table) : limited.out, freeTable);
+    std::smatch match;
+    const std::regex line("tarnwick-sim " + row.command +
+                          ": the system gave ([0-9]+) of the 64 threads asked for; the runs went on "
+                          "([0-9]+) \\(the result is the same\\)\n");
+    ASSERT_TRUE(std::regex_match(limited.err, match, line)) << limited.err;
+    EXPECT_EQ(match[1], match[2]);
+    EXPECT_GE(std::stoi(match[1]), 1);
+    EXPECT_LT(std::stoi(match[1]), 64);
+  }
+}
+
+TEST(Limits, ThreadsRefusedForAddressSpaceLeaveTheResultTheSame) {
+#ifdef TARNWICK_ADDRESS_SANITIZER
+  GTEST_SKIP() << "a sanitized program cannot start under an address-space limit";
+#endif
+  // 64 thread stacks of 8 MB do not fit in 200 MB; the loads of 200 seeds do.
+  ExpectFewerThreadsSameTable(Limited(RLIMIT_AS, 200 * kMegabyte), "0-199");
+}
+
+TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
+  // The process count does not bind root: as root the command runs as nobody, whose count the
+  // limit of one already fills. The leak checker's own thread would be refused too.
+  Start start = Limited(RLIMIT_NPROC, 1);
+  if (geteuid() == 0) start.user = 65534;
+  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  ExpectFewerThreadsSameTable(start, "0-99");
+}
+
+}  // namespace
+}  // namespace tarnwick_sim_testing
