@@ -4,18 +4,31 @@
 # process, or one rank of an mpirun job, with SIGKILL) and resumed gives the same file; SIGTERM or
 # SIGINT to mpirun, as a time limit or Ctrl+C sends it, ends mpirun and every rank, and the
 # file resumes to the same bytes; a resume under mpirun against other arguments is refused with
-# status 2 and leaves the file alone.
+# status 2 and leaves the file alone, whichever rank ends first and with a stopped X server beside it.
 # Usage: atlas_process_test.sh ranks|signalled|interrupted TARNWICK_SIM [MPIRUN]
 set -euo pipefail
 mode=$1
 sim=$2
 mpirun=${3:-}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xserver=
+cleanup() {
+  if [[ -n $xserver ]]; then
+    kill -CONT "$xserver" 2>/dev/null || true
+    kill "$xserver" 2>/dev/null || true
+    wait "$xserver" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Shared memory between ranks on one machine; no network transports to probe.
 export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
+# mpirun's hwloc looks for graphics cards on every X display from :0 to :9 it can reach: a server
+# there that ends meanwhile (another test's Xvfb) makes Xlib end mpirun with status 1, and a
+# stopped one makes mpirun wait for it. The atlas places nothing on graphics cards.
+export HWLOC_COMPONENTS=-gl
 launch=(--oversubscribe)
 [[ $(id -u) -eq 0 ]] && launch+=(--allow-run-as-root)
 mpi() {
@@ -69,6 +82,36 @@ if [[ $mode == ranks ]]; then
     [[ $(grep -c "holds other arguments" "$work/refused.err") -eq 1 ]] || fail "more than one rank said why"
     cmp "$work/before.csv" "$work/one.csv" || fail "the refused resume changed the file"
   done
+
+  # A stopped X server on a display that hwloc would look at: mpirun does not wait for it.
+  display=
+  for n in 9 8 7 6 5 4 3 2 1 0; do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=$n; break; }
+  done
+  if ! command -v Xvfb >/dev/null || [[ -z $display ]]; then
+    echo "-- no stopped X server tried: no Xvfb, or no free display from :0 to :9"
+  else
+    Xvfb ":$display" -nolisten tcp -screen 0 64x64x24 >/dev/null 2>&1 &
+    xserver=$!
+    for _ in $(seq 1 200); do
+      [[ -S /tmp/.X11-unix/X$display ]] && break
+      sleep 0.05
+    done
+    if ! kill -0 "$xserver" 2>/dev/null || [[ ! -S /tmp/.X11-unix/X$display ]]; then
+      echo "-- no stopped X server tried: Xvfb did not start on :$display"
+    else
+      kill -STOP "$xserver"
+      status=0
+      timeout -k 5 30 "$mpirun" "${launch[@]}" -n 3 "$sim" "${small[@]}" --from-generation 60 --out "$work/one.csv" \
+        --resume >"$work/refused.out" 2>"$work/refused.err" || status=$?
+      [[ $status -eq 2 ]] ||
+        fail "beside a stopped X server on :$display, the refused resume under mpirun ended with $status: $(cat "$work/refused.err")"
+    fi
+    kill -CONT "$xserver" 2>/dev/null || true
+    kill "$xserver" 2>/dev/null || true
+    wait "$xserver" 2>/dev/null || true
+    xserver=
+  fi
   echo "atlas rank tests passed"
   exit 0
 fi
