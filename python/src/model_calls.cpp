@@ -13,6 +13,7 @@
 
 #include "experiment/rate_text.h"
 #include "experiment/run_arguments.h"
+#include "experiment/series_output.h"
 #include "python/src/python_message.h"
 #include "python/src/watched_work.h"
 #include "sim/simulation.h"
@@ -165,6 +166,7 @@ py::tuple Sweep(const FlagValues& flags, const py::object& report) {
   py::dict about;
   about["rate_text"] = flags.at("--rate");
   about["rate"] = rate;
+  about["rate_bits"] = FormatBits(rate);
   about["mutation_percent"] = percent;
   for (const auto& [key, value] : BatchFields(batch)) about[key] = value;
   return py::make_tuple(Header(SweepCsv(SweepTable{})), values, about);

@@ -112,7 +112,7 @@ def mutation_percent(rate: str) -> int:
 
 def series(
     rate: str, seed: int, cull: int = DEFAULT_CULL, crossover: int = DEFAULT_CROSSOVER
-) -> "numpy.ndarray":
+) -> numpy.ndarray:
     """One run, as the program makes it for the typed ``rate`` and a clock whose low 16 bits are
     ``seed``: a float32 array of the 100 loads, generation 0 to 99 (``tarnwick-sim series``).
 
@@ -135,7 +135,7 @@ def runs(
     crossover: int = DEFAULT_CROSSOVER,
     threads: Optional[int] = None,
     progress: bool = True,
-) -> "numpy.ndarray":
+) -> numpy.ndarray:
     """Every run of a range of seeds: a (len(seeds), 100) float32 matrix, row i the series of
     seed ``seeds[i]``, each row equal to ``series(rate, seed, cull, crossover)``.
 
@@ -154,7 +154,7 @@ def sweep(
     crossover: int = DEFAULT_CROSSOVER,
     threads: Optional[int] = None,
     progress: bool = True,
-) -> "pandas.DataFrame":
+) -> pandas.DataFrame:
     """Per generation, the statistics of the load over every run of the seeds: the table of
     ``tarnwick-sim sweep``, indexed by generation, with the columns mean, sd, min, p5, p25,
     median, p75, p95 and max.
@@ -176,7 +176,7 @@ def balance(
     crossover: int = DEFAULT_CROSSOVER,
     threads: Optional[int] = None,
     progress: bool = True,
-) -> "pandas.DataFrame":
+) -> pandas.DataFrame:
     """The mutation-selection balance: for every mutation percentage 0 to 100, the mean and the
     5th and 95th percentiles of the loads of generations ``from_generation`` (0 to 99) to 99 of
     every seed's run, pooled. The table of ``tarnwick-sim balance``, indexed by mutation_percent.
@@ -196,7 +196,7 @@ def atlas(
     from_generation: int = DEFAULT_FROM_GENERATION,
     threads: Optional[int] = None,
     progress: bool = True,
-) -> "pandas.DataFrame":
+) -> pandas.DataFrame:
     """The balance at every setting of a grid: one row per cell (a cull, a crossover and a
     mutation percentage), the rows of ``tarnwick-sim atlas``'s file, indexed by (cull, crossover,
     mutation_percent), cull outermost, with the columns mean, p5, p95, median and sd.
@@ -218,7 +218,7 @@ def atlas(
     return atlas_frame(*_tarnwick.atlas(flags, reporter(progress, "atlas")))
 
 
-def plot(data: Union["numpy.ndarray", "pandas.DataFrame", "list[float]"]) -> Picture:
+def plot(data: Union[numpy.ndarray, pandas.DataFrame, list[float]]) -> Picture:
     """The program's own graph, drawn by its graph code at its size (256 x 220 pixels):
 
     - a series of 100 loads (from :func:`series`, or a row of :func:`runs`): the graph as the
@@ -233,7 +233,7 @@ def plot(data: Union["numpy.ndarray", "pandas.DataFrame", "list[float]"]) -> Pic
     """
     import numpy
 
-    def loads(values: object) -> "numpy.ndarray":
+    def loads(values: object) -> numpy.ndarray:
         return numpy.asarray(values, dtype=numpy.float32)
 
     if hasattr(data, "columns") and hasattr(data, "index"):

@@ -16,7 +16,7 @@ class Picture:
     bytes the command writes; ``save(path)`` writes them; ``to_numpy()`` gives the pixels.
     """
 
-    def __init__(self, png: bytes, pixels: "numpy.ndarray") -> None:
+    def __init__(self, png: bytes, pixels: numpy.ndarray) -> None:
         self._png = png
         self._pixels = pixels
         self._pixels.flags.writeable = False
@@ -39,12 +39,12 @@ class Picture:
     def _repr_png_(self) -> bytes:
         return self._png
 
-    def save(self, path: Union[str, "os.PathLike[str]"]) -> None:
+    def save(self, path: Union[str, os.PathLike[str]]) -> None:
         """Writes the picture as a PNG file at ``path`` (the bytes of ``png``)."""
         with open(path, "wb") as file:
             file.write(self._png)
 
-    def to_numpy(self) -> "numpy.ndarray":
+    def to_numpy(self) -> numpy.ndarray:
         """The pixels: a (height, width, 3) uint8 array of red, green and blue, rows from the top.
         A copy, free to change."""
         return self._pixels.copy()
