@@ -23,16 +23,22 @@ def _in_notebook() -> bool:
 
 
 class _TextBar:
-    """The progress line on stderr, redrawn in place."""
+    """The progress line on stderr, redrawn in place: on a terminal as often as it is told, else
+    (a notebook's stream, a file) once a second, so as not to pile up output."""
 
     def __init__(self, what: str) -> None:
         self._what = what
         self._width = 0
+        self._shown = None
 
     def show(self, done: int, total: int, seconds: float, finished: bool) -> None:
-        line = f"{self._what}: " + _tarnwick.progress_line(done, total, seconds, finished)
         stream = sys.stderr
-        if stream.isatty():
+        terminal = stream.isatty()
+        if not (terminal or finished or self._shown is None or seconds - self._shown >= 1.0):
+            return
+        self._shown = seconds
+        line = f"{self._what}: " + _tarnwick.progress_line(done, total, seconds, finished)
+        if terminal:
             stream.write("\r" + line + "\x1b[K")
         else:
             stream.write("\r" + line.ljust(self._width))

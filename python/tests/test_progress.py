@@ -21,6 +21,7 @@ def test_the_commands_line_after_a_second_then_its_last_line(capfd):
     report = _progress.reporter(True, "sweep")
     report(10, 100, 0.5, False)
     report(40, 100, 1.5, False)
+    report(50, 100, 1.9, False)  # not a terminal: a line a second at most
     report(100, 100, 2.0, True)
     err = capfd.readouterr().err
     assert err == (
