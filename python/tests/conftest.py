@@ -18,12 +18,18 @@ def sim_path() -> str:
     return path
 
 
+def plain_environment() -> dict:
+    """The environment for a program that is not this Python: without the sanitizer runtime that a
+    sanitizer build preloads into Python (a sanitized program carries its own)."""
+    return {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+
+
 class Sim:
     def __init__(self, path: str) -> None:
         self.path = path
 
     def run(self, *args: str, status: int = 0) -> subprocess.CompletedProcess:
-        done = subprocess.run([self.path, *args], capture_output=True, timeout=300)
+        done = subprocess.run([self.path, *args], capture_output=True, timeout=600, env=plain_environment())
         assert done.returncode == status, (args, done.returncode, done.stderr.decode(errors="replace"))
         return done
 

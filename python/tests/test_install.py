@@ -10,6 +10,8 @@ from pathlib import Path
 
 import pytest
 
+from conftest import plain_environment
+
 
 def cache_value(build: Path, name: str) -> str:
     for line in (build / "CMakeCache.txt").read_text().splitlines():
@@ -24,7 +26,7 @@ def test_installed_where_this_python_finds_it(tmp_path):
     place = Path(prefix, cache_value(build, "TARNWICK_PYTHON_INSTALL_DIR"))
     root = tmp_path / "root"
     done = subprocess.run([os.environ["TARNWICK_CMAKE"], "--install", str(build)], capture_output=True, text=True,
-                          env={**os.environ, "DESTDIR": str(root)}, timeout=120)
+                          env={**plain_environment(), "DESTDIR": str(root)}, timeout=120)
     assert done.returncode == 0, done.stderr
     installed = root / place.relative_to("/") / "tarnwick"
     assert (installed / "__init__.py").is_file() and list(installed.glob("_tarnwick*.so"))
