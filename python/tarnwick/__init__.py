@@ -23,6 +23,7 @@ the command's own message.
 
 from __future__ import annotations
 
+import sys
 from typing import TYPE_CHECKING, Optional, Union
 
 from . import _tarnwick
@@ -87,6 +88,17 @@ Seeds = Span
 _EVERY_SEED = range(SEEDS)
 
 
+def _needs(name: str) -> None:
+    """Imports a package the call's result is made of, or says which Debian package gives it."""
+    try:
+        __import__(name)
+    except ImportError as missing:
+        raise ImportError(
+            f"tarnwick needs {name} for this call: Debian's python3-{name}, for Debian's own /usr/bin/python3 "
+            f"(this is {sys.executable})"
+        ) from missing
+
+
 def default_threads() -> int:
     """The threads a call runs on when not told: the processors this process may run on."""
     return _tarnwick.default_threads()
@@ -125,6 +137,7 @@ def series(
         "--cull": whole("cull", cull),
         "--crossover": whole("crossover", crossover),
     }
+    _needs("numpy")
     return _tarnwick.series(flags)
 
 
@@ -144,6 +157,7 @@ def runs(
     1024) defaults to the processors this process may run on; the result is the same for any.
     """
     flags = {"--rate": rate_text(rate), **batch_flags(seeds, cull, crossover, threads, SEEDS)}
+    _needs("numpy")
     return _tarnwick.runs(flags, reporter(progress, "runs"))
 
 
@@ -166,6 +180,7 @@ def sweep(
     The arguments are those of :func:`runs`.
     """
     flags = {"--rate": rate_text(rate), **batch_flags(seeds, cull, crossover, threads, SEEDS)}
+    _needs("pandas")
     return sweep_frame(*_tarnwick.sweep(flags, reporter(progress, "sweep")))
 
 
@@ -185,6 +200,7 @@ def balance(
     """
     flags = batch_flags(seeds, cull, crossover, threads, SEEDS)
     flags["--from-generation"] = whole("from_generation", from_generation)
+    _needs("pandas")
     return balance_frame(*_tarnwick.balance(flags, reporter(progress, "balance")))
 
 
@@ -215,6 +231,7 @@ def atlas(
     }
     if threads is not None:
         flags["--threads"] = whole("threads", threads)
+    _needs("pandas")
     return atlas_frame(*_tarnwick.atlas(flags, reporter(progress, "atlas")))
 
 
@@ -231,6 +248,7 @@ def plot(data: Union[numpy.ndarray, pandas.DataFrame, list[float]]) -> Picture:
     The result shows itself in a notebook; ``.save(path)`` writes the PNG, the command's bytes;
     ``.to_numpy()`` gives the pixels.
     """
+    _needs("numpy")
     import numpy
 
     def loads(values: object) -> numpy.ndarray:

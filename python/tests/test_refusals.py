@@ -100,3 +100,14 @@ def test_whole_numbers_of_other_kinds_are_taken():
     # numpy's integers are whole numbers as Python's are.
     assert np.array_equal(tarnwick.series("0.1", np.uint16(5), cull=np.int64(20)), tarnwick.series("0.1", 5))
     assert tarnwick.sweep("0.1", seeds=np.int32(7)).equals(tarnwick.sweep("0.1", seeds=range(7, 8)))
+
+
+def test_a_python_without_numpy_or_pandas_is_told_which_debian_package_gives_them():
+    import subprocess
+    import sys
+
+    for package, call in [("numpy", "tarnwick.series('0.1', 5)"), ("pandas", "tarnwick.sweep('0.1', 5)")]:
+        script = f"import sys; sys.modules['{package}'] = None\nimport tarnwick\n{call}"
+        done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60)
+        assert done.returncode == 1
+        assert f"ImportError: tarnwick needs {package} for this call: Debian's python3-{package}" in done.stderr
