@@ -67,3 +67,26 @@ def test_an_exception_from_the_progress_report_stops_the_work(monkeypatch):
     with pytest.raises(Refusal):
         tarnwick.balance(threads=2)
     assert threads_now() == before
+
+
+def test_other_python_threads_run_while_the_work_does():
+    ticks = []
+    done = threading.Event()
+
+    def tick():
+        while not done.is_set():
+            ticks.append(time.monotonic())
+            time.sleep(0.01)
+
+    ticker = threading.Thread(target=tick)
+    ticker.start()
+    try:
+        start = time.monotonic()
+        tarnwick.sweep("0.1", seeds=range(0, 2048), cull=0, crossover=37, threads=1, progress=False)
+        end = time.monotonic()
+    finally:
+        done.set()
+        ticker.join()
+    # The GIL is let go for the whole call: the other thread kept ticking through it.
+    during = [t for t in ticks if start < t < end]
+    assert end - start > 0.1 and len(during) >= (end - start) / 0.01 / 4, (end - start, len(during))
