@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 #include <system_error>
-#include <thread>
 
+#include "platform/system/sized_thread.h"
 #include "tools/batch/engine/parallel_for.h"
 #include "tools/batch/engine/progress_bar.h"
 
@@ -51,11 +51,12 @@ void RunWatched(ProgressBar& bar, std::int64_t total, const py::object& report,
   const auto seconds = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  std::thread worker;
+  // The stack the engine's own threads get: where no worker can be made, this one does the runs.
+  platform::SizedThread worker;
   {
     py::gil_scoped_release released;
     try {
-      worker = std::thread(body);
+      worker = platform::SizedThread(kWorkerStackBytes, body);
     } catch (const std::system_error&) {
       body();
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/model_sizes.h"
 #include "tools/batch/cli/arguments.h"
 #include "tools/batch/cli/batch_arguments.h"
 #include "tools/batch/engine/cells_engine.h"
@@ -19,9 +20,9 @@ struct WholeRange {
 };
 
 struct AtlasGrid {
-  WholeRange cull{0, 99};
-  WholeRange crossover{0, 100};
-  WholeRange mutation{0, 100};
+  WholeRange cull{0, cullCountMax};
+  WholeRange crossover{0, hundredPercent};
+  WholeRange mutation{0, hundredPercent};
 
   std::int64_t Cells() const { return std::int64_t{cull.Count()} * crossover.Count() * mutation.Count(); }
   // The cell on line `index` of the rows.
@@ -55,3 +56,13 @@ std::string AtlasRow(const ModelSettings& cell, const CellStatistics& statistics
 
 // The cell a row names, read from its first three fields; nullopt for a line that is not a row.
 std::optional<ModelSettings> AtlasRowCell(std::string_view line);
+
+// A row read back, with its mean as the float that its text reads as.
+struct AtlasRowValues {
+  ModelSettings cell;
+  CellStatistics statistics;
+  float mean;
+};
+// `line` (without its '\n') read back only when it is byte for byte what AtlasRow writes for the
+// values it holds, every statistic finite; nullopt for anything else.
+std::optional<AtlasRowValues> ReadAtlasRow(std::string_view line);
