@@ -13,7 +13,7 @@ import pytest
 
 import tarnwick
 
-# Each takes a minute or more on 2 threads; the interrupt comes half a second in.
+# Each takes a minute or more on 2 threads.
 LONG_WORK = [
     ("sweep", lambda: tarnwick.sweep("0.1", cull=0, crossover=37, threads=1, progress=False)),
     ("runs", lambda: tarnwick.runs("0.1", cull=0, crossover=37, threads=1, progress=False)),
@@ -27,27 +27,40 @@ def threads_now() -> int:
 
 
 @pytest.mark.parametrize("name,work", LONG_WORK)
-def test_ctrl_c_stops_long_work_and_leaves_nothing_running(name, work):
+def test_ctrl_c_stops_long_work_and_leaves_nothing_running(monkeypatch, name, work):
     before = threads_now()
     sent = []
+    timers = []
 
     def interrupt():
         sent.append(time.monotonic())
         os.kill(os.getpid(), signal.SIGINT)
 
-    timer = threading.Timer(0.5, interrupt)
-    timer.start()
+    # The first report says the compiled work is under way (and not, on a slow build, still
+    # importing pandas): the signal comes a moment later, from another thread, as a terminal's would.
+    def reporter(progress, what):
+        def report(done, total, seconds, finished):
+            if not timers:
+                timers.append(threading.Timer(0.2, interrupt))
+                timers[0].start()
+
+        return report
+
+    monkeypatch.setattr(tarnwick, "reporter", reporter)
     try:
         with pytest.raises(KeyboardInterrupt):
             work()
     finally:
-        timer.join()
+        for timer in timers:
+            timer.join()
+    assert sent, "the work ended before the signal"
     stopped = time.monotonic() - sent[0]
     # Within a second on a quiet machine; the bound leaves room for a loaded one, and is still far
     # below the minutes the work would take.
     print(f"{name}: stopped {stopped:.3f} s after the signal")
     assert stopped < 5.0, f"{name} ran {stopped:.2f} s past Ctrl-C"
     assert threads_now() == before
+    monkeypatch.undo()
     small = tarnwick.sweep("0.1", seeds=range(0, 32), cull=0, crossover=37)
     assert small.equals(tarnwick.sweep("0.1", seeds=range(0, 32), cull=0, crossover=37, threads=1))
 
