@@ -102,6 +102,18 @@ void RegisterAll() {
   Register("RunSimulationBaselineManySeeds", &FastRun<RunPath::Baseline, true>);
   Register("RunSimulationAvx2Crossover37", &FastRun<RunPath::Avx2, true, 37>);
   Register("RunSimulationBaselineCrossover37", &FastRun<RunPath::Baseline, true, 37>);
+  // The other crossovers that draw a decision: the share of children crossed sets how many
+  // outputs a child takes, 18 or 19.
+  Register("RunSimulationAvx2Crossover1", &FastRun<RunPath::Avx2, true, 1>);
+  Register("RunSimulationAvx2Crossover10", &FastRun<RunPath::Avx2, true, 10>);
+  Register("RunSimulationAvx2Crossover50", &FastRun<RunPath::Avx2, true, 50>);
+  Register("RunSimulationAvx2Crossover90", &FastRun<RunPath::Avx2, true, 90>);
+  Register("RunSimulationAvx2Crossover99", &FastRun<RunPath::Avx2, true, 99>);
+  Register("RunSimulationBaselineCrossover1", &FastRun<RunPath::Baseline, true, 1>);
+  Register("RunSimulationBaselineCrossover10", &FastRun<RunPath::Baseline, true, 10>);
+  Register("RunSimulationBaselineCrossover50", &FastRun<RunPath::Baseline, true, 50>);
+  Register("RunSimulationBaselineCrossover90", &FastRun<RunPath::Baseline, true, 90>);
+  Register("RunSimulationBaselineCrossover99", &FastRun<RunPath::Baseline, true, 99>);
   Register("RunSimulationAvx512ManySeeds", &FastRun<RunPath::Avx512, true>);
   Register("RunSimulationAvx512Crossover37", &FastRun<RunPath::Avx512, true, 37>);
 }
