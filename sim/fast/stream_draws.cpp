@@ -78,6 +78,19 @@ inline std::uint64_t WindowAt(const std::uint8_t* bitmap, unsigned at) {
 
 inline int LowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 
+// The first suspect output from `from` on, or `made` when none is left before it.
+int NextSuspect(const StreamMarks& marks, int from, int made) {
+  for (int at = from; at < made; at = (at / 64 + 1) * 64) {
+    std::uint64_t word;
+    std::memcpy(&word, marks.suspects + at / 64 * 8, sizeof word);
+    word >>= at % 64;
+    if (word != 0) {
+      return std::min(made, at + LowestBit(word));
+    }
+  }
+  return made;
+}
+
 // A child one of whose outputs may be redrawn, read from the marks: only its suspect outputs are
 // made again, each tested against the limit of the draw it falls to, and the draws are the outputs
 // left when the redrawn ones are taken out. Returns the outputs taken, or 0 when the child would
@@ -166,14 +179,17 @@ std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state,
     const int made = StretchFor(count - child);
     make(state, markRules, made, marks);
     int at = 0;
+    // Suspects are about one output in 500: the walk keeps the next one's position at hand.
+    int suspect = NextSuspect(marks, 0, made);
     // A child is read from the marks when all of its outputs lie in the stretch.
     for (; child < count && at <= made - longestChild; ++child) {
       const int taken = marks.takes[at];
-      // All 19 outputs are tested, a child of 18 included: one that need not be drawn plainly
-      // now and then is, and the test costs no shift of its own.
-      if (BitsAt(marks.suspects, static_cast<unsigned>(at), longestChild) != 0) {
+      // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw
+      // now and then is, and the test costs no branch of its own.
+      if (suspect < at + longestChild) {
         const int marked = MarkedChild(marks, state, at, made, rules, draws, child);
         at += marked != 0 ? marked : SlowChild(state, at, rules, draws, child);
+        suspect = NextSuspect(marks, at, made);
         continue;
       }
       // A child that is not crossed takes its second parent's genes from its first: the same output.
