@@ -182,23 +182,30 @@ std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state,
     // Suspects are about one output in 500: the walk keeps the next one's position at hand.
     int suspect = NextSuspect(marks, 0, made);
     // A child is read from the marks when all of its outputs lie in the stretch.
-    for (; child < count && at <= made - longestChild; ++child) {
-      const int taken = marks.takes[at];
-      // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw
-      // now and then is, and the test costs no branch of its own.
-      if (suspect < at + longestChild) {
+    while (child < count && at <= made - longestChild) {
+      // The children that fit even when each takes the most outputs: one count to test a child.
+      const int end = child + std::min(count - child, (made - longestChild - at) / longestChild + 1);
+      for (; child < end; ++child) {
+        const int taken = marks.takes[at];
+        // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw
+        // now and then is, and the test costs no branch of its own.
+        if (suspect < at + longestChild) {
+          break;
+        }
+        // A child that is not crossed takes its second parent's genes from its first: the same output.
+        const int crossed = taken - fast_limits::crossedChildOutputs;
+        draws.first[child] = marks.parents[at + 1];
+        draws.second[child] = marks.parents[at + 1 + crossed];
+        draws.flips[child] =
+            static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), geneCount));
+        at += taken;
+      }
+      if (child < end) {
         const int marked = MarkedChild(marks, state, at, made, rules, draws, child);
         at += marked != 0 ? marked : SlowChild(state, at, rules, draws, child);
         suspect = NextSuspect(marks, at, made);
-        continue;
+        ++child;
       }
-      // A child that is not crossed takes its second parent's genes from its first: the same output.
-      const int crossed = taken - fast_limits::crossedChildOutputs;
-      draws.first[child] = marks.parents[at + 1];
-      draws.second[child] = marks.parents[at + 1 + crossed];
-      draws.flips[child] =
-          static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), geneCount));
-      at += taken;
     }
     state = LcgJumpBy(static_cast<std::uint64_t>(at)).Apply(state);
   }
