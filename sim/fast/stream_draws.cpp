@@ -167,6 +167,31 @@ int StretchFor(int children) {
 
 }  // namespace
 
+// Reads children `child` to `end` - 1 from the marks from output `at` on, each within the stretch,
+// until one whose 19 outputs reach output `suspect`; returns the child it stopped at, with `at`
+// moved past the children read. Indices are machine words: no widening in the loop.
+inline int ReadChildren(const StreamMarks& marks, int& at, int suspect, int child, int end, ChildDraws& draws) {
+  auto output = static_cast<std::size_t>(at);
+  // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw now
+  // and then is, and the test costs no branch of its own.
+  const auto safeBelow = static_cast<std::size_t>(std::max(0, suspect - longestChild + 1));
+  std::uint8_t* first = draws.first;
+  std::uint8_t* second = draws.second;
+  std::uint16_t* flips = draws.flips;
+  auto i = static_cast<std::size_t>(child);
+  for (const auto last = static_cast<std::size_t>(end); i < last && output < safeBelow; ++i) {
+    const std::size_t taken = marks.takes[output];
+    // A child that is not crossed takes its second parent's genes from its first: the same output.
+    const std::size_t crossed = taken - fast_limits::crossedChildOutputs;
+    first[i] = marks.parents[output + 1];
+    second[i] = marks.parents[output + 1 + crossed];
+    flips[i] = static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(output + 2 + crossed), geneCount));
+    output += taken;
+  }
+  at = static_cast<int>(output);
+  return static_cast<int>(i);
+}
+
 std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state, const DrawRules& rules,
                                     int count, ChildDraws& draws) {
   const MarkRules markRules(rules.cullCount, rules.mutationPercent, rules.crossoverPercent);
@@ -185,21 +210,7 @@ std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state,
     while (child < count && at <= made - longestChild) {
       // The children that fit even when each takes the most outputs: one count to test a child.
       const int end = child + std::min(count - child, (made - longestChild - at) / longestChild + 1);
-      for (; child < end; ++child) {
-        const int taken = marks.takes[at];
-        // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw
-        // now and then is, and the test costs no branch of its own.
-        if (suspect < at + longestChild) {
-          break;
-        }
-        // A child that is not crossed takes its second parent's genes from its first: the same output.
-        const int crossed = taken - fast_limits::crossedChildOutputs;
-        draws.first[child] = marks.parents[at + 1];
-        draws.second[child] = marks.parents[at + 1 + crossed];
-        draws.flips[child] =
-            static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), geneCount));
-        at += taken;
-      }
+      child = ReadChildren(marks, at, suspect, child, end, draws);
       if (child < end) {
         const int marked = MarkedChild(marks, state, at, made, rules, draws, child);
         at += marked != 0 ? marked : SlowChild(state, at, rules, draws, child);
