@@ -98,7 +98,8 @@ int NextSuspect(const StreamMarks& marks, int from, int made) {
 int MarkedChild(const StreamMarks& marks, std::uint32_t state, int at, int made, const DrawRules& rules,
                 ChildDraws& draws, int child) {
   const int room = std::min(made - at, 56);
-  std::uint64_t suspects = WindowAt(marks.suspects, static_cast<unsigned>(at)) & ((std::uint64_t{1} << room) - 1);
+  std::uint64_t suspects =
+      WindowAt(marks.suspects, static_cast<unsigned>(at)) & ((std::uint64_t{1} << room) - 1);
   std::uint64_t redrawn = 0;
   int redraws = 0;
   int decision = -1;  // the decision's output, from the child's start, once a draw has been kept
@@ -170,7 +171,8 @@ int StretchFor(int children) {
 // Reads children `child` to `end` - 1 from the marks from output `at` on, each within the stretch,
 // until one whose 19 outputs reach output `suspect`; returns the child it stopped at, with `at`
 // moved past the children read. Indices are machine words: no widening in the loop.
-inline int ReadChildren(const StreamMarks& marks, int& at, int suspect, int child, int end, ChildDraws& draws) {
+inline int ReadChildren(const StreamMarks& marks, int& at, int suspect, int child, int end,
+                        ChildDraws& draws) {
   auto output = static_cast<std::size_t>(at);
   // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw now
   // and then is, and the test costs no branch of its own.
@@ -185,7 +187,8 @@ inline int ReadChildren(const StreamMarks& marks, int& at, int suspect, int chil
     const std::size_t crossed = taken - fast_limits::crossedChildOutputs;
     first[i] = marks.parents[output + 1];
     second[i] = marks.parents[output + 1 + crossed];
-    flips[i] = static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(output + 2 + crossed), geneCount));
+    flips[i] = static_cast<std::uint16_t>(
+        BitsAt(marks.flips, static_cast<unsigned>(output + 2 + crossed), geneCount));
     output += taken;
   }
   at = static_cast<int>(output);
