@@ -1,13 +1,17 @@
 // fontconfig matching and FreeType sizing and rendering. Heights follow the desktop's rule: a
 // negative lfHeight is the em in pixels, a positive one the whole cell (ascent plus descent).
+// Where they cannot give the face the glyph table was made from, the table's font stands in
+// (font_fallback.h).
 #include "platform/gdi/font_engine.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include <pthread.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <new>
 #include <system_error>
@@ -16,6 +20,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "platform/gdi/font_fallback.h"
 #include "platform/gdi/system_font.h"
 #include "platform/system/headroom.h"
 #include "platform/system/sized_thread.h"
@@ -24,6 +29,7 @@ namespace platform::gdi {
 
 struct FaceEntry {
   FT_Face face = nullptr;
+  const TableFont* table = nullptr;  // the built-in glyph table's font, drawn in place of a face
 };
 
 namespace {
@@ -207,11 +213,12 @@ Glyph Render(FT_Face ft, long em26, bool embolden, unsigned char c) {
 
 const Glyph& RealFont::GlyphFor(unsigned char c) const {
   std::optional<Glyph>& slot = cache_[c];
-  if (!slot) slot = Render(face->face, em26, embolden, c);
+  if (!slot) slot = face->table ? face->table->glyphs[c] : Render(face->face, em26, embolden, c);
   return *slot;
 }
 
 Glyph RealFont::TurnedGlyph(unsigned char c, double radians, double dx, double dy) const {
+  if (face->table) return {};  // the table has no outlines to turn, only the quarter turns' pixels
   FT_Matrix turn;
   turn.xx = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
   turn.xy = static_cast<FT_Fixed>(std::lround(-std::sin(radians) * 0x10000));
@@ -224,25 +231,71 @@ Glyph RealFont::TurnedGlyph(unsigned char c, double radians, double dx, double d
   return g;
 }
 
-std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
-  Engine& e = TheEngine();
-  if (!e.ready) return nullptr;
-  FontKey key = KeyOf(log);
-  if (key.family.empty()) key.family = "sans-serif";
-  auto& cached = e.fonts[{key.family, key.weight, key.italic, key.height}];
-  if (cached) return cached;
+namespace {
+
+// The face fontconfig and FreeType give for `key`; null, with the reason in `why`, when they
+// cannot, or when what they give is not the face `entry` of the glyph table was made from.
+std::shared_ptr<const RealFont> FromFreeType(Engine& e, const FontKey& key, const TableFont* entry,
+                                             std::string& why) {
+  if (!e.ready) {
+    why = "fontconfig or FreeType cannot start";
+    return nullptr;
+  }
   const std::optional<Match> match = FindFace(key.family, key.weight, key.italic);
-  if (!match) return nullptr;
-  auto entry = OpenFace(e, match->file, match->index);
-  if (!entry) return nullptr;
+  if (!match) {
+    why = "fontconfig finds no font for " + key.family;
+    return nullptr;
+  }
+  why = WhyNotTheTableFace(entry, match->family, match->style);
+  if (!why.empty()) return nullptr;
+  errno = 0;
+  auto face = OpenFace(e, match->file, match->index);
+  if (!face) {
+    why = "cannot open " + match->file + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    return nullptr;
+  }
   auto font = std::make_shared<RealFont>();
-  font->face = entry;
+  font->face = face;
   font->family = match->family;
   font->style = match->style;
   font->file = match->file;
   font->embolden = match->embolden;
-  FillMetrics(*font, entry->face, key.height, key.weight);
-  cached = font;
+  FillMetrics(*font, face->face, key.height, key.weight);
+  return font;
+}
+
+// The glyph table's font for `key`, said once on stderr with `why`; the process ends when even
+// the table cannot be read.
+std::shared_ptr<const RealFont> FromTable(const FontKey& key, const std::string& why) {
+  const std::vector<TableFont>& table = BuiltInTable();
+  const std::optional<std::size_t> index = NearestTableFont(table, key);
+  if (!index) NoFontAtAll(why);
+  SayTextFromTable(why);
+  const TableFont& t = table[*index];
+  auto face = std::make_shared<FaceEntry>();
+  face->table = &t;
+  auto font = std::make_shared<RealFont>();
+  font->face = face;
+  font->em26 = t.em26;
+  font->family = t.family;
+  font->style = t.style;
+  font->metrics = t.metrics;
+  font->fromTable = true;
+  return font;
+}
+
+}  // namespace
+
+std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
+  Engine& e = TheEngine();
+  const FontKey asked = KeyOf(log);
+  FontKey key = asked;
+  if (key.family.empty()) key.family = "sans-serif";
+  auto& cached = e.fonts[{key.family, key.weight, key.italic, key.height}];
+  if (cached) return cached;
+  std::string why;
+  cached = FromFreeType(e, key, TableEntry(BuiltInTable(), asked), why);
+  if (!cached) cached = FromTable(asked, why);
   return cached;
 }
 
