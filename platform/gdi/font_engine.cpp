@@ -6,7 +6,6 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
-#include <pthread.h>
 
 #include <cerrno>
 #include <cmath>
@@ -46,15 +45,6 @@ struct Engine {
 constexpr std::size_t kFontconfigRoom = std::size_t{8} << 20;
 // Its reading recurses with frames of a path's size or more, about 90 KB in all.
 constexpr std::size_t kFontconfigStack = std::size_t{1} << 20;
-
-std::size_t OwnStackSize() {
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
-  std::size_t size = 0;
-  pthread_attr_getstacksize(&attr, &size);
-  pthread_attr_destroy(&attr);
-  return size;
-}
 
 // A small stack limit (ulimit -s 64) leaves the calling thread too little: then it reads on a
 // thread of its own, or here when the system gives none.

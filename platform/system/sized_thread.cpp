@@ -65,4 +65,13 @@ void SizedThread::join() {
   running_ = false;
 }
 
+std::size_t OwnStackSize() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  std::size_t size = 0;
+  pthread_attr_getstacksize(&attr, &size);
+  pthread_attr_destroy(&attr);
+  return size;
+}
+
 }  // namespace platform

@@ -31,4 +31,7 @@ class SizedThread {
   bool running_ = false;
 };
 
+// The calling thread's stack size, or 0 where the system does not tell it.
+std::size_t OwnStackSize();
+
 }  // namespace platform

@@ -3,22 +3,12 @@
 #include "platform/system/sized_thread.h"
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <atomic>
 #include <cstddef>
 
 namespace platform {
 namespace {
-
-std::size_t OwnStackSize() {
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
-  std::size_t size = 0;
-  pthread_attr_getstacksize(&attr, &size);
-  pthread_attr_destroy(&attr);
-  return size;
-}
 
 TEST(SizedThread, TheBodyRunsOnAStackOfTheSizeAskedFor) {
   for (const std::size_t asked : {std::size_t{256} << 10, std::size_t{3} << 20, std::size_t{16} << 20}) {
