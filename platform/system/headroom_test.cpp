@@ -10,13 +10,7 @@
 #include <cstdio>
 #include <functional>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARNWICK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARNWICK_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "platform/system/address_sanitizer.h"
 
 namespace platform {
 namespace {

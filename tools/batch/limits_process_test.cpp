@@ -14,18 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/batch/process_test_support.h"
-
 // AddressSanitizer reserves terabytes of address space for its shadow memory when it starts, so a
 // limit on the address space stops the sanitized program before main: those rows run only in the
 // plain build.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARNWICK_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARNWICK_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "platform/system/address_sanitizer.h"
+#include "tools/batch/process_test_support.h"
 
 namespace tarnwick_sim_testing {
 namespace {
