@@ -20,20 +20,12 @@
 
 namespace {
 
+using platform::testing::Arial;
 using platform::testing::SurfaceFixture;
 
 constexpr int kWidth = 420;
 constexpr int kHeight = 300;
 constexpr char kFromTable[] = "text is drawn from the program's own copy of its fonts";
-
-LOGFONT Arial(std::int16_t escapement, std::int16_t height = -9) {
-  LOGFONT lf;
-  lf.lfHeight = height;
-  lf.lfWeight = FW_NORMAL;
-  lf.lfEscapement = escapement;
-  std::strcpy(lf.lfFaceName, "Arial");
-  return lf;
-}
 
 // Every character of the table in the graph's font, upright and turned both ways (the load
 // axis's label), the atlas picture's titles, and the system font's prompts and captions.
@@ -58,11 +50,10 @@ std::vector<std::uint32_t> DrawSample() {
     if (all.back().size() == 60) all.emplace_back();
     all.back() += static_cast<char>(c);
   }
-  draw(Arial(0), 4, 4, all);
-  draw(Arial(900), 10, 290, {"Load 0.0 0.2 Generation 100"});
-  draw(Arial(2700), 400, 100, {"Load 0.0 0.2 Generation 100"});
-  draw(Arial(0, -11), 30, 130,
-       {"Mean load, generations 50-99, seeds 0-3", "rows: cull 20-21, columns: 0-100"});
+  draw(Arial(-9), 4, 4, all);
+  draw(Arial(-9, 900), 10, 290, {"Load 0.0 0.2 Generation 100"});
+  draw(Arial(-9, 2700), 400, 100, {"Load 0.0 0.2 Generation 100"});
+  draw(Arial(-11), 30, 130, {"Mean load, generations 50-99, seeds 0-3", "rows: cull 20-21, columns: 0-100"});
   draw(platform::gdi::SystemFontLogFont(), 30, 200,
        {"Allelic Mutation Rate: Plot Close", "Range Error .,;:!?"});
   return f.surface->pixels;

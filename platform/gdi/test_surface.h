@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
 
+#include "platform/api/text.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/surface_dc.h"
 
@@ -56,6 +58,17 @@ inline RECT BoundsOfInk(const Surface& s, std::uint32_t background = kWhite) {
   if (r == 0) return RECT{};
   return RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
               static_cast<std::int16_t>(b)};
+}
+
+// A normal-weight Arial: `height` as lfHeight takes it (negative, the em in pixels), turned by
+// `escapement` tenths of a degree.
+inline LOGFONT Arial(std::int16_t height, std::int16_t escapement = 0) {
+  LOGFONT lf;
+  lf.lfHeight = height;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfEscapement = escapement;
+  std::strcpy(lf.lfFaceName, "Arial");
+  return lf;
 }
 
 }  // namespace platform::testing

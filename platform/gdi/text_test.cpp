@@ -16,18 +16,10 @@
 
 namespace {
 
+using platform::testing::Arial;
 using platform::testing::BoundsOfInk;
 using platform::testing::kWhite;
 using platform::testing::SurfaceFixture;
-
-LOGFONT Arial(std::int16_t height, std::int16_t escapement = 0) {
-  LOGFONT lf;
-  lf.lfHeight = height;
-  lf.lfWeight = FW_NORMAL;
-  lf.lfEscapement = escapement;
-  std::strcpy(lf.lfFaceName, "Arial");
-  return lf;
-}
 
 // Selects a new font into the fixture's DC for the life of the object.
 struct WithFont {
