@@ -7,34 +7,14 @@
 // the reveal ends, as it is and with the processor slowed four times (CDP's CPU throttling).
 // Run by bench/web_measure.sh, which builds what it needs first.
 'use strict';
-const fs = require('node:fs');
 const path = require('node:path');
 const {chromium} = require('playwright-core');
 const {serve} = require('../web/tests/serve.js');
+const {median, pause, timeRuns} = require('./web_run_common.js');
 
 const [timingScript, site] = process.argv.slice(2);
 const pageLoads = 10;
 const idleSeconds = 5;
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
-
-async function timeRuns(browser) {
-  const page = await browser.newPage();
-  const lines = [];
-  page.on('console', message => lines.push(message.text()));
-  await page.goto('about:blank');
-  await page.addScriptTag({content: fs.readFileSync(timingScript, 'utf8')});
-  await page.waitForFunction(() => true);
-  const deadline = Date.now() + 300000;
-  while (!lines.some(line => line.startsWith('plain run')) && Date.now() < deadline) {
-    await new Promise(resolve => setTimeout(resolve, 200));
-  }
-  await page.close();
-  return lines;
-}
 
 // Processor time of every renderer process so far, in seconds.
 async function rendererTime(browserSession) {
@@ -73,14 +53,14 @@ async function measurePage(browser, url) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.tarnwickPage.firstFrame !== null, null, {timeout: 60000});
-  await new Promise(resolve => setTimeout(resolve, 2000));  // start-up work settles
+  await pause(2000);  // start-up work settles
   const browserSession = await browser.newBrowserCDPSession();
   const pageSession = await context.newCDPSession(page);
   await pageSession.send('Performance.enable');
   const presents = () => page.evaluate(() => window.tarnwickPresents);
   const before = {renderer: await rendererTime(browserSession), metrics: await taskSeconds(pageSession),
                   presents: await presents()};
-  await new Promise(resolve => setTimeout(resolve, idleSeconds * 1000));
+  await pause(idleSeconds * 1000);
   const after = {renderer: await rendererTime(browserSession), metrics: await taskSeconds(pageSession),
                  presents: await presents()};
   await context.close();
@@ -127,7 +107,7 @@ async function main() {
   const server = await serve(path.resolve(site));
   try {
     console.log(`chromium ${browser.version()}, headless`);
-    for (const line of await timeRuns(browser)) console.log(`in chromium: ${line}`);
+    for (const line of await timeRuns(browser, timingScript)) console.log(`in chromium: ${line}`);
     const figures = await measurePage(browser, server.url + '/');
     const frames = figures.firstFrames.map(t => t.toFixed(0)).join(' ');
     console.log(`first frame after navigation: median ${median(figures.firstFrames).toFixed(0)} ms over ` +

@@ -11,17 +11,12 @@ const fs = require('node:fs');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../web/tests/serve.js');
+const {median, pause, timeRuns} = require('./web_run_common.js');
 
 const [timingScript, site, homeArgument] = process.argv.slice(2);
 const home = path.resolve(homeArgument);
 const pageLoads = 10;
 const idleSeconds = 5;
-const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 async function until(page, predicate, timeout = 120000) {
   const deadline = Date.now() + timeout;
@@ -60,18 +55,6 @@ function treeSeconds(pid) {
   return total;
 }
 
-async function timeRuns(browser) {
-  const page = await browser.newPage();
-  const lines = [];
-  page.on('console', message => lines.push(message.text()));
-  await page.goto('about:blank');
-  await page.addScriptTag({content: fs.readFileSync(timingScript, 'utf8')});
-  const deadline = Date.now() + 300000;
-  while (!lines.some(line => line.startsWith('plain run')) && Date.now() < deadline) await pause(200);
-  await page.close();
-  return lines;
-}
-
 async function freshPage(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({width: 1280, height: 800});
@@ -91,7 +74,7 @@ async function main() {
   const url = server.url + '/';
   try {
     console.log(`${await browser.version()}, headless`);
-    for (const line of await timeRuns(browser)) console.log(`in firefox: ${line}`);
+    for (const line of await timeRuns(browser, timingScript)) console.log(`in firefox: ${line}`);
 
     const firstFrames = [];
     for (let i = 0; i < pageLoads; ++i) {
