@@ -87,8 +87,18 @@ void FastRun(benchmark::State& state) {
 }
 
 // Every benchmark in microseconds, with the fastest repetition beside the median.
-void Register(const char* name, void (*bench)(benchmark::State&)) {
-  benchmark::RegisterBenchmark(name, bench)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+void Register(const std::string& name, void (*bench)(benchmark::State&)) {
+  benchmark::RegisterBenchmark(name.c_str(), bench)
+      ->Unit(benchmark::kMicrosecond)
+      ->ComputeStatistics("min", Fastest);
+}
+
+// RunSimulation<pathName>Crossover<c> over many seeds, for each crossover c in turn.
+template <RunPath path, std::int16_t... crossovers>
+void RegisterCrossovers(const std::string& pathName) {
+  (Register("RunSimulation" + pathName + "Crossover" + std::to_string(crossovers),
+            &FastRun<path, true, crossovers>),
+   ...);
 }
 
 void RegisterAll() {
@@ -104,16 +114,8 @@ void RegisterAll() {
   Register("RunSimulationBaselineCrossover37", &FastRun<RunPath::Baseline, true, 37>);
   // The other crossovers that draw a decision: the share of children crossed sets how many
   // outputs a child takes, 18 or 19.
-  Register("RunSimulationAvx2Crossover1", &FastRun<RunPath::Avx2, true, 1>);
-  Register("RunSimulationAvx2Crossover10", &FastRun<RunPath::Avx2, true, 10>);
-  Register("RunSimulationAvx2Crossover50", &FastRun<RunPath::Avx2, true, 50>);
-  Register("RunSimulationAvx2Crossover90", &FastRun<RunPath::Avx2, true, 90>);
-  Register("RunSimulationAvx2Crossover99", &FastRun<RunPath::Avx2, true, 99>);
-  Register("RunSimulationBaselineCrossover1", &FastRun<RunPath::Baseline, true, 1>);
-  Register("RunSimulationBaselineCrossover10", &FastRun<RunPath::Baseline, true, 10>);
-  Register("RunSimulationBaselineCrossover50", &FastRun<RunPath::Baseline, true, 50>);
-  Register("RunSimulationBaselineCrossover90", &FastRun<RunPath::Baseline, true, 90>);
-  Register("RunSimulationBaselineCrossover99", &FastRun<RunPath::Baseline, true, 99>);
+  RegisterCrossovers<RunPath::Avx2, 1, 10, 50, 90, 99>("Avx2");
+  RegisterCrossovers<RunPath::Baseline, 1, 10, 50, 90, 99>("Baseline");
   Register("RunSimulationAvx512ManySeeds", &FastRun<RunPath::Avx512, true>);
   Register("RunSimulationAvx512Crossover37", &FastRun<RunPath::Avx512, true, 37>);
 }
