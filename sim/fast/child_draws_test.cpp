@@ -56,13 +56,10 @@ void ExpectSameDraws(const ChildDraws& expected, const ChildDraws& actual, int c
   }
 }
 
-class ProducerMatchesPlain : public ::testing::TestWithParam<Producer> {};
+class ProducerMatchesPlain : public OnVectorBuild<Producer> {};
 
 TEST_P(ProducerMatchesPlain, RecordByRecord) {
   const Producer& producer = GetParam();
-  if (!producer.build.available()) {
-    GTEST_SKIP() << producer.build.lacking;
-  }
   const auto plain = std::make_unique<ChildDraws>();
   const auto fast = std::make_unique<ChildDraws>();
   struct Case {

@@ -27,14 +27,7 @@ struct Sort {
 
 void PrintTo(const Sort& sort, std::ostream* out) { *out << sort.build.name; }
 
-class SortGenomes : public ::testing::TestWithParam<Sort> {
- protected:
-  void SetUp() override {
-    if (!GetParam().build.available()) {
-      GTEST_SKIP() << GetParam().build.lacking;
-    }
-  }
-};
+class SortGenomes : public OnVectorBuild<Sort> {};
 
 TEST_P(SortGenomes, AscendingLikeStdSort) {
   const SortGenomesFunction sort = GetParam().sort;

@@ -62,13 +62,10 @@ TEST(StreamMarks, PlainFormReadsTheStream) {
   }
 }
 
-class VectorFormEqualsPlain : public ::testing::TestWithParam<Form> {};
+class VectorFormEqualsPlain : public OnVectorBuild<Form> {};
 
 TEST_P(VectorFormEqualsPlain, AcrossSeedsCullsAndLengths) {
   const Form& form = GetParam();
-  if (!form.build.available()) {
-    GTEST_SKIP() << form.build.lacking;
-  }
   const auto plain = std::make_unique<StreamMarks>();
   const auto fast = std::make_unique<StreamMarks>();
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 // gives as its reason to skip.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "sim/fast/fast_run.h"
 
 struct VectorBuild {
@@ -20,3 +22,15 @@ inline constexpr VectorBuild kAvx2Build{"AVX2", &Avx2Available, "this processor 
 inline constexpr VectorBuild kAvx512Build{
     "AVX512", &Avx512Available,
     "this processor has no AVX-512 F, BW and VL, or the operating system does not save their registers"};
+
+// A test over the builds, each case skipped with its build's reason where this processor cannot run
+// it. `Param` holds its build as `build`.
+template <class Param>
+class OnVectorBuild : public ::testing::TestWithParam<Param> {
+ protected:
+  void SetUp() override {
+    if (!this->GetParam().build.available()) {
+      GTEST_SKIP() << this->GetParam().build.lacking;
+    }
+  }
+};
