@@ -15,6 +15,24 @@ namespace {
 // within one chunk of each other.
 constexpr std::int32_t kSeedsPerChunk = 32;
 
+// Runs every seed of `seeds` on `threads`, a chunk at a time, and hands each run to `keep` with
+// the seed's place in the range.
+template <class Keep>
+void ForEachSeedRun(const ModelSettings& run, SeedRange seeds, std::int32_t threads, ProgressBar* progress,
+                    Keep keep) {
+  ParallelFor(
+      seeds.count, kSeedsPerChunk, threads,
+      [&](std::int32_t begin, std::int32_t end) {
+        LoadSeries series{};
+        for (std::int32_t i = begin; i < end; ++i) {
+          RunSeed(run, static_cast<std::uint16_t>(seeds.first + i), series);
+          keep(i, series);
+        }
+        if (progress != nullptr) progress->Advance(end - begin);
+      },
+      progress);
+}
+
 }  // namespace
 
 void RunSeed(const ModelSettings& run, std::uint16_t seed, LoadSeries& series) {
@@ -25,17 +43,9 @@ void RunSeed(const ModelSettings& run, std::uint16_t seed, LoadSeries& series) {
 GenerationLoads RunSeeds(const ModelSettings& run, SeedRange seeds, std::int32_t threads,
                          ProgressBar* progress) {
   GenerationLoads loads(static_cast<std::size_t>(seeds.count));
-  ParallelFor(
-      seeds.count, kSeedsPerChunk, threads,
-      [&](std::int32_t begin, std::int32_t end) {
-        LoadSeries series{};
-        for (std::int32_t i = begin; i < end; ++i) {
-          RunSeed(run, static_cast<std::uint16_t>(seeds.first + i), series);
-          for (std::size_t g = 0; g < series.size(); ++g) loads[g][static_cast<std::size_t>(i)] = series[g];
-        }
-        if (progress != nullptr) progress->Advance(end - begin);
-      },
-      progress);
+  ForEachSeedRun(run, seeds, threads, progress, [&loads](std::int32_t i, const LoadSeries& series) {
+    for (std::size_t g = 0; g < series.size(); ++g) loads[g][static_cast<std::size_t>(i)] = series[g];
+  });
   return loads;
 }
 
@@ -45,15 +55,7 @@ void RunSeedRows(const ModelSettings& run, SeedRange seeds, std::int32_t threads
   if (rows.size() != static_cast<std::size_t>(seeds.count) * kRow) {
     throw std::invalid_argument("RunSeedRows: the buffer is not one row of loads per seed");
   }
-  ParallelFor(
-      seeds.count, kSeedsPerChunk, threads,
-      [&](std::int32_t begin, std::int32_t end) {
-        LoadSeries series{};
-        for (std::int32_t i = begin; i < end; ++i) {
-          RunSeed(run, static_cast<std::uint16_t>(seeds.first + i), series);
-          std::copy(series.begin(), series.end(), rows.begin() + static_cast<std::ptrdiff_t>(i * kRow));
-        }
-        if (progress != nullptr) progress->Advance(end - begin);
-      },
-      progress);
+  ForEachSeedRun(run, seeds, threads, progress, [rows](std::int32_t i, const LoadSeries& series) {
+    std::copy(series.begin(), series.end(), rows.begin() + static_cast<std::ptrdiff_t>(i * kRow));
+  });
 }
