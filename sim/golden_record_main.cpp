@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/system/generated_file.h"
 #include "sim/golden_record.h"
 
 int main(int argc, char** argv) {
@@ -11,15 +12,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string text = golden_table::RecordedTable();
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (!out) {
-    std::fprintf(stderr, "tarnwick-golden: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "tarnwick-golden: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return platform::WriteGeneratedFile("tarnwick-golden", argv[1], text.data(), text.size());
 }

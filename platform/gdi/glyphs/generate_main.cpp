@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/gdi/glyphs/render_table.h"
+#include "platform/system/generated_file.h"
 #include "platform/system/standard_streams.h"
 
 int main(int argc, char** argv) {
@@ -16,15 +17,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::uint8_t> bytes = platform::gdi::EncodeGlyphTable(*fonts);
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (!out) {
-    std::fprintf(stderr, "tarnwick-glyphs: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  if (std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "tarnwick-glyphs: cannot write %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return platform::WriteGeneratedFile("tarnwick-glyphs", argv[1], bytes.data(), bytes.size());
 }
