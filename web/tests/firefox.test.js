@@ -14,13 +14,10 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('./serve.js');
 const checks = require('./page_checks.js');
-const {centre, checkBand, compareWithPng, kBand, pagePoint, readLayout, waitForFirstFrameIn, waitForPicture,
-       waitInPage} = checks;
+const {centre, checkBand, clickWindow, compareWithPng, kBand, plottedRun, readLayout, typeAndPlot,
+       waitForFirstFrameIn, waitForPicture, waitInPage} = checks;
 
-const site = path.resolve(process.env.TARNWICK_SITE || '');
-const sim = process.env.TARNWICK_SIM;
-const reference = process.env.TARNWICK_REFERENCE;
-const artefacts = process.env.TARNWICK_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-page-'));
+const {site, sim, reference, artefacts} = checks.testSettings();
 const firefoxPath = process.env.FIREFOX || '/usr/bin/firefox-esr';
 
 let browser;
@@ -88,15 +85,6 @@ function firefoxTest(name, body) {
   });
 }
 
-async function clickWindow(page, x, y) {
-  await page.mouse.click(...await pagePoint(page, x, y));
-}
-
-async function plottedRun(page) {
-  await waitInPage(page, () => window.tarnwickPage.lastRun !== null);
-  return page.evaluate(() => window.tarnwickPage.lastRun);
-}
-
 const focused = page => page.evaluate(() => document.activeElement ? document.activeElement.id : null);
 
 firefoxTest('the first frame is the headless display\'s picture of the window, byte for byte', async page => {
@@ -106,9 +94,7 @@ firefoxTest('the first frame is the headless display\'s picture of the window, b
 });
 
 firefoxTest('Plot 0.5 draws tarnwick-sim plot\'s graph, then the band of tarnwick-sim sweep', async page => {
-  await page.keyboard.type('0.5');  // the focus starts in the rate entry
-  await clickWindow(page, ...kPlot);
-  const run = await plottedRun(page);
+  const run = await typeAndPlot(page, '0.5', kPlot);  // the focus starts in the rate entry
   assert.equal(run.rateText, '0.5');
   assert.equal(run.mutationPercent, 50);
   const plotPng = path.join(artefacts, `firefox-plot-0.5-seed-${run.seed}.png`);

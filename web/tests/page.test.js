@@ -8,17 +8,14 @@ const {test, before, after} = require('node:test');
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const {chromium} = require('playwright-core');
 const {serve} = require('./serve.js');
 const checks = require('./page_checks.js');
-const {checkBand, kBand, kHang, centre, compareWithPng, pagePoint, readLayout, waitForPicture} = checks;
+const {checkBand, clickWindow, kBand, kHang, centre, compareWithPng, pagePoint, plottedRun, readLayout, typeAndPlot,
+       waitForPicture} = checks;
 
-const site = path.resolve(process.env.TARNWICK_SITE || '');
-const sim = process.env.TARNWICK_SIM;
-const reference = process.env.TARNWICK_REFERENCE;
-const artefacts = process.env.TARNWICK_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-page-'));
+const {site, sim, reference, artefacts} = checks.testSettings();
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
 let browser;
@@ -73,16 +70,6 @@ function pageTest(name, context, body) {
   });
 }
 
-async function clickWindow(page, x, y) {
-  await page.mouse.click(...await pagePoint(page, x, y));
-}
-
-// The run the page reports after a Plot.
-async function plottedRun(page) {
-  await page.waitForFunction(() => window.tarnwickPage.lastRun !== null, null, {timeout: kHang});
-  return page.evaluate(() => window.tarnwickPage.lastRun);
-}
-
 // Where the tests click, in window coordinates: written with the reference pictures from the
 // program's own layout.
 const layout = readLayout(reference);
@@ -113,9 +100,7 @@ pageTest('the page names the program\'s icon and serves it', async page => {
 });
 
 pageTest('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and downloads its series', async page => {
-  await page.keyboard.type('0.1');  // the focus starts in the rate entry
-  await clickWindow(page, ...kPlot);
-  const run = await plottedRun(page);
+  const run = await typeAndPlot(page, '0.1', kPlot);  // the focus starts in the rate entry
   assert.equal(run.rateText, '0.1');
   assert.equal(run.mutationPercent, 10);
   assert.equal(await page.locator('#run-seed').textContent(), String(run.seed));
@@ -140,9 +125,7 @@ pageTest('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and download
 });
 
 pageTest('after the reveal the band of all runs is tarnwick-sim sweep\'s, and the run\'s standing is said', async page => {
-  await page.keyboard.type('0.1');
-  await clickWindow(page, ...kPlot);
-  const run = await plottedRun(page);
+  const run = await typeAndPlot(page, '0.1', kPlot);
   await page.waitForFunction(() => window.tarnwickPage.band !== undefined, null, {timeout: kBand});
   const shown = await page.evaluate(() => {
     const b = window.tarnwickPage.band;

@@ -4,6 +4,7 @@
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 
 // A deadline that only catches a hang: the reveal itself takes about 6 s.
@@ -16,6 +17,18 @@ const kBand = 120000;
 const kSampledSeeds = 24;
 
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// What both browsers' tests are given: TARNWICK_SITE (build/web/site), TARNWICK_SIM (the native
+// tarnwick-sim), TARNWICK_REFERENCE (tarnwick-page-reference's pictures) and TARNWICK_ARTEFACTS
+// (screenshots are kept there; a fresh temporary folder when not given).
+function testSettings() {
+  return {
+    site: path.resolve(process.env.TARNWICK_SITE || ''),
+    sim: process.env.TARNWICK_SIM,
+    reference: process.env.TARNWICK_REFERENCE,
+    artefacts: process.env.TARNWICK_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-page-')),
+  };
+}
 
 // Where the Range Error box stands and the window's controls are, written with the reference
 // pictures from the program's own layout.
@@ -44,6 +57,25 @@ async function pagePoint(page, x, y) {
     return {x: r.x, y: r.y, width: r.width, height: r.height, w: canvas.width, h: canvas.height};
   });
   return [box.x + (x + 0.5) * box.width / box.w, box.y + (y + 0.5) * box.height / box.h];
+}
+
+// Clicks the window's pixel (x, y), wherever the page shows it.
+async function clickWindow(page, x, y) {
+  await page.mouse.click(...await pagePoint(page, x, y));
+}
+
+// The run the page reports after a Plot.
+async function plottedRun(page) {
+  await waitInPage(page, () => window.tarnwickPage.lastRun !== null);
+  return page.evaluate(() => window.tarnwickPage.lastRun);
+}
+
+// Types `rateText` where the focus is (the rate entry) and clicks Plot at `plot`, the window's
+// point: the run the page reports.
+async function typeAndPlot(page, rateText, plot) {
+  await page.keyboard.type(rateText);
+  await clickWindow(page, ...plot);
+  return plottedRun(page);
 }
 
 // Compares a part of the canvas (or the first frame) with a PNG, in the page: the number of
@@ -174,5 +206,5 @@ function checkBand(shown, run, rateText, sim) {
   return sweep;
 }
 
-module.exports = {centre, checkBand, compareWithPng, kBand, kHang, pagePoint, pause, readLayout, seriesLoads,
-                  waitForFirstFrameIn, waitForPicture, waitInPage};
+module.exports = {centre, checkBand, clickWindow, compareWithPng, kBand, kHang, pagePoint, pause, plottedRun, readLayout,
+                  seriesLoads, testSettings, typeAndPlot, waitForFirstFrameIn, waitForPicture, waitInPage};
