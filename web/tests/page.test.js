@@ -202,18 +202,14 @@ pageTest('on a touch screen a tap into the entry, text from the screen keyboard 
 async function screenAgainstWindow(page) {
   const box = await page.locator('#window').boundingBox();
   const shot = (await page.screenshot()).toString('base64');
+  await checks.teachPngDecoding(page);
   return page.evaluate(async ({shot, box, entry}) => {
-    const blob = await (await fetch('data:image/png;base64,' + shot)).blob();
-    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = scratch.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
     const canvas = document.getElementById('window');
     const ratio = devicePixelRatio;
     const scale = window.tarnwickPage.scale;
     const place = {x: Math.round(box.x * ratio), y: Math.round(box.y * ratio),
                    width: canvas.width * scale, height: canvas.height * scale};
-    const got = context.getImageData(place.x, place.y, place.width, place.height).data;
+    const got = (await window.tarnwickTestPng(shot, place)).data;
     const want = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let differing = 0;
     for (let y = 0; y < place.height; ++y) {

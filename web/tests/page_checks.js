@@ -78,22 +78,35 @@ async function typeAndPlot(page, rateText, plot) {
   return plottedRun(page);
 }
 
+// Gives the page window.tarnwickTestPng(png, region): a PNG (base64) decoded in the page, its pixels
+// as stored, the part in `region` or the whole. The comparisons run in the page, which cannot call
+// the tests' own functions.
+function teachPngDecoding(page) {
+  return page.evaluate(() => {
+    window.tarnwickTestPng = async (png, region) => {
+      const blob = await (await fetch('data:image/png;base64,' + png)).blob();
+      const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+      const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = scratch.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const r = region || {x: 0, y: 0, width: bitmap.width, height: bitmap.height};
+      return context.getImageData(r.x, r.y, r.width, r.height);
+    };
+  });
+}
+
 // Compares a part of the canvas (or the first frame) with a PNG, in the page: the number of
 // differing pixels and the first of them.
 async function compareWithPng(page, pngPath, region, source = 'canvas') {
   const png = fs.readFileSync(pngPath).toString('base64');
+  await teachPngDecoding(page);
   return page.evaluate(async ({png, region, source}) => {
-    const blob = await (await fetch('data:image/png;base64,' + png)).blob();
-    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const sctx = scratch.getContext('2d');
-    sctx.drawImage(bitmap, 0, 0);
-    const want = sctx.getImageData(0, 0, bitmap.width, bitmap.height);
+    const want = await window.tarnwickTestPng(png);
     let got;
     if (source === 'first') {
       got = window.tarnwickPage.firstFrame;
     } else {
-      const r = region || {x: 0, y: 0, width: bitmap.width, height: bitmap.height};
+      const r = region || {x: 0, y: 0, width: want.width, height: want.height};
       got = document.getElementById('window').getContext('2d').getImageData(r.x, r.y, r.width, r.height);
     }
     if (got.width !== want.width || got.height !== want.height) {
@@ -207,4 +220,5 @@ function checkBand(shown, run, rateText, sim) {
 }
 
 module.exports = {centre, checkBand, clickWindow, compareWithPng, kBand, kHang, pagePoint, pause, plottedRun, readLayout,
-                  seriesLoads, testSettings, typeAndPlot, waitForFirstFrameIn, waitForPicture, waitInPage};
+                  seriesLoads, teachPngDecoding, testSettings, typeAndPlot, waitForFirstFrameIn, waitForPicture,
+                  waitInPage};
