@@ -15,6 +15,8 @@ id munge >/dev/null 2>&1 || skip "there is no user munge"
 
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
+# munged's socket lives here, and a Unix socket's address holds at most 108 bytes.
+((${#dir} + 24 <= 107)) || skip "the folder's path ($dir) is too long for munged's socket"
 # munged runs as munge, which must reach the folder through every parent.
 probe=$dir
 while [[ $probe != / ]]; do

@@ -97,8 +97,8 @@ int RunAtlasMerge(std::span<const std::string_view> args, std::ostream& out, std
     if (TableFlags(part.table.arguments) != flags || which.count != count) {
       return RefuseArgument(err, kCommand,
                             "--merge: " + name + " is not a part of the same job as " + Named(parts[0].path) +
-                                " (" + TableFlags(part.table.arguments) + ", " + PartName(which) + "; not " +
-                                flags + ", part ?/" + std::to_string(count) + ")");
+                                " (it holds " + TableFlags(part.table.arguments) + ", " + PartName(which) +
+                                "; the first holds " + flags + ", " + std::to_string(count) + " parts)");
     }
     if (count == 1) return RefuseArgument(err, kCommand, "--merge: " + name + " is a whole table, not a part");
     if (const auto [it, added] = byIndex.emplace(which.index, &part); !added) {
@@ -120,12 +120,16 @@ int RunAtlasMerge(std::span<const std::string_view> args, std::ostream& out, std
     }
   }
   std::string missing;
+  std::int32_t absent = 0;
   for (std::int32_t index = 1; index <= count; ++index) {
-    if (!byIndex.contains(index)) missing += (missing.empty() ? "" : ", ") + std::to_string(index);
+    if (byIndex.contains(index)) continue;
+    missing += (missing.empty() ? "" : ", ") + std::to_string(index);
+    ++absent;
   }
-  if (!missing.empty()) {
+  if (absent > 0) {
     return RefuseArgument(err, kCommand,
-                          "--merge: the parts " + missing + " of " + std::to_string(count) + " are missing");
+                          "--merge: " + std::string(absent == 1 ? "part " : "parts ") + missing + " of " +
+                              std::to_string(count) + (absent == 1 ? " is" : " are") + " missing");
   }
   struct stat named {};
   if (stat(target->c_str(), &named) == 0) {

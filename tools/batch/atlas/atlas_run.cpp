@@ -128,11 +128,11 @@ bool FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster, std::st
     // finished here there is no measure, and the rank waits on.
     const auto silent = WatchClock::now() - askedAt;
     if (asked && timer.Longest() > 0 && silent > Patience(timer.Longest())) {
-      char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%.0f", std::chrono::duration<double>(silent).count());
+      char seconds[64];
+      std::snprintf(seconds, sizeof seconds, " (%.0f s), where the longest cell here took %.2f s",
+                    std::chrono::duration<double>(silent).count(), timer.Longest());
       why = "rank " + std::to_string(cluster.Rank()) + ": rank 0 has not answered since " + WallTime(askedWall) +
-            " (" + seconds + " s), where the longest cell here took " +
-            std::to_string(timer.Longest()).substr(0, 4) + " s";
+            seconds;
       return false;
     }
   }
