@@ -15,12 +15,13 @@ id munge >/dev/null 2>&1 || skip "there is no user munge"
 
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-# munged's socket lives here, and a Unix socket's address holds at most 108 bytes.
-((${#dir} + 24 <= 107)) || skip "the folder's path ($dir) is too long for munged's socket"
+# munged's socket and slurmd's socket for each job step live here, and a Unix socket's address holds
+# at most 108 bytes: "spool/localhost_JOB.STEP" of a batch step alone takes 40.
+((${#dir} + 40 <= 107)) || skip "the folder's path ($dir) is too long for slurmd's step sockets"
 # munged runs as munge, which must reach the folder through every parent.
 probe=$dir
 while [[ $probe != / ]]; do
-  [[ $(stat -c %A "$probe") == ???????r?x || $(stat -c %U "$probe") == munge ]] ||
+  [[ $(stat -c %A "$probe") == *[xt] || $(stat -c %U "$probe") == munge ]] ||
     skip "user munge cannot enter $probe"
   probe=$(dirname "$probe")
 done

@@ -23,7 +23,10 @@ work=$(mktemp -d)
 slurm_dir=""
 cleanup() {
   kill -KILL $(jobs -p) 2>/dev/null || true
-  [[ -n $slurm_dir ]] && "$source_dir/tests/slurm/stop.sh" "$slurm_dir"
+  if [[ -n $slurm_dir ]]; then
+    "$source_dir/tests/slurm/stop.sh" "$slurm_dir"
+    rm -rf "$slurm_dir"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,10 +49,10 @@ await_rows() {
     sleep 0.01
   done
 }
-# The ranks of an mpirun job by their number, from their environment.
+# A rank of an mpirun job (started under timeout) by its number, from its environment.
 rank_pid() {
   local parent=$1 rank=$2 pid
-  for pid in $(pgrep -P "$parent"); do
+  for pid in $(pgrep -P "$(pgrep -P "$parent" | tr '\n' ',' | sed 's/,$//')"); do
     if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "OMPI_COMM_WORLD_RANK=$rank"; then
       echo "$pid"
       return
@@ -57,6 +60,20 @@ rank_pid() {
   done
 }
 now() { date +%s.%N; }
+# Runs a batch job to its end (up to two minutes); false, with Slurm's account of it, otherwise.
+batch_job() {
+  local job state
+  job=$(sbatch --parsable "$@") || return 1
+  for _ in $(seq 1 1200); do
+    state=$(scontrol show job "$job" 2>/dev/null | sed -n 's/.*JobState=\([A-Z_]*\).*/\1/p')
+    [[ $state == COMPLETED ]] && return 0
+    [[ $state == PENDING || $state == RUNNING || $state == COMPLETING || $state == CONFIGURING ]] || break
+    sleep 0.1
+  done
+  scontrol show job "$job" >&2
+  scancel "$job" 2>/dev/null
+  return 1
+}
 elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 
 small=(atlas --cull 19-20 --crossover 99-100 --mutation 26-33 --seeds 100-159)
@@ -237,7 +254,7 @@ parts)
   refuse "a doubled part" "part 2/5 is given twice" "${p[@]}" "${p[1]}"
   refuse "a foreign part" "is not a part of the same job" "${p[0]}" "${p[1]}" "$work/foreign.csv" "${p[3]}" "${p[4]}"
   refuse "a part of another split" "is not a part of the same job" "${p[@]}" "$work/other-n.csv"
-  refuse "an unfinished part" "holds 2 of its 6 rows" "${p[0]}" "${p[1]}" "$work/short.csv" "${p[3]}" "${p[4]}"
+  refuse "an unfinished part" "holds 2 of its 7 rows" "${p[0]}" "${p[1]}" "$work/short.csv" "${p[3]}" "${p[4]}"
   refuse "a whole table" "is a whole table, not a part" "$work/one.csv"
   refuse "no table" "is not a table of tarnwick-sim atlas" "${p[@]}" "$work/out"
   # The output that is one of the parts.
@@ -251,7 +268,10 @@ parts)
 
 slurm)
   command -v srun >/dev/null || skip "no Slurm here (Debian: slurm-wlm slurmctld slurmd slurm-client munge)"
-  slurm_dir="$work/slurm"
+  # Beside the test's folder, not in it: slurmd's sockets need a short path.
+  slurm_dir=$(mktemp -d "$(dirname "$(dirname "$work")")/slurm.XXXXXX")
+  # munged runs as its own user, which must pass through the scratch folder to its socket.
+  chmod go+x "$slurm_dir"
   status=0
   started=$("$source_dir/tests/slurm/start.sh" "$slurm_dir" 2>"$work/slurm.err") || status=$?
   ((status == 77)) && skip "$(cat "$work/slurm.err")"
@@ -277,28 +297,38 @@ slurm)
   long=(atlas --cull 10-13 --crossover 100 --mutation 0-29 --seeds 0-399)
   export GRID="${long[*]:1}" OUT="$work/slurm.csv" PATH="$(dirname "$sim"):$PATH"
   "$sim" "${long[@]}" --threads 4 --out "$work/whole.csv" >/dev/null
-  timeout 120 sbatch -W "${size[@]}" -o "$work/job.out" "$script" >/dev/null ||
-    fail "the README's job failed: $(cat "$work/job.out")"
+  batch_job "${size[@]}" -o "$work/job.out" "$script" || fail "the README's job failed: $(cat "$work/job.out")"
   cmp "$work/whole.csv" "$work/slurm.csv" || fail "the README's job differs: $(cat "$work/job.out")"
   grep -q "on $((3 * per)) threads over 3 ranks ($((3 * per)) cores)" "$work/job.out" ||
     fail "the README's job: $(cat "$work/job.out")"
 
-  # A rank SIGKILLed under the README's script: the job ends within a minute and resumes.
+  # A rank SIGKILLed under the README's script: the job ends within a minute and resumes. The job
+  # is held (SIGSTOP) while a second job tries its table, so that it cannot end first.
+  # A job of a few seconds, so that it runs when its ranks are looked for.
+  long=(atlas --cull 10-13 --crossover 100 --mutation 0-29 --seeds 0-1599)
+  export GRID="${long[*]:1}" OUT="$work/slurm.csv"
+  "$sim" "${long[@]}" --threads 6 --out "$work/whole.csv" >/dev/null
   rm -f "$work/slurm.csv"
   job=$(sbatch --parsable "${size[@]}" -o "$work/job.out" "$script")
   await_rows "$work/slurm.csv" 20
   victim=""
+  ranks=()
   for pid in $(pgrep -x tarnwick-sim); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "SLURM_JOB_ID=$job" || continue
-    tr '\0' '\n' <"/proc/$pid/environ" | grep -qx "PMIX_RANK=1" && victim=$pid
+    ranks+=("$pid")
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "PMIX_RANK=1" && victim=$pid
   done
-  [[ -n $victim ]] || fail "rank 1 of job $job not found"
+  [[ -n $victim && ${#ranks[@]} -eq 3 ]] || fail "the ranks of job $job not found (${ranks[*]})"
+  kill -STOP "${ranks[@]}"
+  cp "$work/slurm.csv" "$work/snapshot.csv"
   # A second job on the table while the first writes it: refused, the table left alone.
   status=0
   timeout 60 srun -n 1 -c 1 --mpi=pmix "$sim" "${long[@]}" --out "$work/slurm.csv" --resume >/dev/null 2>"$work/err" ||
     status=$?
   [[ $status -eq 2 ]] && grep -q "is writing it (it holds the file's lock)" "$work/err" ||
     fail "a second job on the table: $status: $(cat "$work/err")"
+  cmp "$work/snapshot.csv" "$work/slurm.csv" || fail "the second job changed the table"
+  kill -CONT "${ranks[@]}"
   kill -KILL "$victim"
   start=$(now)
   for _ in $(seq 1 600); do
@@ -308,8 +338,7 @@ slurm)
   took=$(elapsed "$start")
   [[ -z $(squeue -h -j "$job" 2>/dev/null) ]] || fail "a rank killed: job $job still runs after $took s"
   echo "rank 1 killed under the README's script: job ended after $took s"
-  timeout 120 sbatch -W "${size[@]}" -o "$work/job.out" "$script" >/dev/null ||
-    fail "the resumed job failed: $(cat "$work/job.out")"
+  batch_job "${size[@]}" -o "$work/job.out" "$script" || fail "the resumed job failed: $(cat "$work/job.out")"
   cmp "$work/whole.csv" "$work/slurm.csv" || fail "the resumed job differs"
   echo "atlas slurm tests passed"
   ;;

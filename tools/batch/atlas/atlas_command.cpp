@@ -164,21 +164,27 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   const AtlasCluster::Layout layout = cluster.Place(arguments.threadsGiven ? arguments.threads : 0);
   arguments.threads = layout.threads;
   // Said once by each rank: threads beyond its cores only take turns on them.
+  // Each message in one write: the ranks share the launcher's stderr.
   if (layout.bound < arguments.threads) {
-    err << "tarnwick-sim atlas: " << (cluster.Size() > 1 ? "rank " + std::to_string(cluster.Rank()) + " runs "
-                                                          : std::string("runs "))
-        << arguments.threads << " threads on " << layout.bound << (layout.bound == 1 ? " core" : " cores")
-        << ", all it may run on; give it as many cores as threads (mpirun --map-by slot:PE=" << arguments.threads
-        << ", srun -c " << arguments.threads << ") or fewer --threads\n";
+    const std::string threadCount = std::to_string(arguments.threads);
+    err << "tarnwick-sim atlas: " +
+               (cluster.Size() > 1 ? "rank " + std::to_string(cluster.Rank()) + " runs " : std::string("runs ")) +
+               threadCount + " threads on " + std::to_string(layout.bound) +
+               (layout.bound == 1 ? " core" : " cores") +
+               ", all it may run on; give it as many cores as threads (mpirun --map-by slot:PE=" + threadCount +
+               ", srun -c " + threadCount + ") or fewer --threads\n"
+        << std::flush;
   }
-  for (const std::string& line : layout.lines) err << "tarnwick-sim atlas: " << line << "\n";
+  std::string lines;
+  for (const std::string& line : layout.lines) lines += "tarnwick-sim atlas: " + line + "\n";
+  err << lines << std::flush;
   const std::int64_t threads = cluster.Sum(arguments.threads);
   if (cluster.Rank() != 0) {
     std::string why;
     const bool followed = FollowAtlas(arguments, cluster, why);
     ReportThreadShortfall(err, kCommand);
     if (!followed) {
-      err << "tarnwick-sim atlas: " << why << "; taken for gone, the job ends\n" << std::flush;
+      err << "tarnwick-sim atlas: " + why + "; taken for gone, the job ends\n" << std::flush;
       cluster.Abort(1);
     }
     return 0;
@@ -206,8 +212,8 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
     // The rows written stay for --resume; the ranks still running are ended with the job.
     std::string closing;
     file.Close(closing);
-    err << "tarnwick-sim atlas: " << why << ": taken for dead, the job ends; --resume continues the table"
-        << "\n" << std::flush;
+    err << "tarnwick-sim atlas: " + why + ": taken for dead, the job ends; --resume continues the table\n"
+        << std::flush;
     cluster.Abort(1);
   }
   if (lead != AtlasLead::kDone || !file.Close(error) ||
