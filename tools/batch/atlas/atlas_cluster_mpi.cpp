@@ -27,7 +27,8 @@ CoreBytes Bytes(const CoreSet& cores) {
 
 CoreSet Cores(const CoreBytes& bytes) {
   CoreSet cores;
-  for (std::size_t core = 0; core < cores.size(); ++core) cores[core] = ((bytes[core / 8] >> (core % 8)) & 1u) != 0;
+  for (std::size_t core = 0; core < cores.size(); ++core)
+    cores[core] = ((bytes[core / 8] >> (core % 8)) & 1u) != 0;
   return cores;
 }
 
@@ -87,7 +88,8 @@ AtlasCluster::Layout AtlasCluster::Place(std::int32_t asked) {
   int length = 0;
   char host[MPI_MAX_PROCESSOR_NAME] = {};
   MPI_Get_processor_name(host, &length);
-  std::memcpy(placed.host, host, std::min<std::size_t>(sizeof placed.host - 1, static_cast<std::size_t>(length)));
+  std::memcpy(placed.host, host,
+              std::min<std::size_t>(sizeof placed.host - 1, static_cast<std::size_t>(length)));
   placed.cores = mine.cores;
   placed.threads = threads;
   std::vector<PlacedRecord> all(rank_ == 0 ? static_cast<std::size_t>(size_) : 0);
@@ -95,7 +97,8 @@ AtlasCluster::Layout AtlasCluster::Place(std::int32_t asked) {
   Layout layout{threads, static_cast<std::int32_t>(own.count()), 0, {}};
   if (rank_ == 0) {
     std::vector<PlacedRank> every;
-    for (const PlacedRecord& record : all) every.push_back(PlacedRank{record.host, Cores(record.cores), record.threads});
+    for (const PlacedRecord& record : all)
+      every.push_back(PlacedRank{record.host, Cores(record.cores), record.threads});
     layout.cores = CoresUsed(every);
     layout.lines = LayoutLines(every);
   }

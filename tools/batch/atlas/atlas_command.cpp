@@ -75,11 +75,11 @@ constexpr std::string_view kCommand = "atlas";
 // The default grid: every cull, crossover and mutation percentage.
 const double kWholeAtlasRuns = static_cast<double>(AtlasGrid{}.Cells()) * kSeedCount;
 
-const std::vector<KnownFlag> kAtlasFlags{
-    {"--cull", true},    {"--crossover", true}, {"--mutation", true},       {"--seeds", true},
-    {"--from-generation", true}, {"--threads", true}, {"--out", true},   {"--resume", false},
-    {"--picture", true}, {"--part", true},      {"--progress-every", true}, {"--status", true},
-    {"--help", false}};
+const std::vector<KnownFlag> kAtlasFlags{{"--cull", true},  {"--crossover", true},       {"--mutation", true},
+                                         {"--seeds", true}, {"--from-generation", true}, {"--threads", true},
+                                         {"--out", true},   {"--resume", false},         {"--picture", true},
+                                         {"--part", true},  {"--progress-every", true},  {"--status", true},
+                                         {"--help", false}};
 constexpr std::int32_t kProgressEveryDefault = 60;
 constexpr std::int32_t kProgressEveryMost = 86400;
 
@@ -101,10 +101,10 @@ std::string Summary(std::int64_t cells, std::int64_t runs, double seconds, std::
   return "atlas: " + std::to_string(cells) + " cells (" + std::to_string(runs) + " runs) in " +
          Figure("%.2f", seconds) + " s on " + std::to_string(threads) + " threads over " +
          std::to_string(ranks) + (ranks == 1 ? " rank" : " ranks") + " (" + std::to_string(cores) +
-         (cores == 1 ? " core): " : " cores): ") +
-         Figure("%.1f", static_cast<double>(cells) / seconds) + " cells/s, " + Figure("%.0f", runsPerSecond) +
-         " runs/s\n" + "the whole atlas (6.69e10 runs) at this speed: " + Figure("%.0f", coreHours) +
-         " core-hours, " + Figure("%.1f", coreHours / 1000.0) + " hours on 1000 cores\n";
+         (cores == 1 ? " core): " : " cores): ") + Figure("%.1f", static_cast<double>(cells) / seconds) +
+         " cells/s, " + Figure("%.0f", runsPerSecond) + " runs/s\n" +
+         "the whole atlas (6.69e10 runs) at this speed: " + Figure("%.0f", coreHours) + " core-hours, " +
+         Figure("%.1f", coreHours / 1000.0) + " hours on 1000 cores\n";
 }
 
 }  // namespace
@@ -132,7 +132,8 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   }
   if (!TakeAtlasArguments(values, arguments, error)) return RefuseArgument(messages, kCommand, error);
   std::int32_t every = 0;
-  if (!TakeWholeNumber(values, "--progress-every", 1, kProgressEveryMost, kProgressEveryDefault, every, error))
+  if (!TakeWholeNumber(values, "--progress-every", 1, kProgressEveryMost, kProgressEveryDefault, every,
+                       error))
     return RefuseArgument(messages, kCommand, error);
   if (arguments.picture && arguments.part.count > 1) {
     return RefuseArgument(messages, kCommand,
@@ -168,11 +169,12 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   if (layout.bound < arguments.threads) {
     const std::string threadCount = std::to_string(arguments.threads);
     err << "tarnwick-sim atlas: " +
-               (cluster.Size() > 1 ? "rank " + std::to_string(cluster.Rank()) + " runs " : std::string("runs ")) +
+               (cluster.Size() > 1 ? "rank " + std::to_string(cluster.Rank()) + " runs "
+                                   : std::string("runs ")) +
                threadCount + " threads on " + std::to_string(layout.bound) +
                (layout.bound == 1 ? " core" : " cores") +
-               ", all it may run on; give it as many cores as threads (mpirun --map-by slot:PE=" + threadCount +
-               ", srun -c " + threadCount + ") or fewer --threads\n"
+               ", all it may run on; give it as many cores as threads (mpirun --map-by slot:PE=" +
+               threadCount + ", srun -c " + threadCount + ") or fewer --threads\n"
         << std::flush;
   }
   std::string lines;
@@ -223,7 +225,8 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
     return 1;
   }
   const std::string summary =
-      cells == 0 ? "atlas: every row is already in \"" + ShownText(arguments.out) + "\"\n"
-                 : Summary(cells, cells * arguments.seeds.count, seconds, threads, layout.cores, cluster.Size());
+      cells == 0
+          ? "atlas: every row is already in \"" + ShownText(arguments.out) + "\"\n"
+          : Summary(cells, cells * arguments.seeds.count, seconds, threads, layout.cores, cluster.Size());
   return PrintResult(out, err, kCommand, summary);
 }

@@ -40,7 +40,8 @@ CoreSet OwnCores() {
   }
   if (cores.none()) {
     // Unknown: as many as the processors this process is said to have.
-    for (std::int32_t core = 0; core < DefaultThreadCount(); ++core) cores.set(static_cast<std::size_t>(core));
+    for (std::int32_t core = 0; core < DefaultThreadCount(); ++core)
+      cores.set(static_cast<std::size_t>(core));
   }
   return cores;
 }

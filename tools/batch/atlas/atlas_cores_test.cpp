@@ -1,10 +1,10 @@
 // Dividing a node's cores between its ranks, counting the cores in use and the layout's lines.
+#include "tools/batch/atlas/atlas_cores.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "tools/batch/atlas/atlas_cores.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ TEST(AtlasCores, CoresInUseCountCoresNotThreads) {
 
 TEST(AtlasCores, TheLayoutSaysWhoSharesWhat) {
   const CoreSet all = Cores(0, 14);
-  const std::vector<PlacedRank> ranks{{"vm", all, 5},        {"vm", all, 5},        {"vm", all, 5},
-                                      {"n2", Cores(0, 0), 1}, {"n2", Cores(1, 1), 3}};
+  const std::vector<PlacedRank> ranks{
+      {"vm", all, 5}, {"vm", all, 5}, {"vm", all, 5}, {"n2", Cores(0, 0), 1}, {"n2", Cores(1, 1), 3}};
   const std::vector<std::string> lines = LayoutLines(ranks);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "vm: ranks 0-2 share 15 cores (0-14): 5 + 5 + 5 threads");

@@ -43,8 +43,8 @@ AtlasFile::~AtlasFile() {
 }
 
 bool AtlasFile::Open(const std::string& path, const std::string& header, bool resume, const AtlasGrid& grid,
-                     CellSpan cells, const std::optional<std::string>& picture, std::int64_t& kept, std::vector<float>& means,
-                     std::string& error) {
+                     CellSpan cells, const std::optional<std::string>& picture, std::int64_t& kept,
+                     std::vector<float>& means, std::string& error) {
   path_ = path;
   kept = 0;
   means.clear();

@@ -30,8 +30,8 @@ class AtlasFile {
   // the path, for a file that cannot be written, belongs to other arguments, is another job's (its
   // lock is held), or is also the file of `picture`; nothing in the file has changed then.
   bool Open(const std::string& path, const std::string& header, bool resume, const AtlasGrid& grid,
-            CellSpan cells, const std::optional<std::string>& picture, std::int64_t& kept, std::vector<float>& means,
-            std::string& error);
+            CellSpan cells, const std::optional<std::string>& picture, std::int64_t& kept,
+            std::vector<float>& means, std::string& error);
   // Why the table could not be locked where the file system keeps no locks; empty otherwise.
   const std::string& Unlocked() const { return unlocked_; }
   // Writes `rows` whole, and syncs them when the last sync is a few seconds old.

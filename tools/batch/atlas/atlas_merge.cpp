@@ -43,8 +43,8 @@ bool CopyRows(const Part& part, AtlasFile& file, std::string& error) {
   std::string rows(1 << 20, '\0');
   bool ok = true;
   while (ok && at < part.table.point.length) {
-    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(rows.size()),
-                                                                      part.table.point.length - at));
+    const auto want = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(rows.size()), part.table.point.length - at));
     const ssize_t n = pread(fd, rows.data(), want, at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -67,14 +67,15 @@ int RunAtlasMerge(std::span<const std::string_view> args, std::ostream& out, std
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--merge") continue;
     if (args[i] == "--out") {
-      if (i + 1 == args.size() || target) return RefuseArgument(err, kCommand, "--merge: --out takes one FILE.csv");
+      if (i + 1 == args.size() || target)
+        return RefuseArgument(err, kCommand, "--merge: --out takes one FILE.csv");
       target = std::string(args[++i]);
       continue;
     }
     if (args[i].starts_with("--")) {
-      return RefuseArgument(err, kCommand,
-                            "--merge takes --out FILE.csv and the part files only, not \"" +
-                                ShownText(args[i]) + "\"");
+      return RefuseArgument(
+          err, kCommand,
+          "--merge takes --out FILE.csv and the part files only, not \"" + ShownText(args[i]) + "\"");
     }
     paths.emplace_back(args[i]);
   }
@@ -100,22 +101,25 @@ int RunAtlasMerge(std::span<const std::string_view> args, std::ostream& out, std
                                 " (it holds " + TableFlags(part.table.arguments) + ", " + PartName(which) +
                                 "; the first holds " + flags + ", " + std::to_string(count) + " parts)");
     }
-    if (count == 1) return RefuseArgument(err, kCommand, "--merge: " + name + " is a whole table, not a part");
+    if (count == 1)
+      return RefuseArgument(err, kCommand, "--merge: " + name + " is a whole table, not a part");
     if (const auto [it, added] = byIndex.emplace(which.index, &part); !added) {
-      return RefuseArgument(err, kCommand,
-                            "--merge: " + PartName(which) + " is given twice: " + Named(it->second->path) +
-                                " and " + name);
+      return RefuseArgument(
+          err, kCommand,
+          "--merge: " + PartName(which) + " is given twice: " + Named(it->second->path) + " and " + name);
     }
     if (!part.table.writer.empty()) {
-      return RefuseArgument(err, kCommand,
-                            "--merge: " + name + ": " + part.table.writer + " is writing it (it holds the file's lock)");
+      return RefuseArgument(
+          err, kCommand,
+          "--merge: " + name + ": " + part.table.writer + " is writing it (it holds the file's lock)");
     }
     const std::int64_t cells = part.table.cells.end - part.table.cells.begin;
     if (part.table.point.kept != cells || part.table.size != part.table.point.length) {
       return RefuseArgument(err, kCommand,
                             "--merge: " + name + " (" + PartName(which) + ") holds " +
                                 std::to_string(part.table.point.kept) + " of its " + std::to_string(cells) +
-                                " rows" + (part.table.size != part.table.point.length ? " and a torn line" : "") +
+                                " rows" +
+                                (part.table.size != part.table.point.length ? " and a torn line" : "") +
                                 "; finish it with --resume first");
     }
   }
@@ -135,7 +139,8 @@ int RunAtlasMerge(std::span<const std::string_view> args, std::ostream& out, std
   if (stat(target->c_str(), &named) == 0) {
     for (const Part& part : parts) {
       struct stat other {};
-      if (stat(part.path.c_str(), &other) == 0 && other.st_dev == named.st_dev && other.st_ino == named.st_ino) {
+      if (stat(part.path.c_str(), &other) == 0 && other.st_dev == named.st_dev &&
+          other.st_ino == named.st_ino) {
         return RefuseArgument(err, kCommand,
                               "--merge: --out " + Named(*target) + " is the part " + Named(part.path) +
                                   ": give the table a name of its own");
@@ -149,8 +154,8 @@ int RunAtlasMerge(std::span<const std::string_view> args, std::ostream& out, std
   AtlasFile file;
   std::int64_t kept = 0;
   std::vector<float> means;
-  if (!file.Open(*target, AtlasHeader(whole), false, whole.grid, PartCells(whole.grid, whole.part), std::nullopt,
-                 kept, means, error)) {
+  if (!file.Open(*target, AtlasHeader(whole), false, whole.grid, PartCells(whole.grid, whole.part),
+                 std::nullopt, kept, means, error)) {
     return RefuseArgument(err, kCommand, error);
   }
   for (const auto& [index, part] : byIndex) {

@@ -28,8 +28,8 @@ std::string CellsDone(std::int64_t done, std::int64_t total) {
 
 }  // namespace
 
-AtlasLead LeadAtlas(const AtlasArguments& arguments, std::int64_t first, std::int64_t end, AtlasCluster& cluster,
-                    ProgressBar* progress, ProgressLog* log,
+AtlasLead LeadAtlas(const AtlasArguments& arguments, std::int64_t first, std::int64_t end,
+                    AtlasCluster& cluster, ProgressBar* progress, ProgressLog* log,
                     const std::function<bool(std::span<const FinishedCell>)>& write, std::string& why) {
   const AtlasGrid& grid = arguments.grid;
   CellsEngine cells(arguments.seeds, arguments.fromGeneration, arguments.threads, progress);
@@ -131,8 +131,8 @@ bool FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster, std::st
       char seconds[64];
       std::snprintf(seconds, sizeof seconds, " (%.0f s), where the longest cell here took %.2f s",
                     std::chrono::duration<double>(silent).count(), timer.Longest());
-      why = "rank " + std::to_string(cluster.Rank()) + ": rank 0 has not answered since " + WallTime(askedWall) +
-            seconds;
+      why = "rank " + std::to_string(cluster.Rank()) + ": rank 0 has not answered since " +
+            WallTime(askedWall) + seconds;
       return false;
     }
   }

@@ -22,8 +22,8 @@ enum class AtlasLead { kDone, kWriteFailed, kRankLost };
 // each is next; its false ends the run (kWriteFailed). `progress` counts every rank's runs, and
 // `log` reports them where no terminal shows the bar. kRankLost, with `why`, when another rank has
 // gone silent.
-AtlasLead LeadAtlas(const AtlasArguments& arguments, std::int64_t first, std::int64_t end, AtlasCluster& cluster,
-                    ProgressBar* progress, ProgressLog* log,
+AtlasLead LeadAtlas(const AtlasArguments& arguments, std::int64_t first, std::int64_t end,
+                    AtlasCluster& cluster, ProgressBar* progress, ProgressLog* log,
                     const std::function<bool(std::span<const FinishedCell>)>& write, std::string& why);
 
 // The other ranks: run the cells that rank 0 grants until it grants no more. False, with `why`,

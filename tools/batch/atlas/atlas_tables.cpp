@@ -99,8 +99,8 @@ bool ReadTableFile(const std::string& path, ReadTable& table, std::string& error
   }
   table.cells = PartCells(table.arguments.grid, table.arguments.part);
   std::vector<float> means;
-  if (!ReadAtlasTable(fd.get(), "--out " + Named(path), header, table.arguments.grid, table.cells, table.point,
-                      means, error)) {
+  if (!ReadAtlasTable(fd.get(), "--out " + Named(path), header, table.arguments.grid, table.cells,
+                      table.point, means, error)) {
     return false;
   }
   if (fstat(fd.get(), &info) != 0) info.st_size = table.point.length;

@@ -15,9 +15,9 @@ struct ReadTable {
   AtlasArguments arguments{};
   CellSpan cells{0, 0};
   AtlasResumePoint point;
-  std::int64_t size = 0;   // the file's bytes; more than point.length after a torn last line
-  std::string writer;      // "process 4242" when a job holds the table's lock, else empty
-  std::int64_t modified;   // seconds since 1970 of the last change
+  std::int64_t size = 0;  // the file's bytes; more than point.length after a torn last line
+  std::string writer;     // "process 4242" when a job holds the table's lock, else empty
+  std::int64_t modified;  // seconds since 1970 of the last change
 };
 // False with `error` for a file that cannot be read or is not a table of this program.
 bool ReadTableFile(const std::string& path, ReadTable& table, std::string& error);

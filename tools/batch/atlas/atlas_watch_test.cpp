@@ -1,9 +1,9 @@
 // The watch over silent ranks: measured patience, the cells' own times, and who is taken for dead.
+#include "tools/batch/atlas/atlas_watch.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#include "tools/batch/atlas/atlas_watch.h"
 
 namespace {
 

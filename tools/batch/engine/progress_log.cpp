@@ -14,8 +14,8 @@ std::string ProgressLogLine(const std::string& lead, std::int64_t done, std::int
   if (seconds > 0 && done > 0) {
     const double rate = static_cast<double>(done) / seconds;
     const auto left = static_cast<long long>(static_cast<double>(total - done) / rate + 0.5);
-    std::snprintf(text, sizeof text, ", %.0f runs/s, %lld:%02lld:%02lld left", rate, left / 3600, left / 60 % 60,
-                  left % 60);
+    std::snprintf(text, sizeof text, ", %.0f runs/s, %lld:%02lld:%02lld left", rate, left / 3600,
+                  left / 60 % 60, left % 60);
     line += text;
   }
   return line;
