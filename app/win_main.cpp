@@ -10,6 +10,9 @@
 #include "app/start_up.h"
 #include "picture/dib.h"
 #include "platform/api/platform.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/system/headroom.h"
+#endif
 
 HINSTANCE hInstanceMain = 0;
 HWND hwndMain = 0;
@@ -34,8 +37,8 @@ std::string PicturePath(HINSTANCE instance) {
   return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/BKGND.BMP";
 }
 
-// Why the picture would not load, from what its one open said: a node that is no regular file
-// (a directory, a FIFO, a device) is as unreadable to us as a file of the wrong content.
+// Why the picture would not load, from what its one open (or its memory block) said: a node that is no
+// regular file (a directory, a FIFO, a device) is as unreadable to us as a file of the wrong content.
 std::string PictureFailure(int openError) {
   switch (openError) {
     case 0:
@@ -49,6 +52,13 @@ std::string PictureFailure(int openError) {
     case EACCES:
     case EPERM:
       return "permission denied";
+    case ENOMEM:
+      return "out of memory";
+#ifndef __EMSCRIPTEN__
+    case EMFILE:
+    case ENFILE:
+      return platform::OpenFileLimitReason();
+#endif
     default:
       return std::string("cannot be opened (") + std::strerror(openError) + ")";
   }

@@ -1,6 +1,7 @@
 // The built tarnwick-sim under resource limits, set as prlimit sets them: memory that cannot be had
 // ends it with "out of memory" and status 1, leaving the old target as it was; threads that cannot
-// be made leave the result the same, with one line saying how many ran.
+// be made leave the result the same, with one line saying how many ran; a small stack limit changes
+// nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -138,6 +139,33 @@ TEST(Limits, ThreadsRefusedForAddressSpaceLeaveTheResultTheSame) {
   ExpectFewerThreadsSameTable(Limited(RLIMIT_AS, 200 * kMegabyte), "0-199");
 }
 
+// The line quotes the threads asked for, also where a part of the work needed fewer: a sweep of
+// 10 seeds is one chunk of runs, and its statistics are 100 generations.
+TEST(Limits, TheShortfallQuotesTheThreadsAskedFor) {
+  Start start = Limited(RLIMIT_NPROC, 1);
+  if (geteuid() == 0) {
+    if (!UserCanRun(65534, TARNWICK_SIM_PATH)) GTEST_SKIP() << "nobody cannot reach " << TARNWICK_SIM_PATH;
+    start.user = 65534;
+  }
+  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  const Place place;
+  const std::vector<std::string> commands[] = {
+      {"sweep", "--rate", "0.1", "--seeds", "0-9", "--threads", "1024"},
+      {"sweep", "--rate", "0.1", "--seeds", "0-99", "--threads", "1024"},
+      {"balance", "--seeds", "0-9", "--threads", "1024"},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    std::string line;
+    for (const std::string& arg : args) line += arg + " ";
+    SCOPED_TRACE(line);
+    const Outcome outcome = RunSim(place, args, start);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "tarnwick-sim " + args[0] +
+                               ": the system gave 1 of the 1024 threads asked for; the runs went on 1 (the "
+                               "result is the same)\n");
+  }
+}
+
 TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
   // The process count does not bind root: as root the command runs as nobody, whose count the
   // limit of one already fills. The leak checker's own thread would be refused too.
@@ -145,6 +173,54 @@ TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
   if (geteuid() == 0) start.user = 65534;
   start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   ExpectFewerThreadsSameTable(start, "0-99");
+}
+
+// Under a stack limit of 64 KB (ulimit -s 64), which is the main thread's stack and, left to the
+// system, every thread's: each command writes what it writes without the limit, and says nothing.
+struct StackRow {
+  std::vector<std::string> args;  // "@" and "#" are files of the run's own
+};
+
+TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) {
+  const Place place;
+  const StackRow rows[] = {
+      {{"balance", "--seeds", "0-63", "--threads", "4"}},
+      {{"balance", "--seeds", "0-63", "--threads", "4", "--out", "@"}},
+      {{"atlas", "--cull", "19-20", "--crossover", "99-100", "--mutation", "9-10", "--seeds", "0-31",
+        "--threads", "4", "--out", "#", "--picture", "@"}},
+      {{"plot", "--rate", "0.29", "--seed", "1234", "--out", "@"}},
+      {{"sweep", "--rate", "0.1", "--seeds", "0-63", "--threads", "4", "--out", "@"}},
+      {{"series", "--rate", "0.29", "--seed", "1234"}},
+  };
+  const std::string picture = (place.folder / "picture.png").string();
+  const std::string table = (place.folder / "atlas.csv").string();
+  for (const StackRow& row : rows) {
+    std::vector<std::string> args = row.args;
+    std::string line;
+    for (std::string& arg : args) {
+      if (arg == "@") arg = picture;
+      if (arg == "#") arg = table;
+      line += arg + " ";
+    }
+    SCOPED_TRACE(line);
+    // Each run's outputs: stdout (but the atlas's, which tells the speed), the picture, the table;
+    // the files go before the next run.
+    const bool atlas = args[0] == "atlas";
+    const auto run = [&](const Start& start) {
+      const Outcome outcome = RunSim(place, args, start);
+      std::vector<std::string> outputs = {atlas ? "" : outcome.out, Slurp(picture), Slurp(table)};
+      fs::remove(picture);
+      fs::remove(table);
+      return std::pair{outcome, outputs};
+    };
+    const auto [free, freeOutputs] = run({});
+    ASSERT_EQ(free.status, 0) << free.err;
+    ASSERT_NE(freeOutputs, std::vector<std::string>(3));
+    const auto [small, smallOutputs] = run(Limited(RLIMIT_STACK, 64 * 1024));
+    EXPECT_EQ(small.status, 0) << small.err;
+    EXPECT_EQ(small.err, "");
+    EXPECT_TRUE(smallOutputs == freeOutputs);
+  }
 }
 
 }  // namespace

@@ -36,10 +36,23 @@ inline std::string Slurp(const std::string& path) {
   return text.str();
 }
 
+// Whether `user` may run `program`: every folder above it must let them in (a home of mode 0700
+// shuts another user out).
+inline bool UserCanRun(uid_t user, const std::string& program) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(user) != 0 || setuid(user) != 0) _exit(2);
+    _exit(access(program.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int raw = 0;
+  return pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
 // How the child starts: signals ignored before exec (as nohup and a shell's background jobs do),
-// resource limits (as prlimit sets them), another user.
+// resource limits (as prlimit sets them), another user, standard descriptors closed (as `2>&-`).
 struct Start {
   std::vector<int> ignored;
+  std::vector<int> closed;
   std::vector<std::pair<int, rlim_t>> limits;
   uid_t user = static_cast<uid_t>(-1);
   std::vector<std::pair<std::string, std::string>> environment;  // set before exec
@@ -62,6 +75,7 @@ class Child {
     if (pid_ == 0) {
       dup2(out, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
+      for (int fd : start.closed) close(fd);
       for (int signal : start.ignored) std::signal(signal, SIG_IGN);
       for (const auto& [name, value] : start.environment) setenv(name.c_str(), value.c_str(), 1);
       if (start.user != static_cast<uid_t>(-1) && (setgid(start.user) != 0 || setuid(start.user) != 0))

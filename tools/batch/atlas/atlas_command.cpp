@@ -195,7 +195,6 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   const std::int64_t cells = span.end - first;
   ProgressBar bar(progress ? &err : nullptr, cells * arguments.seeds.count);
   ProgressLog log(progress ? nullptr : &err, std::chrono::seconds(every), "tarnwick-sim atlas: ");
-  const auto start = std::chrono::steady_clock::now();
   std::string why;
   const AtlasLead lead = LeadAtlas(
       arguments, first, span.end, cluster, &bar, &log,
@@ -208,7 +207,8 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
         return file.Append(rows, error);
       },
       why);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The bar's clock: time spent stopped does not count against the speed.
+  const double seconds = bar.Seconds();
   ReportThreadShortfall(err, kCommand);
   if (lead == AtlasLead::kRankLost) {
     // The rows written stay for --resume; the ranks still running are ended with the job.

@@ -41,9 +41,11 @@ AtlasLead LeadAtlas(const AtlasArguments& arguments, std::int64_t first, std::in
   auto shown = WatchClock::now();
   RankWatch watch(cluster.Size(), shown);
   CellTimer timer;
+  LoopGap gap(shown);
 
   while (written < end || toldToStop < others) {
     const auto now = WatchClock::now();
+    watch.Away(gap.Since(now));
     for (std::int32_t n = cells.Wanted(); n > 0 && next < end; --n, ++next) {
       cells.Add(next, grid.At(next));
       timer.Started(next, now);
@@ -101,7 +103,9 @@ bool FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster, std::st
   bool noMore = false;
   auto askedAt = WatchClock::now();
   auto askedWall = std::chrono::system_clock::now();
+  LoopGap gap(askedAt);
   while (!noMore || cells.InHand() > 0) {
+    askedAt += gap.Since(WatchClock::now());
     if (!noMore && !asked) {
       if (const std::int32_t wanted = cells.Wanted(); wanted > 0) {
         cluster.Request(wanted);

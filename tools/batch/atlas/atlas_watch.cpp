@@ -12,6 +12,8 @@ namespace {
 // cells of one job differ in cost by a few times at most.
 constexpr double kPatienceFactor = 20;
 constexpr std::chrono::seconds kLeastPatience{10};
+// A turn of the loops that watch takes a few milliseconds; one this long means the process was away.
+constexpr std::chrono::seconds kLongTurn{1};
 
 double Seconds(WatchClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -61,6 +63,16 @@ void RankWatch::Finished(int rank, double seconds) {
   r.holds = std::max<std::int64_t>(0, r.holds - 1);
   r.longest = std::max(r.longest, seconds);
   longest_ = std::max(longest_, seconds);
+}
+
+void RankWatch::Away(WatchClock::duration away) {
+  for (Rank& rank : ranks_) rank.heard += away;
+}
+
+WatchClock::duration LoopGap::Since(WatchClock::time_point now) {
+  const auto gap = now - last_;
+  last_ = now;
+  return gap > kLongTurn ? gap : WatchClock::duration::zero();
 }
 
 std::string RankWatch::Lost(WatchClock::time_point now) const {

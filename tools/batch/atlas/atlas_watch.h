@@ -40,6 +40,9 @@ class RankWatch {
   // A cell finished on `rank` (0 for rank 0's own) after `seconds`.
   void Finished(int rank, double seconds);
   void Stopped(int rank) { ranks_[static_cast<std::size_t>(rank)].stopped = true; }
+  // Rank 0 itself did not look for `away` (stopped, as a suspended job is, or held up in a write):
+  // the others' silence meanwhile is not theirs.
+  void Away(WatchClock::duration away);
   // Why the first rank that has been silent too long is taken for dead; empty when none is.
   std::string Lost(WatchClock::time_point now) const;
 
@@ -53,6 +56,18 @@ class RankWatch {
   };
   std::vector<Rank> ranks_;
   double longest_ = 0;
+};
+
+// The time a loop that comes round every few milliseconds was away (stopped, suspended) since it
+// last came round, so that its own absence is not counted against those it waits for.
+class LoopGap {
+ public:
+  explicit LoopGap(WatchClock::time_point now) : last_(now) {}
+  // Zero unless the loop was away far longer than one turn.
+  WatchClock::duration Since(WatchClock::time_point now);
+
+ private:
+  WatchClock::time_point last_;
 };
 
 // "21:40:05 UTC" for a moment of the wall clock.

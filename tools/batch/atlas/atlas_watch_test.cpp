@@ -56,4 +56,17 @@ TEST(AtlasWatch, ARankSilentFarLongerThanItsCellsIsTakenForDead) {
   EXPECT_NE(watch.Lost(t0 + seconds(42)).find("rank 2 "), std::string::npos);
 }
 
+TEST(AtlasWatch, TimeAwayIsNotTheOthersSilence) {
+  const auto t0 = WatchClock::now();
+  LoopGap gap(t0);
+  EXPECT_EQ(gap.Since(t0 + milliseconds(5)), WatchClock::duration::zero());
+  // Stopped for a minute (a suspended job): the whole gap was away.
+  EXPECT_EQ(gap.Since(t0 + milliseconds(5) + seconds(60)), seconds(60));
+  RankWatch watch(2, t0);
+  watch.Finished(1, 0.1);
+  watch.Away(seconds(60));
+  EXPECT_EQ(watch.Lost(t0 + seconds(65)), "");
+  EXPECT_NE(watch.Lost(t0 + seconds(71)), "");
+}
+
 }  // namespace

@@ -2,10 +2,14 @@
 // so callers write each result into its own slot by index and never combine across chunks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 class ProgressBar;
+
+// Each worker's stack: the usual 8 MB, whatever the process's stack limit (ulimit -s) says.
+inline constexpr std::size_t kWorkerStackBytes = std::size_t{8} << 20;
 
 // Calls work(begin, end) for consecutive chunks of `chunk` indices covering [0, count), on
 // `threads` threads of its own (at least one); returns when all are done. Meanwhile the calling
@@ -16,8 +20,9 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
                  const std::function<void(std::int32_t begin, std::int32_t end)>& work,
                  ProgressBar* progress = nullptr);
 
-// Threads asked for and run on (the calling thread counts when none was made) by the worst-served
-// ParallelFor since the last call; asked is 0 when every one asked for was made. Clears the record.
+// Threads asked for (the caller's count, also where its work needed fewer) and run on (the calling
+// thread counts when none was made) by the worst-served ParallelFor since the last call; asked is 0
+// when every thread the work needed was made. Clears the record.
 struct ThreadShortfall {
   std::int32_t asked = 0;
   std::int32_t made = 0;
