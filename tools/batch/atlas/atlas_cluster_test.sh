@@ -36,6 +36,8 @@ skip() { echo "SKIP: $*" >&2; exit 77; }
 # Loopback and shared memory only: nothing leaves the machine.
 export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
 export OMPI_MCA_btl_tcp_if_include=lo OMPI_MCA_oob_tcp_if_include=lo
+# mpirun would look for graphics cards on every X display it reaches, and wait on a stopped one.
+export HWLOC_COMPONENTS=-gl
 launch=(--oversubscribe)
 [[ $(id -u) -eq 0 ]] && launch+=(--allow-run-as-root)
 mpi() {

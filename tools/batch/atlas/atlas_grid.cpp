@@ -115,7 +115,7 @@ bool TakePart(const FlagValues& values, const AtlasGrid& grid, AtlasPart& out, s
 
 }  // namespace
 
-bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error) {
+bool TakeAtlasRuns(const FlagValues& values, AtlasArguments& out, std::string& error) {
   std::int32_t from = 0;
   if (!TakeRange(values, "--cull", {0, cullCountMax}, out.grid.cull, error) ||
       !TakeRange(values, "--crossover", {0, hundredPercent}, out.grid.crossover, error) ||
@@ -128,6 +128,11 @@ bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::stri
   }
   out.fromGeneration = static_cast<std::int16_t>(from);
   out.threadsGiven = values.contains("--threads");
+  return true;
+}
+
+bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error) {
+  if (!TakeAtlasRuns(values, out, error)) return false;
   if (!TakePart(values, out.grid, out.part, error)) return false;
   const auto file = values.find("--out");
   if (file == values.end()) {
