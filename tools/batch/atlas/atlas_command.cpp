@@ -2,6 +2,8 @@
 // whether and where to start, then rank 0 leads and writes while the others follow.
 #include "tools/batch/atlas/atlas_command.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -165,8 +167,10 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   const AtlasCluster::Layout layout = cluster.Place(arguments.threadsGiven ? arguments.threads : 0);
   arguments.threads = layout.threads;
   // Said once by each rank: threads beyond its cores only take turns on them.
-  // Each message in one write: the ranks share the launcher's stderr.
-  if (layout.bound < arguments.threads) {
+  // Each message in one write: the ranks share the launcher's stderr. Only a rank that a launcher
+  // bound to part of the machine is told; a process asking for more threads than cores chose so.
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  if (LauncherTasks().count > 0 && layout.bound < arguments.threads && layout.bound < online) {
     const std::string threadCount = std::to_string(arguments.threads);
     err << "tarnwick-sim atlas: " +
                (cluster.Size() > 1 ? "rank " + std::to_string(cluster.Rank()) + " runs "
