@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,17 +37,53 @@ inline std::string Slurp(const std::string& path) {
   return text.str();
 }
 
-// Whether `user` may run `program`: every folder above it must let them in (a home of mode 0700
-// shuts another user out).
-inline bool UserCanRun(uid_t user, const std::string& program) {
+// Whether `user` may enter `folder`, asked of the kernel by a child that has become that user.
+inline bool UserCanEnter(uid_t user, const std::filesystem::path& folder) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (setgid(user) != 0 || setuid(user) != 0) _exit(2);
-    _exit(access(program.c_str(), X_OK) == 0 ? 0 : 1);
+    if (setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0) _exit(2);
+    _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 1);
   }
   int raw = 0;
   return pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
 }
+
+// A copy of the program and a folder it may write in, both where `user` can reach them: the build
+// tree may lie under a folder that user cannot enter (a home of mode 0700).
+struct Stage {
+  std::filesystem::path root;
+  std::filesystem::path program;
+  std::filesystem::path folder;
+  std::string trouble;  // why there is no stage; empty when there is one
+
+  Stage(uid_t user, const std::filesystem::path& original) {
+    for (const std::filesystem::path& parent :
+         {std::filesystem::path(::testing::TempDir()), std::filesystem::path("/tmp"),
+          std::filesystem::path("/var/tmp")}) {
+      if (!UserCanEnter(user, parent)) continue;
+      std::string pattern = (parent / "tarnwick_stage_XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) continue;
+      root = pattern;
+      program = root / "tarnwick-sim";
+      folder = root / "target";
+      std::error_code error;
+      std::filesystem::copy_file(original, program, error);
+      std::filesystem::create_directory(folder, error);
+      if (error || chmod(root.c_str(), 0755) != 0 || chmod(program.c_str(), 0755) != 0 ||
+          chown(folder.c_str(), user, user) != 0 || !UserCanEnter(user, folder)) {
+        trouble = "cannot stage the program in " + root.string();
+      }
+      return;
+    }
+    trouble = "no folder here that user " + std::to_string(user) + " can enter";
+  }
+  ~Stage() {
+    std::error_code ignored;
+    if (!root.empty()) std::filesystem::remove_all(root, ignored);
+  }
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+};
 
 // How the child starts: signals ignored before exec (as nohup and a shell's background jobs do),
 // resource limits (as prlimit sets them), another user, standard descriptors closed (as `2>&-`).
