@@ -33,24 +33,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*" >&2; exit 77; }
 
-# Loopback and shared memory only: nothing leaves the machine.
-export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
-export OMPI_MCA_btl_tcp_if_include=lo OMPI_MCA_oob_tcp_if_include=lo
-# mpirun would look for graphics cards on every X display it reaches, and wait on a stopped one.
-export HWLOC_COMPONENTS=-gl
-launch=(--oversubscribe)
-[[ $(id -u) -eq 0 ]] && launch+=(--allow-run-as-root)
-mpi() {
-  local ranks=$1
-  shift
-  timeout 120 "$mpirun" "${launch[@]}" -n "$ranks" "$@"
-}
-await_rows() {
-  for _ in $(seq 1 2000); do
-    if [[ -f "$1" ]] && (($(wc -l <"$1") >= ${2:-12})); then return; fi
-    sleep 0.01
-  done
-}
+source "$(dirname "$0")/mpi_test_env.sh"
 # A rank of an mpirun job (started under timeout) by its number, from its environment.
 rank_pid() {
   local parent=$1 rank=$2 pid

@@ -31,27 +31,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Shared memory between ranks on one machine; no network transports to probe.
-export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
-# mpirun's hwloc looks for graphics cards on every X display from :0 to :9 it can reach: a server
-# there that ends meanwhile (another test's Xvfb) makes Xlib end mpirun with status 1, and a
-# stopped one makes mpirun wait for it. The atlas places nothing on graphics cards.
-export HWLOC_COMPONENTS=-gl
-launch=(--oversubscribe)
-[[ $(id -u) -eq 0 ]] && launch+=(--allow-run-as-root)
-mpi() {
-  local ranks=$1
-  shift
-  timeout 120 "$mpirun" "${launch[@]}" -n "$ranks" "$@"
-}
-
-# Waits until the file holds a few rows (up to 20 s).
-await_rows() {
-  for _ in $(seq 1 2000); do
-    if [[ -f "$1" ]] && (($(wc -l <"$1") >= 12)); then return; fi
-    sleep 0.01
-  done
-}
+source "$(dirname "$0")/mpi_test_env.sh"
 
 # Whether any of these processes still runs; a zombie has ended.
 running() {
