@@ -23,7 +23,7 @@
 #endif
 #endif
 
-namespace tarnwick_sim_testing {
+namespace batch_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,7 +81,7 @@ TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
     EXPECT_EQ(outcome.out, "");
     // Threads refused by the same limit may be reported first; the last line says why it ended.
     EXPECT_TRUE(outcome.err.ends_with("tarnwick-sim: out of memory\n")) << outcome.err;
-    EXPECT_EQ(Slurp(target.string()), "an older picture");
+    EXPECT_EQ(ReadFileText(target.string()), "an older picture");
     EXPECT_EQ(place.Names(), std::vector<std::string>{"picture.png"});
   }
 }
@@ -112,13 +112,13 @@ void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
     const Outcome free = RunSim(place, args);
     ASSERT_EQ(free.status, 0) << free.err;
     EXPECT_EQ(free.err, "");
-    const std::string freeTable = atlas ? Slurp(table) : free.out;
+    const std::string freeTable = atlas ? ReadFileText(table) : free.out;
     // Made afresh by the limited run, which may run as another user.
     fs::remove(table);
     fs::permissions(place.folder, fs::perms::all);
     const Outcome limited = RunSim(place, args, start);
     EXPECT_EQ(limited.status, 0) << limited.err;
-    EXPECT_EQ(atlas ? Slurp(table) : limited.out, freeTable);
+    EXPECT_EQ(atlas ? ReadFileText(table) : limited.out, freeTable);
     std::smatch match;
     const std::regex line("tarnwick-sim " + row.command +
                           ": the system gave ([0-9]+) of the 64 threads asked for; the runs went on "
@@ -148,4 +148,4 @@ TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
 }
 
 }  // namespace
-}  // namespace tarnwick_sim_testing
+}  // namespace batch_testing
