@@ -9,6 +9,7 @@
 #include "app/layout_rect.h"
 #include "app/main_window.h"
 #include "experiment/experiment_state.h"
+#include "graph/graph_style.h"
 #include "picture/dib.h"
 #include "platform/controls/message_box.h"
 #include "platform/gdi/surface_dc.h"
@@ -20,7 +21,6 @@ namespace {
 
 using layout::RectOf;
 using platform::testing::kBlack;
-using platform::testing::kRed;
 using platform::testing::kWhite;
 constexpr RECT kGraphArea = RectOf(layout::kGraph);
 constexpr std::int16_t kWidth = layout::kWindowWidth;
@@ -43,7 +43,7 @@ int Count(const platform::Surface& s, RECT area, bool (*pick)(std::uint32_t)) {
     for (int x = area.left; x < area.right; ++x) n += pick(s.At(x, y));
   return n;
 }
-bool IsRed(std::uint32_t p) { return p == kRed; }
+bool IsCurve(std::uint32_t p) { return p == platform::testing::PixelOf(kGraphStyle.curve.colour); }
 bool IsNotWhite(std::uint32_t p) { return p != kWhite; }
 bool IsDark(std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 150; }
 
@@ -153,13 +153,13 @@ TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
     EXPECT_EQ(state.shownCount, 1);
     const platform::Surface shown = run.Capture();
     EXPECT_EQ(GraphPixel(shown, 37, 100), kBlack) << "axes";
-    EXPECT_EQ(Count(shown, kGraphArea, IsRed), 0) << "no curve yet";
+    EXPECT_EQ(Count(shown, kGraphArea, IsCurve), 0) << "no curve yet";
     EXPECT_EQ(Text(run.Control(IDC_RATE)), "0.1");
     run.Wait(kTickMs);
   });
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 2);
-    EXPECT_GT(Count(run.Capture(), kGraphArea, IsRed), 0);
+    EXPECT_GT(Count(run.Capture(), kGraphArea, IsCurve), 0);
     run.Wait(kTickMs * 98);
   });
   run.Then([&] {
@@ -232,7 +232,7 @@ TEST(Program, SecondPlotRestartsTheRevealWithOneTimer) {
   run.Then([&] {
     EXPECT_EQ(state.shownCount, 1);
     EXPECT_NE(state.loadSeries, first);
-    EXPECT_EQ(Count(run.Capture(), kGraphArea, IsRed), 0) << "the old curve is gone";
+    EXPECT_EQ(Count(run.Capture(), kGraphArea, IsCurve), 0) << "the old curve is gone";
     run.Wait(kTickMs * 3);
   });
   run.Then([&] {

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "graph/load_graph.h"
-#include "platform/api/platform.h"
+#include "graph/graph_drawing.h"
+#include "platform/api/lines.h"
+#include "platform/api/text.h"
 
 namespace {
 

@@ -17,7 +17,9 @@ constexpr int kXTicks[] = {37, 75, 113, 152, 190, 228};
 constexpr int kYTicks[] = {185, 152, 119, 86, 53, 20};
 
 void DrawProgramAxes(HDC dc) {
-  DrawAxes(dc, 35, kPlotRect, 5, 100.0f, "%1.0f", "Generation", 5, 1.0f, "%1.1f", "Load");
+  const GraphStyle& s = kGraphStyle;
+  DrawAxes(dc, s.margin, kPlotRect, s.x.divisions, s.x.max, s.x.format, s.x.title, s.y.divisions, s.y.max,
+           s.y.format, s.y.title);
 }
 
 class Axes : public ::testing::Test {

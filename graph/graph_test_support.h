@@ -5,18 +5,20 @@
 #include <cstdint>
 #include <memory>
 
+#include "graph/graph_drawing.h"
 #include "graph/graph_size.h"
-#include "graph/load_graph.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/test_surface.h"
 
 namespace graph::testing {
 
 using platform::testing::kBlack;
-using platform::testing::kRed;
 using platform::testing::kWhite;
-// The plot rectangle of the program's graph control.
-inline constexpr Rect kPlotRect{37, 20, kGraphWidth - 28, kGraphHeight - 35};
+// The curve's pen colour as a pixel.
+inline constexpr std::uint32_t kCurve = platform::testing::PixelOf(kGraphStyle.curve.colour);
+// The program's graph control's client area and the plot rectangle in it.
+inline constexpr Rect kClient{0, 0, kGraphWidth, kGraphHeight};
+inline constexpr Rect kPlotRect = PlotRectIn(kClient);
 
 // The smallest rectangle holding every pixel of `surface` inside `area` that is not white; empty
 // (all zero) when there is none.

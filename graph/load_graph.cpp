@@ -5,32 +5,6 @@
 #include "experiment/experiment_state.h"
 #include "platform/api/platform.h"
 
-namespace {
-
-// The axis description of this program's graph.
-constexpr std::int16_t kMargin = 35;
-constexpr std::int16_t kDivisions = 5;
-constexpr float kGenerations = 100.0f;
-constexpr float kMaxLoad = 1.0f;
-
-Rect PlotRect(HWND graphWindow) {
-  Rect client{};
-  GetClientRect(graphWindow, &client);
-  return PlotRectIn(client);
-}
-
-void PlotGeneration(HDC dc, ExperimentState& state, Rect plotRect, std::int16_t generation) {
-  PlotPoint(dc, state.lastPoint, plotRect, static_cast<float>(generation),
-            state.loadSeries[static_cast<std::size_t>(generation)], kGenerations, kMaxLoad);
-}
-
-}  // namespace
-
-Rect PlotRectIn(Rect client) {
-  return Rect{static_cast<std::int16_t>(client.left + 37), static_cast<std::int16_t>(client.top + 20),
-              static_cast<std::int16_t>(client.right - 28), static_cast<std::int16_t>(client.bottom - 35)};
-}
-
 void DrawGraph(HWND graphWindow, std::int16_t full) {
   if (graphWindow == 0) return;
   ExperimentState& state = TheExperiment();
@@ -40,18 +14,17 @@ void DrawGraph(HWND graphWindow, std::int16_t full) {
   }
   const HDC dc = GetDC(graphWindow);
   SetMapMode(dc, MM_TEXT);
-  const Rect plotRect = PlotRect(graphWindow);
+  Rect client{};
+  GetClientRect(graphWindow, &client);
 
   if (!full) {
     // Only asked for while generations remain; the guard keeps a stray tick inside the series.
     if (state.shownCount >= 0 && state.shownCount < static_cast<std::int16_t>(state.loadSeries.size())) {
-      PlotGeneration(dc, state, plotRect, state.shownCount);
+      DrawLoadStep(dc, client, kGraphStyle, state.loadSeries, state.shownCount, state.lastPoint);
       ++state.shownCount;
     }
-  } else if (state.shownCount > 0) {
-    DrawAxes(dc, kMargin, plotRect, kDivisions, kGenerations, "%1.0f", "Generation", kDivisions, kMaxLoad,
-             "%1.1f", "Load");
-    for (std::int16_t g = 0; g < state.shownCount; ++g) PlotGeneration(dc, state, plotRect, g);
+  } else {
+    DrawLoadGraph(dc, client, kGraphStyle, state.loadSeries, state.shownCount, state.lastPoint);
   }
   ReleaseDC(graphWindow, dc);
 }

@@ -1,5 +1,7 @@
 // The graph control as the program drives it: full redraws and reveal steps from the experiment
 // state, "Please Wait", and nothing left behind, checked on the pixels of a headless window.
+#include "graph/load_graph.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,10 +64,10 @@ class GraphControl : public ::testing::Test {
   // The graph control's pixels.
   // The control has no frame: its window is its client area.
   platform::Surface Picture() const { return platform::CaptureWindow(graph); }
-  int RedPixels() const { return CountPixels(Picture(), Rect{0, 0, kGraphWidth, kGraphHeight}, kRed); }
+  int RedPixels() const { return CountPixels(Picture(), Rect{0, 0, kGraphWidth, kGraphHeight}, kCurve); }
   // Red pixels right of column x.
   int RedPixelsFrom(int x) const {
-    return CountPixels(Picture(), Rect{static_cast<std::int16_t>(x), 0, kGraphWidth, kGraphHeight}, kRed);
+    return CountPixels(Picture(), Rect{static_cast<std::int16_t>(x), 0, kGraphWidth, kGraphHeight}, kCurve);
   }
 
   HWND host = 0;

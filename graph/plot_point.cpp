@@ -1,7 +1,7 @@
-// One point of the load curve: generation and load mapped into the plot rectangle, and the red
-// 2-pixel segment from the previous point, with a pen made and deleted for that segment alone.
-#include "graph/load_graph.h"
-#include "platform/api/platform.h"
+// One point of the load curve: generation and load mapped into the plot rectangle, and the curve's
+// segment from the previous point, with a pen made and deleted for that segment alone.
+#include "graph/graph_drawing.h"
+#include "platform/api/lines.h"
 
 namespace {
 
@@ -14,24 +14,30 @@ std::int16_t Offset(std::int16_t span, float max, float value) {
 
 }  // namespace
 
-void PlotPoint(HDC dc, Point& lastPoint, Rect plotRect, float xValue, float yValue, float xMax, float yMax) {
+Point PlotPixel(Rect plotRect, float xValue, float yValue, float xMax, float yMax) {
+  return Point{
+      static_cast<std::int16_t>(
+          plotRect.left + Offset(static_cast<std::int16_t>(plotRect.right - plotRect.left), xMax, xValue)),
+      static_cast<std::int16_t>(
+          plotRect.bottom - Offset(static_cast<std::int16_t>(plotRect.bottom - plotRect.top), yMax, yValue))};
+}
+
+void PlotPoint(HDC dc, Point& lastPoint, Rect plotRect, float xValue, float yValue, float xMax, float yMax,
+               const CurvePen& pen) {
   const bool drawsSegment = xValue > 0.0f;
   HPEN curvePen = 0;
   HGDIOBJ oldPen = 0;
   if (drawsSegment) {
-    curvePen = CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
+    curvePen = CreatePen(pen.style, pen.width, pen.colour);
     oldPen = SelectObject(dc, curvePen);
     MoveTo(dc, lastPoint.x, lastPoint.y);
   }
 
-  const std::int16_t x = static_cast<std::int16_t>(
-      plotRect.left + Offset(static_cast<std::int16_t>(plotRect.right - plotRect.left), xMax, xValue));
-  const std::int16_t y = static_cast<std::int16_t>(
-      plotRect.bottom - Offset(static_cast<std::int16_t>(plotRect.bottom - plotRect.top), yMax, yValue));
-  lastPoint = Point{x, y};
+  const Point point = PlotPixel(plotRect, xValue, yValue, xMax, yMax);
+  lastPoint = point;
 
   if (drawsSegment) {
-    LineTo(dc, x, y);
+    LineTo(dc, point.x, point.y);
     SelectObject(dc, oldPen);
     DeleteObject(curvePen);
   }

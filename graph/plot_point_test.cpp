@@ -10,6 +10,10 @@ namespace {
 
 using platform::testing::SurfaceFixture;
 
+// The program's axes: generations to 100, loads to 1.
+constexpr float kXMax = kGraphStyle.x.max;
+constexpr float kYMax = kGraphStyle.y.max;
+
 struct Mapping {
   float generation;
   float load;
@@ -33,7 +37,7 @@ TEST(PlotPoint, MapsGenerationAndLoadIntoThePlotRectangle) {
   for (const Mapping& c : cases) {
     SurfaceFixture canvas(kGraphWidth, kGraphHeight);
     Point last{5, 5};
-    PlotPoint(canvas.dc, last, kPlotRect, c.generation, c.load, 100.0f, 1.0f);
+    PlotPoint(canvas.dc, last, kPlotRect, c.generation, c.load, kXMax, kYMax);
     EXPECT_EQ(last, c.pixel) << "generation " << c.generation << " load " << c.load;
   }
 }
@@ -42,7 +46,7 @@ TEST(PlotPoint, GenerationZeroOnlyMovesTheLastPoint) {
   SurfaceFixture canvas(kGraphWidth, kGraphHeight);
   const int before = LivePensAndFonts();
   Point last{100, 100};
-  PlotPoint(canvas.dc, last, kPlotRect, 0.0f, 0.5f, 100.0f, 1.0f);
+  PlotPoint(canvas.dc, last, kPlotRect, 0.0f, 0.5f, kXMax, kYMax);
   EXPECT_TRUE(canvas.Inked().empty());
   EXPECT_EQ(LivePensAndFonts(), before);
 }
@@ -53,7 +57,7 @@ TEST(PlotPoint, DrawsOneRedTwoPixelSegmentAndGivesThePenBack) {
   const int before = LivePensAndFonts();
 
   Point last{56, 103};  // generation 10 at load 0.5
-  PlotPoint(canvas.dc, last, kPlotRect, 50.0f, 0.5f, 100.0f, 1.0f);
+  PlotPoint(canvas.dc, last, kPlotRect, 50.0f, 0.5f, kXMax, kYMax);
   EXPECT_EQ(last, (Point{132, 103}));
 
   const Rect ink = InkBounds(*canvas.surface, Rect{0, 0, kGraphWidth, kGraphHeight});
@@ -62,10 +66,11 @@ TEST(PlotPoint, DrawsOneRedTwoPixelSegmentAndGivesThePenBack) {
   EXPECT_GE(ink.top, 101);
   EXPECT_LE(ink.bottom, 106);
   EXPECT_EQ(ink.bottom - ink.top, 2) << "a 2-pixel pen on a level line";
-  for (int x = 57; x < 131; ++x) EXPECT_EQ(canvas.At(x, 103) == kRed || canvas.At(x, 102) == kRed, true) << x;
-  EXPECT_EQ(CountPixels(*canvas.surface, Rect{0, 0, kGraphWidth, kGraphHeight}, kRed),
+  for (int x = 57; x < 131; ++x)
+    EXPECT_EQ(canvas.At(x, 103) == kCurve || canvas.At(x, 102) == kCurve, true) << x;
+  EXPECT_EQ(CountPixels(*canvas.surface, Rect{0, 0, kGraphWidth, kGraphHeight}, kCurve),
             static_cast<int>(canvas.Inked().size()))
-      << "every pixel drawn is pure red";
+      << "every pixel drawn is the curve's colour";
 
   EXPECT_EQ(SelectObject(canvas.dc, originalPen), GetStockObject(BLACK_PEN))
       << "the curve pen was deselected";

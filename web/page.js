@@ -1,6 +1,7 @@
-// The page around the program: loads the picture into the module's file system, scales the
-// canvas by whole factors, shows each run's seed, rate and percentage with its downloads, and
-// says when the program has ended. The canvas and the input are the display backend's.
+// The page around the program: loads the picture into the module's file system, shows the window
+// enlarged on a screen canvas of its own, shows each run's seed, rate and percentage with its
+// downloads, and says when the program has ended. The window's canvas and the input are the
+// display backend's.
 'use strict';
 
 const page = {
@@ -14,16 +15,126 @@ window.tarnwickPage = page;
 
 function $(id) { return document.getElementById(id); }
 
-// The largest whole number of device pixels per window pixel that fits the viewport.
+// Device pixels per window pixel: the largest whole number that fits the room; on a phone's small
+// screen, where that would leave much of the room empty, whatever fills it, shown without
+// smoothing; smaller than 1 only where even 1 does not fit.
+function chooseScale(room, small) {
+  const whole = Math.floor(room);
+  if (whole >= 1 && (!small || whole >= 0.85 * room)) return whole;
+  return room;
+}
+
+// The least whole number of CSS pixels from `css` on that is a whole number of device pixels too:
+// a box placed and sized so is shown on whole device pixels by every engine.
+function onDevicePixels(css, ratio) {
+  const first = Math.ceil(css - 1e-6);
+  for (let n = first; n < first + 64; ++n) {
+    if (Math.abs(n * ratio - Math.round(n * ratio)) < 1e-4) return n;
+  }
+  return first;
+}
+
+// The room the window may take: the visible part of the viewport (smaller while an on-screen
+// keyboard is up), less a margin, and below it room for the run's details where the screen is
+// tall enough to show both. The stage is placed and sized on whole device pixels, centred.
 function fitCanvas() {
   const canvas = $('window');
+  const stage = $('stage');
   const ratio = window.devicePixelRatio || 1;
-  const room = Math.min((window.innerWidth - 16) * ratio / canvas.width,
-                        (window.innerHeight - 150) * ratio / canvas.height);
-  const scale = Math.max(1, Math.floor(room));
-  canvas.style.width = (canvas.width * scale / ratio) + 'px';
-  canvas.style.height = (canvas.height * scale / ratio) + 'px';
+  const visible = window.visualViewport;
+  const width = visible ? visible.width : window.innerWidth;
+  const height = visible ? visible.height : window.innerHeight;
+  const small = Math.min(width, height) <= 500;
+  const beside = width <= 560 ? 4 : 8;
+  const above = 12;
+  const below = height > 600 ? 150 : 2 * above;
+  const scale = chooseScale(Math.min(Math.max(width - 2 * beside, 1) * ratio / canvas.width,
+                                     Math.max(height - below, 1) * ratio / canvas.height), small);
+  const shownWidth = Math.round(canvas.width * scale) / ratio;
+  const shownHeight = Math.round(canvas.height * scale) / ratio;
+  canvas.style.width = shownWidth + 'px';
+  canvas.style.height = shownHeight + 'px';
+  const stageWidth = onDevicePixels(shownWidth, ratio);
+  stage.style.width = stageWidth + 'px';
+  stage.style.height = onDevicePixels(shownHeight, ratio) + 'px';
+  const main = stage.parentElement.getBoundingClientRect();
+  const left = onDevicePixels(Math.max(beside, (width - stageWidth) / 2), ratio);
+  stage.style.marginLeft = (left - main.left - beside) + 'px';
+  stage.style.marginTop = (onDevicePixels(above, ratio) - above) + 'px';
   page.scale = scale;
+  paintScreen();
+}
+
+// The screen canvas lies over the window's canvas, as large, and takes no input: its backing store
+// is exactly the device pixels it covers (the browser's device-pixel box where it reports one), so
+// the browser never resamples it, and the window is drawn onto it unsmoothed at page.scale. The
+// window's canvas under it keeps the window's own pixels, and the input.
+const screenSize = {width: 0, height: 0};
+
+function paintScreen() {
+  const screen = $('screen');
+  const canvas = $('window');
+  if (!screenSize.width || !screenSize.height) return;
+  if (screen.width !== screenSize.width || screen.height !== screenSize.height) {
+    screen.width = screenSize.width;
+    screen.height = screenSize.height;
+  }
+  const context = screen.getContext('2d');
+  context.imageSmoothingEnabled = false;
+  context.clearRect(0, 0, screen.width, screen.height);
+  context.drawImage(canvas, 0, 0, canvas.width, canvas.height, 0, 0,
+                    Math.round(canvas.width * page.scale), Math.round(canvas.height * page.scale));
+}
+
+// A present puts only its part again where the scale is whole; a fractional scale draws it all, so
+// that every window pixel keeps one size across presents.
+function presentOnScreen(image, x, y) {
+  const scale = page.scale;
+  if (!Number.isInteger(scale) || !screenSize.width) return paintScreen();
+  const context = $('screen').getContext('2d');
+  context.imageSmoothingEnabled = false;
+  context.drawImage($('window'), x, y, image.width, image.height, x * scale, y * scale,
+                    image.width * scale, image.height * scale);
+}
+
+function watchScreen() {
+  const screen = $('screen');
+  const ratio = () => window.devicePixelRatio || 1;
+  if (typeof ResizeObserver === 'undefined') {
+    const measure = () => {
+      const box = screen.getBoundingClientRect();
+      screenSize.width = Math.round(box.width * ratio());
+      screenSize.height = Math.round(box.height * ratio());
+      paintScreen();
+    };
+    window.addEventListener('resize', measure);
+    return measure();
+  }
+  // The device-pixel box is the browser's own rounding of the box; where it strays from the box
+  // times the ratio by more than that (an emulated ratio), the product is the truth.
+  const device = (reported, css) =>
+      reported && Math.abs(reported - css * ratio()) <= 1 ? reported : Math.round(css * ratio());
+  const observer = new ResizeObserver(entries => {
+    const entry = entries[entries.length - 1];
+    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    screenSize.width = device(box && box.inlineSize, entry.contentRect.width);
+    screenSize.height = device(box && box.blockSize, entry.contentRect.height);
+    paintScreen();
+  });
+  // Only an observer of the device-pixel box hears of a change of ratio alone (a zoom).
+  try {
+    observer.observe(screen, {box: 'device-pixel-content-box'});
+  } catch (e) {
+    observer.observe(screen);
+  }
+}
+
+// While an on-screen keyboard is up the visible part is smaller: the window shrinks to fit it and
+// stays in view.
+function keepInView() {
+  fitCanvas();
+  const visible = window.visualViewport;
+  if (visible && visible.height < window.innerHeight - 1) $('stage').scrollIntoView({block: 'start'});
 }
 
 function download(name, blob) {
@@ -71,8 +182,10 @@ function ended(status) {
 
 async function startTarnwick() {
   performance.mark('tarnwick-start');
+  watchScreen();
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', keepInView);
   $('download-csv').addEventListener('click', () => {
     const r = page.lastRun;
     download(`tarnwick-rate-${r.rateText}-seed-${r.seed}.csv`, new Blob([r.csv], {type: 'text/csv'}));
@@ -100,7 +213,8 @@ async function startTarnwick() {
     printErr: text => { page.printed.push(text); console.warn(text); },
     onStageResize: fitCanvas,
     // Each present brings the part of the canvas that changed; the first one is the whole window.
-    onPresent: image => {
+    onPresent: (image, x, y) => {
+      presentOnScreen(image, x, y);
       if (page.firstFrame) return;
       page.firstFrame = image;
       performance.mark('tarnwick-first-frame');

@@ -1,6 +1,9 @@
 // The headless backend: windows live in memory, input comes from a script, time from the virtual
 // clock. It presents nothing but keeps every surface, so tests read exact pixels or compose the
 // screen. Writing PNG files is left to platform/window/screenshot.h.
+// Provides: every Display call, the clipboard and the primary selection as plain strings, raise
+// requests run on the next wait. Lacks: a real screen, a window manager (titles, icons, owners and
+// "keep above" are only recorded), real time (the clock is virtual) and real input.
 #pragma once
 
 #include <deque>

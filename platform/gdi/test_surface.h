@@ -17,6 +17,8 @@ namespace platform::testing {
 inline constexpr std::uint32_t kWhite = Pixel(255, 255, 255);
 inline constexpr std::uint32_t kBlack = Pixel(0, 0, 0);
 inline constexpr std::uint32_t kRed = Pixel(255, 0, 0);
+// The pixel a colour reference (0x00BBGGRR) paints.
+constexpr std::uint32_t PixelOf(COLORREF c) { return Pixel(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 struct SurfaceFixture {
   explicit SurfaceFixture(int w = 16, int h = 16, POINT origin = {}, RECT clip = {0, 0, 32767, 32767})

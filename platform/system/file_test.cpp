@@ -116,11 +116,18 @@ TEST(File, NodesThatAreNotRegularFilesFailAtOnceWithTheReason) {
   const std::string fifo = dir + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string socketPath = dir + "/socket";
+  // A socket's address holds at most 108 bytes and the build tree may lie deeper than that: bind
+  // through the folder's descriptor, whose /proc name is short wherever the folder is.
+  const int dirFd = ::open(dir.c_str(), O_PATH | O_DIRECTORY);
+  ASSERT_GE(dirFd, 0);
+  const std::string boundPath = "/proc/self/fd/" + std::to_string(dirFd) + "/socket";
   const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, socketPath.data(), socketPath.size());
+  ASSERT_LT(boundPath.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, boundPath.data(), boundPath.size());
   ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  ::close(dirFd);
   const struct {
     std::string path;
     int error;

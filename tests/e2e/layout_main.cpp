@@ -1,8 +1,10 @@
-// tarnwick-e2e-layout: the main window's layout (app/main_layout.h) as shell assignments, which
-// the build writes to layout.sh for the end-to-end scripts to source.
+// tarnwick-e2e-layout: the main window's layout (app/main_layout.h) and the graph's plot area and
+// curve colour (graph/graph_style.h) as shell assignments, which the build writes to layout.sh for
+// the end-to-end scripts to source.
 #include <cstdio>
 
 #include "app/main_layout.h"
+#include "graph/graph_style.h"
 
 namespace {
 
@@ -16,7 +18,9 @@ void Print(const char* name, const layout::Box& box) {
 }  // namespace
 
 int main() {
-  std::printf("# Made by the build from app/main_layout.h (tarnwick-e2e-layout); client coordinates.\n");
+  std::printf(
+      "# Made by the build from app/main_layout.h and graph/graph_style.h (tarnwick-e2e-layout); client "
+      "coordinates.\n");
   Print("WIDTH", layout::kWindowWidth);
   Print("HEIGHT", layout::kWindowHeight);
   Print("CORNER_LEFT_OF_MIDDLE", layout::kCornerLeftOfMiddle);
@@ -27,5 +31,13 @@ int main() {
   Print("GRAPH", layout::kGraph);
   Print("FIRST_PROMPT", layout::kFirstPrompt);
   Print("SECOND_PROMPT", layout::kSecondPrompt);
+  // The plot area inside the graph, in the window's coordinates: the axes run along its left and
+  // bottom edges.
+  const RECT plot = PlotRectIn(RECT{0, 0, kGraphWidth, kGraphHeight});
+  Print("PLOT_AREA", layout::Box{layout::kGraph.left + plot.left, layout::kGraph.top + plot.top,
+                                 layout::kGraph.left + plot.right, layout::kGraph.top + plot.bottom});
+  Print("CURVE_RED", GetRValue(kGraphStyle.curve.colour));
+  Print("CURVE_GREEN", GetGValue(kGraphStyle.curve.colour));
+  Print("CURVE_BLUE", GetBValue(kGraphStyle.curve.colour));
   return 0;
 }

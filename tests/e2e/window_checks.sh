@@ -3,8 +3,19 @@
 
 readonly GRAPH_LEFT=$LAYOUT_GRAPH_LEFT GRAPH_TOP=$LAYOUT_GRAPH_TOP
 readonly GRAPH_RIGHT=$LAYOUT_GRAPH_RIGHT GRAPH_BOTTOM=$LAYOUT_GRAPH_BOTTOM
-# The axes inside the graph: the y axis at x = 37, the x axis at y = 185.
-readonly AXIS_X=$((GRAPH_LEFT + 37)) AXIS_Y=$((GRAPH_TOP + 185))
+# The axes inside the graph, along the plot area's left and bottom edges.
+readonly AXIS_X=$LAYOUT_PLOT_AREA_LEFT AXIS_Y=$LAYOUT_PLOT_AREA_BOTTOM
+
+# An awk test on a line of e2e_pixels ("x y r g b"): the pixel is within 60 of colour r g b on every
+# channel.
+near_colour() {
+  printf '($3 >= %d && $3 <= %d && $4 >= %d && $4 <= %d && $5 >= %d && $5 <= %d)' \
+    $(($1 - 60)) $(($1 + 60)) $(($2 - 60)) $(($2 + 60)) $(($3 - 60)) $(($3 + 60))
+}
+IS_BLACK=$(near_colour 0 0 0)
+# The curve's pen, as the graph's style gives it.
+IS_CURVE=$(near_colour "$LAYOUT_CURVE_RED" "$LAYOUT_CURVE_GREEN" "$LAYOUT_CURVE_BLUE")
+readonly IS_BLACK IS_CURVE
 
 graph_is_white() {
   local white
@@ -13,25 +24,24 @@ graph_is_white() {
 }
 
 # Both axes drawn: the x axis black along its row; the y axis black along its column except where
-# the curve, which starts on it, covers it in red.
+# the curve, which starts on it, covers it.
 axes_drawn() {
   local across down
   across=$(e2e_count "$1" $GRAPH_LEFT $AXIS_Y $GRAPH_RIGHT $((AXIS_Y + 1)) 0 0 0)
   read -r down black < <(e2e_pixels "$1" $AXIS_X $GRAPH_TOP $((AXIS_X + 1)) $GRAPH_BOTTOM |
-    awk '$4 <= 60 && $5 <= 60 && ($3 <= 60 || $3 >= 200) { n++; if ($3 <= 60) b++ }
-         END { print n + 0, b + 0 }')
+    awk "$IS_BLACK || $IS_CURVE { n++; if ($IS_BLACK) b++ }"' END { print n + 0, b + 0 }')
   ((across >= 150 && down >= 150 && black >= 20))
 }
 
-# Red: the curve's pen; counted inside the graph only.
+# The curve's pixels, counted inside the graph only.
 red_in_graph() {
   e2e_pixels "$1" $GRAPH_LEFT $GRAPH_TOP $GRAPH_RIGHT $GRAPH_BOTTOM |
-    awk '$3 >= 200 && $4 <= 60 && $5 <= 60 { n++ } END { print n + 0 }'
+    awk "$IS_CURVE"' { n++ } END { print n + 0 }'
 }
 
 rightmost_red() {
   e2e_pixels "$1" $GRAPH_LEFT $GRAPH_TOP $GRAPH_RIGHT $GRAPH_BOTTOM |
-    awk 'BEGIN { m = -1 } $3 >= 200 && $4 <= 60 && $5 <= 60 && $1 > m { m = $1 } END { print m }'
+    awk 'BEGIN { m = -1 } '"$IS_CURVE"' && $1 > m { m = $1 } END { print m }'
 }
 
 # Text in the rate entry: dark pixels inside its border.

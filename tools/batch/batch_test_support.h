@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graph/graph_style.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/test_surface.h"
 #include "tests/support/png_file.h"
@@ -16,8 +17,9 @@
 
 namespace batch_testing {
 
-using platform::testing::kRed;
 using platform::testing::kWhite;
+// The curve's pen colour as a pixel.
+inline constexpr std::uint32_t kCurve = platform::testing::PixelOf(kGraphStyle.curve.colour);
 // The light red of the band between two percentiles in the band pictures.
 inline constexpr std::uint32_t kBandShade = platform::Pixel(255, 204, 204);
 

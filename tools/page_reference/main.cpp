@@ -4,7 +4,9 @@
 // typing 2 and clicking Plot; and layout.json, where the page's tests click (the controls' boxes
 // from the layout header) and where that box stood, in window coordinates.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/headless_run.h"
 #include "app/main_layout.h"
@@ -58,6 +60,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
+  // The folder is made when it is missing, as `mkdir -p` would.
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
+  if (made) {
+    std::fprintf(stderr, "tarnwick-page-reference: cannot make the folder %s: %s\n", dir.c_str(),
+                 made.message().c_str());
+    return 1;
+  }
   bool saved = true;
   app::ProgramRun run(640, 480);
   run.Then([&] {
@@ -72,9 +82,12 @@ int main(int argc, char** argv) {
   });
   run.Then([&] { run.ClickControl(IDC_CLOSE); });
   const int status = run.Run();
-  if (status != 0 || !saved) {
-    std::fprintf(stderr, "tarnwick-page-reference: could not write the pictures to %s (status %d)\n",
-                 dir.c_str(), status);
+  if (!saved) {
+    std::fprintf(stderr, "tarnwick-page-reference: could not write the pictures to %s\n", dir.c_str());
+    return 1;
+  }
+  if (status != 0) {
+    std::fprintf(stderr, "tarnwick-page-reference: the program ended with status %d\n", status);
     return 1;
   }
   return 0;

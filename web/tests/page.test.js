@@ -44,6 +44,10 @@ async function openPage(where = '/', options = {}) {
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.errors = errors;
+  // Every file the page asks for must be there (a missing icon is a console error in every engine).
+  const missing = [];
+  page.on('response', r => { if (r.status() >= 400) missing.push(`${r.status()} ${new URL(r.url()).pathname}`); });
+  page.missing = missing;
   await page.goto(server.url + where);
   return page;
 }
@@ -62,6 +66,7 @@ function pageTest(name, context, body) {
       await firstFrame(page);
       await body(page);
       assert.deepEqual(page.errors, []);
+      assert.deepEqual(page.missing, []);
     } finally {
       await page.close();
     }
@@ -178,6 +183,15 @@ pageTest('the first frame is the headless display\'s picture of the window, byte
   await page.screenshot({path: path.join(artefacts, 'page-first-frame.png')});
 });
 
+pageTest('the page names the program\'s icon and serves it', async page => {
+  const href = await page.evaluate(() => document.querySelector('link[rel~="icon"]')?.href ?? null);
+  assert.notEqual(href, null, 'the page names no icon, so browsers ask for a missing favicon.ico');
+  const response = await page.request.get(href);
+  assert.equal(response.status(), 200);
+  assert.deepEqual(Buffer.from(await response.body()), fs.readFileSync(path.join(site, 'tarnwick.png')));
+  assert.equal(fs.readFileSync(path.join(site, 'tarnwick.png')).subarray(1, 4).toString(), 'PNG');
+});
+
 pageTest('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and downloads its series', async page => {
   await page.keyboard.type('0.1');  // the focus starts in the rate entry
   await clickWindow(page, ...kPlot);
@@ -252,6 +266,76 @@ pageTest('on a touch screen a tap into the entry, text from the screen keyboard 
   assert.equal(run.rateText, '0.1');
   assert.equal(run.mutationPercent, 10);
   await page.screenshot({path: path.join(artefacts, 'page-touch-plot.png')});
+});
+
+// The page's screenshot (device pixels) against the window's canvas enlarged by whole device pixels,
+// but for the rate entry, whose caret blinks: the canvas's place and size on the screen in device
+// pixels, and the count of pixels that differ.
+async function screenAgainstWindow(page) {
+  const box = await page.locator('#window').boundingBox();
+  const shot = (await page.screenshot()).toString('base64');
+  return page.evaluate(async ({shot, box, entry}) => {
+    const blob = await (await fetch('data:image/png;base64,' + shot)).blob();
+    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = scratch.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const canvas = document.getElementById('window');
+    const ratio = devicePixelRatio;
+    const scale = window.tarnwickPage.scale;
+    const place = {x: Math.round(box.x * ratio), y: Math.round(box.y * ratio),
+                   width: canvas.width * scale, height: canvas.height * scale};
+    const got = context.getImageData(place.x, place.y, place.width, place.height).data;
+    const want = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0;
+    for (let y = 0; y < place.height; ++y) {
+      for (let x = 0; x < place.width; ++x) {
+        const wx = Math.floor(x / scale), wy = Math.floor(y / scale);
+        if (wx >= entry.x && wx < entry.x + entry.width && wy >= entry.y && wy < entry.y + entry.height) continue;
+        const i = (y * place.width + x) * 4, j = (wy * canvas.width + wx) * 4;
+        if (got[i] !== want[j] || got[i + 1] !== want[j + 1] || got[i + 2] !== want[j + 2]) ++differing;
+      }
+    }
+    return {scale, place, deviceWidth: box.width * ratio, differing};
+  }, {shot, box, entry: layout.rate});
+}
+
+// A laptop's screen, where centring alone put the window between device pixels.
+for (const ratio of [1, 1.1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 3]) {
+  pageTest(`at a device pixel ratio of ${ratio} every window pixel is a whole square of device pixels`,
+           {viewport: {width: 1366, height: 768}, deviceScaleFactor: ratio}, async page => {
+    const result = await screenAgainstWindow(page);
+    assert.ok(Number.isInteger(result.scale) && result.scale >= 1, `scale ${result.scale}`);
+    assert.ok(Math.abs(result.deviceWidth - result.place.width) < 0.5, JSON.stringify(result));
+    assert.equal(result.differing, 0, JSON.stringify(result));
+  });
+}
+
+const kPhone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+pageTest('on a phone the window spans the screen\'s width, the details fit it and a tap on Plot runs', kPhone,
+         async page => {
+  const box = await page.locator('#window').boundingBox();
+  assert.ok(box.width >= 380 && box.x >= 0 && box.x + box.width <= 390, JSON.stringify(box));
+  await page.touchscreen.tap(...await pagePoint(page, ...kEntry));
+  await page.keyboard.insertText('0.1');
+  await page.touchscreen.tap(...await pagePoint(page, ...kPlot));
+  const run = await plottedRun(page);
+  assert.equal(run.rateText, '0.1');
+  // Nothing wider than the screen: the page never scrolls sideways.
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+  await page.screenshot({path: path.join(artefacts, 'page-phone.png')});
+});
+
+pageTest('a phone turned to landscape gives the window the height it can, and a keyboard keeps it in view',
+         {...kPhone, viewport: {width: 844, height: 390}}, async page => {
+  let box = await page.locator('#window').boundingBox();
+  assert.ok(box.height >= 300 && box.y + box.height <= 390, JSON.stringify(box));
+  // A keyboard takes the lower part of the screen: the window shrinks into what is left.
+  await page.setViewportSize({width: 844, height: 200});
+  await page.waitForFunction(() => document.getElementById('window').getBoundingClientRect().bottom <= 200);
+  box = await page.locator('#window').boundingBox();
+  assert.ok(box.height >= 150 && box.y >= 0 && box.y + box.height <= 200, JSON.stringify(box));
 });
 
 pageTest('Close ends the program and the page says so', async page => {

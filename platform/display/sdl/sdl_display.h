@@ -1,5 +1,9 @@
 // The SDL2 display backend: a real window on the desktop for each top-level window. The window
 // system decides what the windows hold and what input means; this only shows and listens.
+// Provides: every Display call, the clipboard and (on X11) the primary selection, window icons,
+// owners declared to the window manager (WM_TRANSIENT_FOR) and raise requests from any thread;
+// a lost display ends the program with one line. Lacks: a virtual clock (tests that need exact
+// time use the headless backend), and on a Wayland desktop without XWayland the X11 extras.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,10 @@
 // from the page's keyboard, text, paste and pointer events; waiting yields to the browser
 // (Asyncify) until an event arrives or the deadline passes on the browser's clock. The page's
 // side is web_display_library.js.
+// Provides: present, input, waking and the clipboard (through the page's paste events and the
+// browser's clipboard). Lacks: window titles, icons and owners (the page keeps its own title),
+// "keep above" (the page holds one stack), the primary selection, and raise requests from other
+// copies (a page is its own copy).
 #pragma once
 
 #include <deque>

@@ -94,7 +94,7 @@ TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstThePercentage) {
     const int x = 37 + 191 * percent / 100;
     const int y = 185 - static_cast<int>(165.0L * static_cast<float>(table.rows[percent][1]));
     bool red = false;
-    for (int dy = -2; dy <= 2; ++dy) red |= picture.Contains(x, y + dy) && picture.At(x, y + dy) == kRed;
+    for (int dy = -2; dy <= 2; ++dy) red |= picture.Contains(x, y + dy) && picture.At(x, y + dy) == kCurve;
     EXPECT_TRUE(red) << percent << "% at (" << x << ", " << y << ")";
   }
 }

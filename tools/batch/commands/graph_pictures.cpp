@@ -1,21 +1,17 @@
-// The graph pictures: the program's axis description and plot rectangle, and the band that the
-// graph code has no call for, filled column by column under the curve.
+// The graph pictures: the program's graph drawn from its style, and the band that the graph code
+// has no call for, filled column by column under the curve.
 #include "tools/batch/commands/graph_pictures.h"
 
 #include <memory>
 
-#include "graph/load_graph.h"
+#include "graph/graph_drawing.h"
 #include "platform/api/platform.h"
 #include "platform/gdi/surface_dc.h"
 
 namespace {
 
-// As the program's graph control lays itself out: the plot area inside its client area.
-const Rect kPlotRect = PlotRectIn(Rect{0, 0, kGraphWidth, kGraphHeight});
-constexpr std::int16_t kMargin = 35;
-constexpr std::int16_t kDivisions = 5;
-constexpr float kPointsMax = 100.0f;
-constexpr float kLoadMax = 1.0f;
+// The picture is the program's graph control: its client area, and the plot area inside it.
+constexpr Rect kClient{0, 0, kGraphPictureWidth, kGraphPictureHeight};
 
 constexpr COLORREF kBandColour = RGB(255, 204, 204);
 
@@ -39,38 +35,37 @@ class Picture {
   HDC dc_;
 };
 
-void Axes(HDC dc, const XAxis& x) {
-  DrawAxes(dc, kMargin, kPlotRect, kDivisions, x.max, x.format, x.title, kDivisions, kLoadMax, "%1.1f",
-           "Load");
+// The program's style with another x axis.
+GraphStyle StyleWith(const AxisStyle& x) {
+  GraphStyle style = kGraphStyle;
+  style.x = x;
+  return style;
 }
 
-void Curve(HDC dc, std::span<const float> loads) {
+// Axes and the curve through every point, as the program's graph shows a whole reveal.
+void Graph(HDC dc, const GraphStyle& style, std::span<const float> loads) {
   Point last{};
-  for (std::size_t i = 0; i < loads.size(); ++i) {
-    PlotPoint(dc, last, kPlotRect, static_cast<float>(i), loads[i], kPointsMax, kLoadMax);
-  }
+  DrawLoadGraph(dc, kClient, style, loads, static_cast<std::int16_t>(loads.size()), last);
 }
 
-// The pixel column and row PlotPoint gives a point; the band must meet the curve exactly.
-int ColumnOf(std::size_t i) {
-  return kPlotRect.left + static_cast<int>(static_cast<long double>(kPlotRect.right - kPlotRect.left) /
-                                           kPointsMax * static_cast<float>(i));
-}
-int RowOf(double load) {
-  return kPlotRect.bottom - static_cast<int>(static_cast<long double>(kPlotRect.bottom - kPlotRect.top) /
-                                             kLoadMax * static_cast<float>(load));
-}
-
-// Each column between two points is filled between the straight lines joining their lows and highs.
-void Band(HDC dc, std::span<const float> low, std::span<const float> high) {
+// Each column between two points is filled between the straight lines joining their lows and
+// highs, on the pixels the curve's points take, so that the band meets the curve exactly.
+void Band(HDC dc, const GraphStyle& style, std::span<const float> low, std::span<const float> high) {
+  const Rect plotRect = PlotRectIn(kClient, style);
+  const auto columnOf = [&](std::size_t i) {
+    return PlotPixel(plotRect, static_cast<float>(i), 0.0f, style.x.max, style.y.max).x;
+  };
+  const auto rowOf = [&](double load) {
+    return PlotPixel(plotRect, 0.0f, static_cast<float>(load), style.x.max, style.y.max).y;
+  };
   const HBRUSH brush = CreateSolidBrush(kBandColour);
   for (std::size_t i = 0; i + 1 < low.size(); ++i) {
-    const int from = ColumnOf(i);
-    const int to = ColumnOf(i + 1);
+    const int from = columnOf(i);
+    const int to = columnOf(i + 1);
     for (int x = from; x < to || (x == to && i + 2 == low.size()); ++x) {
       const double t = static_cast<double>(x - from) / (to - from);
-      const int top = RowOf(high[i] + (high[i + 1] - high[i]) * t);
-      const int bottom = RowOf(low[i] + (low[i + 1] - low[i]) * t);
+      const int top = rowOf(high[i] + (high[i + 1] - high[i]) * t);
+      const int bottom = rowOf(low[i] + (low[i + 1] - low[i]) * t);
       const RECT column{static_cast<std::int16_t>(x), static_cast<std::int16_t>(top),
                         static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(bottom + 1)};
       FillRect(dc, &column, brush);
@@ -83,17 +78,16 @@ void Band(HDC dc, std::span<const float> low, std::span<const float> high) {
 
 platform::Surface ProgramGraphPicture(const LoadSeries& series) {
   Picture picture;
-  Axes(picture.dc(), kGenerationAxis);
-  Curve(picture.dc(), series);
+  Graph(picture.dc(), kGraphStyle, series);
   return picture.Take();
 }
 
-platform::Surface BandGraphPicture(const XAxis& axis, std::span<const float> low, std::span<const float> line,
-                                   std::span<const float> high) {
+platform::Surface BandGraphPicture(const AxisStyle& axis, std::span<const float> low,
+                                   std::span<const float> line, std::span<const float> high) {
   Picture picture;
+  const GraphStyle style = StyleWith(axis);
   // Under the axes and the curve, which are drawn over it as the program draws them.
-  Band(picture.dc(), low, high);
-  Axes(picture.dc(), axis);
-  Curve(picture.dc(), line);
+  Band(picture.dc(), style, low, high);
+  Graph(picture.dc(), style, line);
   return picture.Take();
 }

@@ -1,11 +1,12 @@
-// The pictures the batch command writes, all drawn by the program's own graph code (DrawAxes,
-// PlotPoint) on a white surface the size of the program's graph control. Writing them to files is
-// png_output.h's.
+// The pictures the batch command writes, all drawn by the program's own graph code and style
+// (graph_drawing.h) on a white surface the size of the program's graph control. Writing them to
+// files is png_output.h's.
 #pragma once
 
 #include <span>
 
 #include "graph/graph_size.h"
+#include "graph/graph_style.h"
 #include "platform/gdi/surface.h"
 #include "sim/load_series.h"
 
@@ -16,17 +17,12 @@ inline constexpr int kGraphPictureHeight = kGraphHeight;
 platform::Surface ProgramGraphPicture(const LoadSeries& series);
 
 // How the x axis of a band picture is labelled; its points are placed as generations 0 to 100.
-struct XAxis {
-  float max;           // the value at the right end
-  const char* format;  // of the tick labels
-  const char* title;
-};
-
-inline constexpr XAxis kGenerationAxis{100.0f, "%1.0f", "Generation"};
+inline constexpr AxisStyle kGenerationAxis = kGraphStyle.x;
 // In whole percent: the graph code labels an axis that ends at 1.0 with "-0.0" at its origin.
-inline constexpr XAxis kMutationPercentAxis{100.0f, "%1.0f", "Mutation percent"};
+inline constexpr AxisStyle kMutationPercentAxis{kGraphStyle.x.divisions, kGraphStyle.x.max,
+                                                kGraphStyle.x.format, "Mutation percent"};
 
 // A shaded band from `low` to `high` with the red curve `line` over it, point i at the x of
 // generation i; the three spans have the same length, at most 101.
-platform::Surface BandGraphPicture(const XAxis& axis, std::span<const float> low, std::span<const float> line,
-                                   std::span<const float> high);
+platform::Surface BandGraphPicture(const AxisStyle& axis, std::span<const float> low,
+                                   std::span<const float> line, std::span<const float> high);

@@ -78,7 +78,7 @@ TEST_F(ProgramGraph, PlotsPixelsEqualTheGraphControlAfterTheWholeReveal) {
     for (int y = 0; y < kGraphHeight; ++y) {
       for (int x = 0; x < kGraphWidth; ++x) {
         differing += shown.At(x, y) != plotted.At(x, y);
-        red += shown.At(x, y) == kRed;
+        red += shown.At(x, y) == kCurve;
         labels += x < 32 && shown.At(x, y) != kWhite;
       }
     }

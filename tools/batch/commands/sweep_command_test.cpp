@@ -157,7 +157,7 @@ TEST(SweepCommand, PictureShowsTheMedianInsideItsBandOnTheProgramsAxes) {
         EXPECT_EQ(p, kWhite) << "outside the band at y " << y;
       }
       shaded += p == kBandShade;
-      red |= p == kRed && std::abs(y - middle) <= 2;
+      red |= p == kCurve && std::abs(y - middle) <= 2;
     }
     EXPECT_TRUE(red) << "the median curve at y " << middle;
     EXPECT_GE(shaded, bottom - top - 5);
