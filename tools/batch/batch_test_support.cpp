@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "tools/batch/commands.h"
+#include "tools/batch/command_table.h"
 
 namespace batch_testing {
 

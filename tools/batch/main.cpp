@@ -1,5 +1,5 @@
 // tarnwick-sim: the program's model from the command line. Everything but the process edges is in
-// commands.cpp, so the tests can run it in-process.
+// command_table.cpp, so the tests can run it in-process.
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/batch/commands.h"
+#include "tools/batch/command_table.h"
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
