@@ -149,6 +149,7 @@ function download(name, blob) {
 
 function showRun(run) {
   page.lastRun = run;
+  onAccessRun(run);
   $('run-seed').textContent = run.seed;
   $('run-rate').textContent = run.rateText;
   $('run-stored').textContent = run.rate.toPrecision(9);
@@ -172,6 +173,8 @@ function ended(status) {
   page.status = status;
   $('run').hidden = true;
   $('stage').hidden = true;
+  $('access').hidden = true;
+  $('box').hidden = true;
   const message = $('message');
   // A start that failed says why, in the program's own words.
   message.textContent = status === 0 || page.printed.length === 0
@@ -205,7 +208,7 @@ async function startTarnwick() {
   } catch (e) {
     picture = null;
   }
-  Tarnwick({
+  const module = {
     canvas: $('window'),
     keyboardElement: keys,
     preRun: [module => { if (picture) module.FS.writeFile('/BKGND.BMP', picture); }],
@@ -220,6 +223,9 @@ async function startTarnwick() {
       performance.mark('tarnwick-first-frame');
     },
     onRun: showRun,
+    onMirror: onMirror,
     onEnded: ended,
-  });
+  };
+  wireAccess(module);
+  Tarnwick(module);
 }

@@ -5,8 +5,10 @@
 
 #include "app/main_window.h"
 #include "app/start_up.h"
+#include "app/web/page_mirror.h"
 #include "app/web/run_report.h"
 #include "experiment/experiment_state.h"
+#include "experiment/rate_text.h"
 #include "experiment/run_experiment.h"
 #include "platform/api/window.h"
 #include "platform/controls/startup.h"
@@ -22,6 +24,21 @@ EM_JS(void, tw_page_run,
     seed: seed, rate: rate, mutationPercent: percent, rateText: UTF8ToString(rateText),
     command: UTF8ToString(command), csv: UTF8ToString(csv),
     graph: {x: graphX, y: graphY, width: graphWidth, height: graphHeight}
+  });
+});
+
+EM_JS(void, tw_page_mirror,
+      (const int* boxes, const char* entryText, const char* boxText, int runCount, int revealed,
+       double finalLoad), {
+  if (!Module['onMirror']) return;
+  var box = function(i) {
+    var at = boxes / 4 + i * 4;
+    return {x: HEAP32[at], y: HEAP32[at + 1], width: HEAP32[at + 2] - HEAP32[at], height: HEAP32[at + 3] - HEAP32[at + 1]};
+  };
+  Module['onMirror']({
+    rate: box(0), plot: box(1), close: box(2), entryText: UTF8ToString(entryText),
+    box: boxText ? {text: UTF8ToString(boxText), ok: box(3)} : null, runCount: runCount, revealed: !!revealed,
+    finalLoad: finalLoad
   });
 });
 
@@ -48,12 +65,33 @@ void ReportNewRun(const platform::WebDisplay& display) {
               graph.bottom - graph.top);
 }
 
+// The page's accessible layer follows the window: sent again whenever anything in it changed.
+void MirrorToPage(const platform::WebDisplay& display) {
+  static std::optional<WindowMirror> sent;
+  const std::optional<WindowMirror> now = ReadWindowMirror(display.StageOrigin());
+  if (!now || now == sent) return;
+  sent = now;
+  const RECT rects[] = {now->rate, now->plot, now->close, now->boxOk};
+  int boxes[4 * 4];
+  for (int i = 0; i < 4; ++i) {
+    boxes[4 * i] = rects[i].left;
+    boxes[4 * i + 1] = rects[i].top;
+    boxes[4 * i + 2] = rects[i].right;
+    boxes[4 * i + 3] = rects[i].bottom;
+  }
+  tw_page_mirror(boxes, now->entryText.c_str(), now->boxUp ? kRangeErrorText : nullptr,
+                 static_cast<int>(now->runCount), now->revealed, now->finalLoad);
+}
+
 }  // namespace
 
 int main() {
   auto display = std::make_unique<platform::WebDisplay>();
   platform::WebDisplay& page = *display;
-  page.OnIdle([&page] { ReportNewRun(page); });
+  page.OnIdle([&page] {
+    ReportNewRun(page);
+    MirrorToPage(page);
+  });
   platform::StartPlatform(std::move(display));
   char commandLine[] = "";
   const int status = WinMain(kInstance, 0, commandLine, SW_SHOWNORMAL);

@@ -338,6 +338,74 @@ pageTest('a phone turned to landscape gives the window the height it can, and a 
   assert.ok(box.height >= 150 && box.y >= 0 && box.y + box.height <= 200, JSON.stringify(box));
 });
 
+// The accessible layer by keyboard alone: what has the focus, by its role and name.
+const focused = page => page.evaluate(() => {
+  const e = document.activeElement;
+  return e ? e.id : null;
+});
+
+pageTest('by keyboard alone Tab reaches the rate, Plot, Close and the downloads; Enter on Plot runs and the result is said',
+         async page => {
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'rate');
+  await page.keyboard.type('0.1');
+  // The field is the window's entry: the window shows what was typed there.
+  await page.waitForFunction(() => window.tarnwickPage.entryText === '0.1', null, {timeout: kHang});
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'plot');
+  await page.keyboard.press('Enter');
+  const run = await plottedRun(page);
+  assert.equal(run.rateText, '0.1');
+  assert.equal(run.mutationPercent, 10);
+  const status = page.getByRole('status').filter({hasText: /Please Wait|load after/});
+  await page.waitForFunction(() => /the load after 100 generations is/.test(document.getElementById('announce').textContent),
+                             null, {timeout: kHang});
+  const said = await page.locator('#announce').textContent();
+  const last = run.csv.trim().split('\n').pop().split(',')[1];
+  assert.equal(said, `Seed ${run.seed}, rate 0.1, mutation 10 percent: the load after 100 generations is ` +
+                     `${Number(last).toPrecision(3)}.`);
+  assert.equal(await status.count(), 1);
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'close');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'download-csv');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'download-png');
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(page), 'close');
+  // Each is named for what it does.
+  for (const name of ['Plot', 'Close', 'Download CSV', 'Download PNG']) {
+    assert.equal(await page.getByRole('button', {name, exact: true}).count(), 1, name);
+  }
+  assert.equal(await page.getByRole('textbox', {name: 'Allelic rate of mutation, 0.00 to 1.00'}).inputValue(), '0.1');
+  await page.screenshot({path: path.join(artefacts, 'page-keyboard.png')});
+});
+
+pageTest('the Range Error box is an alert dialog with its text and OK, and the field follows the window\'s entry',
+         async page => {
+  // Typed into the window, the text shows in the field too.
+  await clickWindow(page, ...kEntry);
+  await page.keyboard.type('2');
+  await page.waitForFunction(() => document.getElementById('rate').value === '2', null, {timeout: kHang});
+  await page.focus('#rate');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+  const dialog = page.getByRole('alertdialog', {name: 'Range Error'});
+  await dialog.waitFor({timeout: kHang});
+  assert.equal(await dialog.locator('p').textContent(), 'Please enter a value between 0.00 and 1.00');
+  assert.equal(await focused(page), 'box-ok');
+  assert.deepEqual(await waitForPicture(page, path.join(reference, 'range-error.png')), {differing: 0, first: null},
+                   'the window shows its own box');
+  await page.keyboard.press('Enter');
+  await dialog.waitFor({state: 'hidden', timeout: kHang});
+  const box = layout.rangeError;
+  assert.equal(await waitForFirstFrameIn(page, {x: box.x, y: box.y, width: box.width, height: box.height}), 0,
+               'the window\'s box has gone');
+  assert.equal(await focused(page), 'plot');
+  assert.equal(await page.evaluate(() => window.tarnwickPage.lastRun), null, 'no run was made');
+});
+
 pageTest('Close ends the program and the page says so', async page => {
   await clickWindow(page, ...kClose);
   await page.waitForFunction(() => window.tarnwickPage.ended, null, {timeout: kHang});

@@ -76,6 +76,9 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('pointercancel', up);
       keyboard.addEventListener('keydown', function(e) {
         var key = TW.virtualKey(e);
+        // Tab is the page's: it moves the browser's focus on to the page's own controls. The
+        // window gives Tab no meaning, so it is not sent.
+        if (key === 0x09) return;
         if (key === 0x11) TW.controlHeld = true;
         // Ctrl+V is left to the browser: its paste event brings the text (see below).
         if ((e.ctrlKey || e.metaKey) && key === 0x56) return;
@@ -111,7 +114,33 @@ mergeInto(LibraryManager.library, {
         TW.push(TW.KEYUP, 0, 0, 0x56, 0);
         if (!held) TW.push(TW.KEYUP, 0, 0, 0x11, 0);
       });
-      keyboard.addEventListener('blur', function() { TW.controlHeld = false; });
+      // Keys held when the focus leaves are let go, or the window would think them down for good
+      // (Shift+Tab leaves with Shift down).
+      keyboard.addEventListener('blur', function() {
+        TW.controlHeld = false;
+        [0x10, 0x11, 0x12].forEach(function(key) { TW.push(TW.KEYUP, 0, 0, key, 0); });
+      });
+      // The page's accessible layer works the window as a user would: clicks at window pixels,
+      // keys and typed text, through the same queue as the page's own input.
+      Module['windowInput'] = {
+        click: function(x, y) {
+          TW.push(TW.MOVE, x, y, 0, 0);
+          TW.push(TW.DOWN, x, y, 0, 0);
+          TW.push(TW.UP, x, y, 0, 0);
+        },
+        key: function(key, ch) {
+          TW.push(TW.KEYDOWN, 0, 0, key, ch || 0);
+          TW.push(TW.KEYUP, 0, 0, key, 0);
+        },
+        hold: function(key) { TW.push(TW.KEYDOWN, 0, 0, key, 0); },
+        release: function(key) { TW.push(TW.KEYUP, 0, 0, key, 0); },
+        type: function(text) {
+          for (var i = 0; i < text.length; ++i) {
+            var c = text.charCodeAt(i);
+            if (c >= 0x20 && c <= 0xFF) TW.push(TW.CHAR, 0, 0, 0, c);
+          }
+        }
+      };
     }
   },
 

@@ -40,6 +40,7 @@ const char kAtlasHelp[] =
     "                       cells finish, in order, and synced to disk every few seconds.\n"
     "  --resume             continue FILE.csv: its arguments must be these; its complete rows are\n"
     "                       kept (a torn last line is dropped) and only the rest are computed.\n"
+    "                       Each kept row must be exactly as this program writes it.\n"
     "  --picture FILE.png   also draw the mean load as a map over cull (rows) and mutation\n"
     "                       (columns), one map per crossover, with a legend.\n"
     "  --help               this text.\n"
@@ -49,8 +50,10 @@ const char kAtlasHelp[] =
     "the row of cull 20 and crossover 100 is balance's table. The file is the same to the byte for\n"
     "any thread count and any number of MPI ranks (mpirun -n R, or srun): rank 0 deals the cells\n"
     "and writes. At the end, the speed and what the whole atlas would cost go to stdout. A bad\n"
-    "argument, a file that cannot be written or one of other arguments prints a message on stderr\n"
-    "and exits with status 2 before any run.\n";
+    "argument, a file that cannot be written, one that another job is writing (it is locked for\n"
+    "the whole run), a picture that is the table's own file, or a file --resume cannot continue\n"
+    "prints a message on stderr and exits with status 2 before any run; a table removed, replaced\n"
+    "or changed by another writer while the job runs ends it with status 1.\n";
 
 namespace {
 
@@ -109,9 +112,11 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
     // The picture first: its temporary file goes away again if the table's file is refused.
     ready =
         (!arguments.picture || picture.Open(*arguments.picture, error, "--picture") == OutputError::kNone) &&
-        file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, kept, means,
-                  error);
+        file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, arguments.picture,
+                  kept, means, error);
     if (!ready) RefuseArgument(err, kCommand, error);
+    if (ready && !file.Unlocked().empty())
+      err << "tarnwick-sim atlas: " << ShownText(file.Unlocked()) << "\n";
   }
   const std::int64_t first = cluster.Share(ready ? kept : -1);
   if (first < 0) return 2;

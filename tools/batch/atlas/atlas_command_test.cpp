@@ -230,6 +230,18 @@ TEST(AtlasCommand, ResumeRefusesAFileOfOtherArgumentsAndLeavesItAlone) {
       {{}, header + "30,100,9,1,1,1,1,0\n", "\": line 3 is not the next row of these arguments"},
       {{}, header + "30,100,8,1,1,1,1\n30,100,9,1,1,1,1,0\n", "\": line 3 is not the next row"},
       {{}, whole + "31,100,14,1,1,1,1,0\n", "\": line 15 is not the next row"},
+      // What differs is named: the arguments, the line ends, the column line.
+      {{"--seeds", "0-28", "--from-generation", "49"},
+       whole,
+       other + header.substr(0, header.find('\n')) +
+           "\"): --seeds 0-29 (this command: 0-28), --from-generation 50 (this command: 49); resume it"},
+      {{},
+       header.substr(0, header.find('\n')) + "\r\n" + kAtlasColumns + "\r\n",
+       "\": line 1 has CRLF line ends (\"\\r\\n\"), which this program never writes"},
+      {{},
+       header.substr(0, header.find('\n')) + "\ncull,crossover,mutation,mean,p5,p95,median,sd\n",
+       "\": line 2 is \"cull,crossover,mutation,mean,p5,p95,median,sd\", not the column line \"" +
+           std::string(kAtlasColumns) + "\""},
   };
   for (const Refused& row : rows) {
     const std::string path = folder + "other.csv";
@@ -250,6 +262,109 @@ TEST(AtlasCommand, ResumeRefusesAFileOfOtherArgumentsAndLeavesItAlone) {
         << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(ReadFileText(path), row.text);
+  }
+}
+
+TEST(AtlasCommand, ResumeKeepsOnlyRowsAsThisProgramWritesThem) {
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
+  ASSERT_EQ(Sim(SmallAtlas(folder + "whole.csv")).status, 0);
+  const std::string whole = ReadFileText(folder + "whole.csv");
+  const std::vector<std::string> lines = Lines(whole);
+  const std::string header = lines[0] + "\n" + lines[1] + "\n";
+  const std::string row3 = lines[2] + "\n";  // cull 30, crossover 100, mutation 8
+  const std::string row4 = lines[3] + "\n";
+  const std::string zeros(4, '\0');
+  const std::string notRow = "is not a row as this program writes it (\"";
+  struct Case {
+    const char* what;
+    std::string rows;     // after the two opening lines
+    int line;             // the line refused; 0 when the file resumes to the whole table
+    std::string message;  // after "line N "
+  };
+  const Case cases[] = {
+      {"letters for numbers", "30,100,8,abc,def,ghi,jkl,mno\n", 3,
+       "is not a row as this program writes it (\"30,100,8,abc,def,ghi,jkl,mno\"); the file cannot be "
+       "resumed"},
+      {"zero bytes in a number", "30,100,8," + zeros + ",0.5,0.5,0.5,0\n", 3, notRow + "30,100,8,\\x00\\x00"},
+      {"a line of zero bytes", row3 + std::string(40, '\0') + "\n", 4,
+       "is not the next row of these arguments"},
+      {"beyond a double", "30,100,8,1e999999,0.5,0.5,0.5,0\n", 3, notRow},
+      {"not a number", "30,100,8,nan,0.5,0.5,0.5,0\n", 3, notRow},
+      {"infinities as printf spells them", "30,100,8,0.5,inf,-inf,0.5,0\n", 3, notRow},
+      {"leading zeros in the cell", "030,100,08,0.5,0.5,0.5,0.5,0\n", 3, notRow},
+      {"another spelling of a number", "30,100,8,0.50,0.5,0.5,0.5,0\n", 3, notRow},
+      {"a sign", "30,100,8,+0.5,0.5,0.5,0.5,0\n", 3, notRow},
+      {"an exponent where printf has none", "30,100,8,5e-1,0.5,0.5,0.5,0\n", 3, notRow},
+      {"a space", "30,100,8, 0.5,0.5,0.5,0.5,0\n", 3, notRow},
+      {"ten significant digits", "30,100,8,0.1234567891,0.5,0.5,0.5,0\n", 3, notRow},
+      {"a CRLF line end", lines[2] + "\r\n", 3, "has CRLF line ends"},
+      {"a bad row after good ones", row3 + row4 + "30,100,10,0.5,0.5,0.5,0.5,0\r\n", 5, "has CRLF line ends"},
+      {"a line too long to be a row", row3 + std::string(5000, '0') + "\n", 4,
+       "is longer than any line of an atlas table"},
+      {"a torn last line too long to be a row", row3 + std::string(1 << 20, '0'), 4,
+       "is longer than any line"},
+      // A torn last line, whatever a job that died mid-write left there, is made again.
+      {"a torn row", row3 + "30,100,9,0.1", 0, ""},
+      {"a torn line of zero bytes", row3 + std::string(300, '\0'), 0, ""},
+      {"a torn line of letters", row3 + row4 + "abc", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder + "resumed.csv";
+    Write(path, header + c.rows);
+    std::vector<std::string> args = SmallAtlas(path);
+    args.push_back("--resume");
+    const Result result = Sim(args);
+    if (c.line == 0) {
+      EXPECT_EQ(result.status, 0) << c.what << ": " << result.err;
+      EXPECT_EQ(ReadFileText(path), whole) << c.what;
+      continue;
+    }
+    EXPECT_EQ(result.status, 2) << c.what;
+    const std::string start =
+        "tarnwick-sim atlas: --out \"" + path + "\": line " + std::to_string(c.line) + " ";
+    EXPECT_EQ(result.err.rfind(start + c.message, 0), 0U) << c.what << ": " << result.err;
+    EXPECT_EQ(ReadFileText(path), header + c.rows) << c.what;
+  }
+}
+
+TEST(AtlasCommand, TwoOutputsThatAreOneFileAreRefusedBeforeAnyRun) {
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
+  const std::string table = folder + "t.csv";
+  ASSERT_EQ(Sim(SmallAtlas(table)).status, 0);
+  const std::string whole = ReadFileText(table);
+  std::filesystem::create_symlink("t.csv", folder + "link.png");
+  std::filesystem::create_hard_link(table, folder + "hard.png");
+  std::filesystem::create_symlink("new.csv", folder + "ahead.png");
+  struct Case {
+    std::string out;
+    std::string picture;
+    bool resume;
+  };
+  const Case cases[] = {
+      {table, table, false},
+      {table, folder + "./t.csv", true},
+      {table, folder + "link.png", false},
+      {table, folder + "hard.png", true},
+      // A table not there yet: made, found to be the picture's too, and removed again.
+      {folder + "new.csv", folder + "new.csv", false},
+      {folder + "new.csv", folder + "ahead.png", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = SmallAtlas(c.out);
+    args.insert(args.end(), {"--picture", c.picture});
+    if (c.resume) args.push_back("--resume");
+    const Result result = Sim(args);
+    EXPECT_EQ(result.status, 2) << c.picture;
+    EXPECT_EQ(result.err.rfind("tarnwick-sim atlas: --picture \"" + c.picture +
+                                   "\" is the same file as --out \"" + c.out + "\"",
+                               0),
+              0U)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ReadFileText(table), whole) << c.picture;
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"ahead.png", "hard.png", "link.png", "t.csv"}));
   }
 }
 

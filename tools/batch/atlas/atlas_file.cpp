@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/batch/atlas/atlas_resume.h"
 #include "tools/batch/cli/batch_output.h"
 #include "tools/output_file/output_file.h"
 
@@ -23,42 +24,8 @@ std::string Failure(const std::string& path, const std::string& what, int code) 
   return Named(path) + ": " + what + " (" + std::strerror(code) + ")";
 }
 
-bool ReadAll(int fd, std::string& text) {
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-// The complete rows after the header, checked cell by cell; the length of the text they fill, or
-// -1 with `error` set.
-std::int64_t KeptRows(const std::string& path, const std::string& text, std::size_t start,
-                      const AtlasGrid& grid, std::int64_t& kept, std::vector<float>& means,
-                      std::string& error) {
-  std::size_t at = start;
-  for (std::size_t end = text.find('\n', at); end != std::string::npos; end = text.find('\n', at)) {
-    const std::string_view line(text.data() + at, end - at);
-    const auto cell = AtlasRowCell(line);
-    const bool expected = kept < grid.Cells();
-    const ModelSettings want = expected ? grid.At(kept) : ModelSettings{};
-    if (!cell || !expected || cell->cull != want.cull || cell->crossover != want.crossover ||
-        cell->mutationPercent != want.mutationPercent) {
-      error = Named(path) + ": line " + std::to_string(kept + 3) +
-              " is not the next row of these arguments; the file cannot be resumed";
-      return -1;
-    }
-    // The mean is the fourth field.
-    std::size_t comma = at;
-    for (int i = 0; i < 3; ++i) comma = text.find(',', comma) + 1;
-    means.push_back(std::strtof(text.c_str() + comma, nullptr));
-    ++kept;
-    at = end + 1;
-  }
-  return static_cast<std::int64_t>(at);
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -76,7 +43,8 @@ AtlasFile::~AtlasFile() {
 }
 
 bool AtlasFile::Open(const std::string& path, const std::string& header, bool resume, const AtlasGrid& grid,
-                     std::int64_t& kept, std::vector<float>& means, std::string& error) {
+                     const std::optional<std::string>& picture, std::int64_t& kept, std::vector<float>& means,
+                     std::string& error) {
   path_ = path;
   kept = 0;
   means.clear();
@@ -85,6 +53,7 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
     error = Failure(path, "is not a file name", path.empty() ? ENOENT : EISDIR);
     return false;
   }
+  // Opened without O_TRUNC: nothing in the file changes before it is ours alone.
   const int mode = (resume ? O_RDWR : O_WRONLY) | O_CLOEXEC;
   fd_ = open(path.c_str(), mode);
   if (fd_ < 0 && errno == ENOENT) {
@@ -93,31 +62,33 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
     // A dangling link: the file it names is made, and stays.
     if (fd_ < 0 && errno == EEXIST) fd_ = open(path.c_str(), mode | O_CREAT, 0666);
   }
-  if (fd_ < 0) {
+  if (fd_ < 0 || fstat(fd_, &info) != 0) {
     error = Failure(path, "cannot write there", errno);
     return false;
   }
-  std::string text;
-  if (resume && fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) {
+  regular_ = S_ISREG(info.st_mode);
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  struct stat other {};
+  if (picture && stat(picture->c_str(), &other) == 0 && SameFile(info, other)) {
+    error = "--picture \"" + ShownText(*picture) + "\" is the same file as " + Named(path) +
+            ": give the picture a name of its own";
+    return false;
+  }
+  if (resume && !regular_) {
     error = Named(path) + ": --resume needs a regular file";
     return false;
   }
-  if (resume && !ReadAll(fd_, text)) {
-    error = Failure(path, "cannot read it back", errno);
+  // Devices and pipes are not shared the way a table is, and locking them would stop two jobs
+  // that both write to /dev/null.
+  if (regular_ && !Lock(error)) {
+    made_ = false;  // another job's now, even if this one made it a moment ago
     return false;
   }
-  // A job that died before its header was whole had written nothing else either.
-  std::int64_t length = 0;
-  if (text.size() > header.size() || (!text.empty() && header.compare(0, text.size(), text) != 0)) {
-    if (text.compare(0, header.size(), header) != 0) {
-      const std::string first = text.substr(0, text.find('\n'));
-      error = Named(path) + " holds other arguments (\"" + ShownText(first) +
-              "\"): resume it with those, or write a new file";
-      return false;
-    }
-    length = KeptRows(path, text, header.size(), grid, kept, means, error);
-    if (length < 0) return false;
-  }
+  AtlasResumePoint point;
+  if (resume && !ReadAtlasTable(fd_, Named(path), header, grid, point, means, error)) return false;
+  kept = point.kept;
+  const std::int64_t length = point.length;
   if (ftruncate(fd_, length) != 0 || lseek(fd_, length, SEEK_SET) != length) {
     // A terminal or a pipe can be neither cut nor sought, and needs neither.
     if (errno != EINVAL && errno != ESPIPE) {
@@ -129,20 +100,89 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
     error = Failure(path, "cannot write there", errno);
     return false;
   }
+  end_ = length == 0 ? static_cast<std::int64_t>(header.size()) : length;
+  // Rows go at the file's real end, wherever another writer left it: a file cut meanwhile gets no
+  // hole of zeros, and the size check after the write sees the cut.
+  if (regular_ && fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_APPEND) != 0) {
+    error = Failure(path, "cannot write there", errno);
+    return false;
+  }
   return Sync(error);
+}
+
+bool AtlasFile::Lock(std::string& error) {
+  // A whole-file fcntl lock: the kind that NFS and the cluster file systems pass between hosts. It
+  // goes when this process closes any descriptor of the file, so nothing else here opens the table.
+  for (int tries = 0; tries < 10; ++tries) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd_, F_SETLK, &lock) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == ENOLCK || errno == ENOSYS || errno == EOPNOTSUPP) {
+      // A file system without locks: the job runs, and the checks around every write still catch
+      // most of what a second writer would do.
+      unlocked_ = Failure(path_, "cannot be locked against a second job", errno) +
+                  "; nothing stops another job writing it at the same time";
+      return true;
+    }
+    if (errno != EACCES && errno != EAGAIN) {
+      error = Failure(path_, "cannot lock it", errno);
+      return false;
+    }
+    struct flock holder {};
+    holder.l_type = F_WRLCK;
+    holder.l_whence = SEEK_SET;
+    if (fcntl(fd_, F_GETLK, &holder) != 0) holder.l_pid = 0;
+    // Its holder let go in between: try again.
+    if (holder.l_type == F_UNLCK) continue;
+    const std::string who = holder.l_pid > 0 ? "process " + std::to_string(holder.l_pid) : "another process";
+    error = Named(path_) + ": " + who + " is writing it (it holds the file's lock); wait for it to end, or " +
+            "write another file";
+    return false;
+  }
+  error = Named(path_) + ": another process is writing it (it holds the file's lock)";
+  return false;
+}
+
+bool AtlasFile::StillNamed(std::string& error) const {
+  if (!regular_) return true;
+  struct stat mine {};
+  struct stat named {};
+  if (fstat(fd_, &mine) != 0) {
+    error = Failure(path_, "cannot write the rows", errno);
+    return false;
+  }
+  if (stat(path_.c_str(), &named) != 0) {
+    error = Failure(path_, "was removed while the atlas wrote it", errno);
+    return false;
+  }
+  if (named.st_dev != device_ || named.st_ino != inode_) {
+    error = Named(path_) + ": was replaced by another file while the atlas wrote it";
+    return false;
+  }
+  if (mine.st_size != end_) {
+    error = Named(path_) + ": was changed by another writer while the atlas wrote it (" +
+            std::to_string(mine.st_size) + " bytes where the atlas had written " + std::to_string(end_) + ")";
+    return false;
+  }
+  return true;
 }
 
 bool AtlasFile::Append(const std::string& rows, std::string& error) {
   rows_ = true;
+  if (!StillNamed(error)) return false;
   if (!WriteAll(fd_, rows.data(), rows.size())) {
     error = Failure(path_, "cannot write the rows", errno);
     return false;
   }
+  end_ += static_cast<std::int64_t>(rows.size());
+  if (!StillNamed(error)) return false;
   return std::chrono::steady_clock::now() - synced_ < kSyncEvery || Sync(error);
 }
 
 bool AtlasFile::Close(std::string& error) {
-  const bool synced = Sync(error);
+  const bool synced = Sync(error) && StillNamed(error);
   const bool closed = close(fd_) == 0;
   fd_ = -1;
   if (synced && !closed) error = Failure(path_, "cannot write the rows", errno);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "tools/batch/cli/batch_output.h"
@@ -49,6 +51,26 @@ bool TakeRange(const FlagValues& values, std::string_view flag, WholeRange whole
 }
 
 std::string Range(WholeRange range) { return std::to_string(range.first) + "-" + std::to_string(range.last); }
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    fields.push_back(line.substr(start, comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return fields;
+}
+
+// The whole field as a finite number; nullopt for anything strtod would stop short in.
+std::optional<double> Statistic(std::string_view field) {
+  const std::string text(field);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -100,13 +122,7 @@ std::string AtlasRow(const ModelSettings& cell, const CellStatistics& s) {
 }
 
 std::optional<ModelSettings> AtlasRowCell(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t comma = line.find(',', start);
-    fields.push_back(line.substr(start, comma - start));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
+  const std::vector<std::string_view> fields = Fields(line);
   if (fields.size() != 8) return std::nullopt;
   const auto cull = Number(fields[0]);
   const auto crossover = Number(fields[1]);
@@ -114,4 +130,20 @@ std::optional<ModelSettings> AtlasRowCell(std::string_view line) {
   if (!cull || !crossover || !mutation) return std::nullopt;
   return ModelSettings{static_cast<std::int16_t>(*mutation), static_cast<std::int16_t>(*cull),
                        static_cast<std::int16_t>(*crossover)};
+}
+
+std::optional<AtlasRowValues> ReadAtlasRow(std::string_view line) {
+  const auto cell = AtlasRowCell(line);
+  if (!cell) return std::nullopt;
+  const std::vector<std::string_view> fields = Fields(line);
+  std::optional<double> values[5];
+  for (std::size_t i = 0; i < 5; ++i) {
+    values[i] = Statistic(fields[3 + i]);
+    if (!values[i]) return std::nullopt;
+  }
+  const CellStatistics statistics{*values[0], *values[1], *values[2], *values[3], *values[4]};
+  // Written again and compared, so that only this program's own spelling of each number passes.
+  const std::string again = AtlasRow(*cell, statistics);
+  if (again.size() != line.size() + 1 || again.compare(0, line.size(), line) != 0) return std::nullopt;
+  return AtlasRowValues{*cell, statistics, std::strtof(std::string(fields[3]).c_str(), nullptr)};
 }

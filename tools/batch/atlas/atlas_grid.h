@@ -52,3 +52,13 @@ std::string AtlasRow(const ModelSettings& cell, const CellStatistics& statistics
 
 // The cell a row names, read from its first three fields; nullopt for a line that is not a row.
 std::optional<ModelSettings> AtlasRowCell(std::string_view line);
+
+// A row read back, with its mean as the float that its text reads as.
+struct AtlasRowValues {
+  ModelSettings cell;
+  CellStatistics statistics;
+  float mean;
+};
+// `line` (without its '\n') read back only when it is byte for byte what AtlasRow writes for the
+// values it holds, every statistic finite; nullopt for anything else.
+std::optional<AtlasRowValues> ReadAtlasRow(std::string_view line);

@@ -4,8 +4,11 @@
 # process, or one rank of an mpirun job, with SIGKILL) and resumed gives the same file; SIGTERM or
 # SIGINT to mpirun, as a time limit or Ctrl+C sends it, ends mpirun and every rank, and the
 # file resumes to the same bytes; a resume under mpirun against other arguments is refused with
-# status 2 and leaves the file alone.
-# Usage: atlas_process_test.sh ranks|signalled|interrupted TARNWICK_SIM [MPIRUN]
+# status 2 and leaves the file alone. One writer a table: a second job on a table that a job
+# writes (under mpirun too) is refused with status 2, names the writer's process and leaves the
+# table alone, which ends as an uninterrupted job's; a table removed, replaced or cut while the job
+# runs ends it with status 1 and a message, and gets no hole of zero bytes.
+# Usage: atlas_process_test.sh ranks|signalled|interrupted|table TARNWICK_SIM [MPIRUN]
 set -euo pipefail
 mode=$1
 sim=$2
@@ -113,6 +116,84 @@ fi
 long=(atlas --cull 10-13 --crossover 100 --mutation 0-29 --seeds 0-149)
 "$sim" "${long[@]}" --threads 3 --out "$work/whole.csv" >/dev/null
 lines=$(wc -l <"$work/whole.csv")
+
+if [[ $mode == table ]]; then
+  # The job is stopped (SIGSTOP) while the second writer tries, or while its table is changed, so
+  # that the test does not depend on how fast either runs.
+  nul_bytes() { tr -cd '\0' <"$1" | wc -c; }
+  start_stopped() {
+    local file=$1
+    shift
+    "$@" >"$work/first.out" 2>"$work/first.err" &
+    pid=$!
+    await_rows "$file"
+    kill -STOP "$pid" || fail "the job ended before it was stopped"
+  }
+  finish() {
+    kill -CONT "$pid"
+    status=0
+    wait "$pid" || status=$?
+  }
+
+  start_stopped "$work/t.csv" "$sim" "${long[@]}" --threads 1 --out "$work/t.csv"
+  cp "$work/t.csv" "$work/snapshot.csv"
+  for second in "" "--resume" "--from-generation 60" "--from-generation 60 --resume"; do
+    status=0
+    # shellcheck disable=SC2086 # the words of $second are separate arguments
+    "$sim" "${long[@]}" --threads 1 --out "$work/t.csv" $second >"$work/second.out" 2>"$work/second.err" ||
+      status=$?
+    [[ $status -eq 2 ]] || fail "a second job ($second) on a table being written ended with $status"
+    grep -q "process $pid is writing it" "$work/second.err" || fail "($second) $(cat "$work/second.err")"
+    cmp "$work/snapshot.csv" "$work/t.csv" || fail "the second job ($second) changed the first's table"
+  done
+  finish
+  [[ $status -eq 0 ]] || fail "the first job ended with $status: $(cat "$work/first.err")"
+  cmp "$work/whole.csv" "$work/t.csv" || fail "the first job's table is not an uninterrupted job's"
+
+  for change in remove replace cut; do
+    rm -f "$work/t.csv"
+    start_stopped "$work/t.csv" "$sim" "${long[@]}" --threads 1 --out "$work/t.csv"
+    case $change in
+      remove) rm "$work/t.csv" ;;
+      replace)
+        echo "another file" >"$work/new.csv"
+        mv "$work/new.csv" "$work/t.csv"
+        ;;
+      cut) : >"$work/t.csv" ;;
+    esac
+    finish
+    [[ $status -eq 1 ]] || fail "$change the table while the job runs: status $status"
+    grep -q "tarnwick-sim atlas: --out \"$work/t.csv\": was" "$work/first.err" ||
+      fail "$change: $(cat "$work/first.err")"
+    case $change in
+      remove) [[ ! -e $work/t.csv ]] || fail "remove: a table came back" ;;
+      replace) [[ $(cat "$work/t.csv") == "another file" ]] || fail "replace: the new file was written" ;;
+      cut) (($(nul_bytes "$work/t.csv") == 0)) || fail "cut: $(nul_bytes "$work/t.csv") zero bytes in the table" ;;
+    esac
+  done
+
+  if [[ -n "$mpirun" ]]; then
+    # Under mpirun, rank 0 writes and holds the lock.
+    rm -f "$work/t.csv"
+    "$mpirun" "${launch[@]}" -n 2 "$sim" "${long[@]}" --threads 1 --out "$work/t.csv" >/dev/null 2>&1 &
+    pid=$!
+    await_rows "$work/t.csv"
+    mapfile -t ranks < <(pgrep -P "$pid")
+    kill -STOP "${ranks[@]}"
+    cp "$work/t.csv" "$work/snapshot.csv"
+    status=0
+    "$sim" "${long[@]}" --threads 1 --out "$work/t.csv" >/dev/null 2>"$work/second.err" || status=$?
+    kill -CONT "${ranks[@]}"
+    [[ $status -eq 2 ]] || fail "a second job on an mpirun job's table ended with $status"
+    holder=$(sed -n 's/.*process \([0-9]*\) is writing it.*/\1/p' "$work/second.err")
+    [[ -n $holder && " ${ranks[*]} " == *" $holder "* ]] || fail "not a rank named: $(cat "$work/second.err")"
+    cmp "$work/snapshot.csv" "$work/t.csv" || fail "the second job changed the mpirun job's table"
+    wait "$pid" || fail "the mpirun job failed"
+    cmp "$work/whole.csv" "$work/t.csv" || fail "the mpirun job's table is not an uninterrupted job's"
+  fi
+  echo "atlas table tests passed"
+  exit 0
+fi
 
 # Waits until the file holds a few rows but not all, then kills `victim` (the job's process, or
 # one of its children) and waits for the job to end.
