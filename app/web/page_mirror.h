@@ -13,10 +13,10 @@ struct WindowMirror {
   RECT rate{}, plot{}, close{};  // the controls, in the stage's coordinates
   std::string entryText;
   bool boxUp = false;
-  RECT boxOk{};              // the box's OK button, in the stage's coordinates, while it is up
+  RECT boxOk{};  // the box's OK button, in the stage's coordinates, while it is up
   std::uint32_t runCount = 0;
-  bool revealed = false;     // the run's whole curve is shown
-  float finalLoad = 0;       // the load of the last generation, once revealed
+  bool revealed = false;  // the run's whole curve is shown
+  float finalLoad = 0;    // the load of the last generation, once revealed
 
   bool operator==(const WindowMirror&) const = default;
 };
