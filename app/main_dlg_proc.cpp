@@ -9,11 +9,13 @@
 #include "graph/load_graph.h"
 #include "picture/dib.h"
 #include "platform/api/platform.h"
+#include "sim/model_sizes.h"
 
 namespace {
 
 constexpr UINT kRevealIntervalMs = 60;
-constexpr std::int16_t kRevealLimit = 100;
+// The reveal stops once every generation is shown.
+constexpr std::int16_t kRevealLimit = generationCount;
 
 void PlotCommand(HWND hwnd) {
   ExperimentState& state = TheExperiment();

@@ -69,14 +69,30 @@ function(tarnwick_test_tmpdir name out)
   set(${out} ${dir} PARENT_SCOPE)
 endfunction()
 
+# Every test carries one label that says what it is, so that `ctest -L unit` runs the quick ones:
+#   unit     in-process and quick: no child process, no X server, no browser
+#   process  starts child processes: a built program, a script, a fork of itself
+#   mpi      runs a built program under mpirun
+#   e2e      the real program on an X server (tests/e2e/, and the SDL display's own test)
+#   browser  the page in a browser (web/)
+#   fuzz     a fuzz target replaying its saved corpus (tarnwick_add_fuzz)
+set(TARNWICK_TEST_LABELS unit process mpi e2e browser fuzz)
+
 # tarnwick_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DEFINITIONS NAME="value" ...]
-#                   [OUTPUT_DIRECTORY dir])
-# A GoogleTest program; its cases are registered with CTest one by one.
+#                   [OUTPUT_DIRECTORY dir] [LABELS label])
+# A GoogleTest program; its cases are registered with CTest one by one, each with the label (one of
+# TARNWICK_TEST_LABELS, unit when none is given).
 function(tarnwick_add_test name)
   if(NOT TARNWICK_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "OUTPUT_DIRECTORY" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "" "OUTPUT_DIRECTORY;LABELS" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  if(NOT T_LABELS IN_LIST TARNWICK_TEST_LABELS)
+    message(FATAL_ERROR "${name}: the test label ${T_LABELS} is none of ${TARNWICK_TEST_LABELS}")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(T_DEFINITIONS)
@@ -88,7 +104,7 @@ function(tarnwick_add_test name)
   tarnwick_test_tmpdir(${name} tmpdir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-                       PROPERTIES LABELS unit ENVIRONMENT TEST_TMPDIR=${tmpdir})
+                       PROPERTIES LABELS ${T_LABELS} ENVIRONMENT TEST_TMPDIR=${tmpdir})
 endfunction()
 
 # tarnwick_add_fuzz(NAME SOURCES a.cpp LIBS lib CORPUS dir)

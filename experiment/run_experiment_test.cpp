@@ -73,7 +73,8 @@ class RunExperimentTest : public ::testing::Test {
 };
 
 bool SameBits(const LoadSeries& a, const LoadSeries& b) {
-  return std::bit_cast<std::array<std::uint32_t, 100>>(a) == std::bit_cast<std::array<std::uint32_t, 100>>(b);
+  using Bits = std::array<std::uint32_t, generationCount>;
+  return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
 }
 
 // Known entries of the model after SeedRandom(1) at cull 20, mutation 10, crossover 100: a clock

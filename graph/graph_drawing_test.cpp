@@ -9,6 +9,7 @@
 #include "graph/graph_test_support.h"
 #include "platform/api/lines.h"
 #include "platform/gdi/test_surface.h"
+#include "sim/model_sizes.h"
 
 namespace graph::testing {
 namespace {
@@ -17,9 +18,9 @@ using platform::testing::PixelOf;
 using platform::testing::SurfaceFixture;
 
 // Rises to about 0.5 with a wobble, so segments go up, down and level.
-std::array<float, 100> Series() {
-  std::array<float, 100> series{};
-  for (int g = 0; g < 100; ++g)
+std::array<float, generationCount> Series() {
+  std::array<float, generationCount> series{};
+  for (int g = 0; g < generationCount; ++g)
     series[g] = static_cast<float>(0.5 * (1.0 - std::exp(-g / 12.0)) + 0.04 * std::sin(g));
   return series;
 }
@@ -40,15 +41,17 @@ TEST(DrawLoadGraph, StepsFromOneShownEqualOneFullPictureAndLeaveNoObjects) {
   Point steppedLast{};
   DrawLoadGraph(stepped.dc, kClient, kGraphStyle, series, 1, steppedLast);
   EXPECT_EQ(CountPixels(*stepped.surface, kClient, kCurve), 0) << "generation 0 alone draws no segment";
-  for (std::int16_t g = 1; g < 100; ++g)
+  for (std::int16_t g = 1; g < generationCount; ++g)
     DrawLoadStep(stepped.dc, kClient, kGraphStyle, series, g, steppedLast);
 
   SurfaceFixture full(kGraphWidth, kGraphHeight);
   Point fullLast{};
-  DrawLoadGraph(full.dc, kClient, kGraphStyle, series, 100, fullLast);
+  DrawLoadGraph(full.dc, kClient, kGraphStyle, series, generationCount, fullLast);
   EXPECT_EQ(stepped.surface->pixels, full.surface->pixels);
   EXPECT_EQ(steppedLast, fullLast);
-  EXPECT_EQ(fullLast, PlotPixel(kPlotRect, 99.0f, series[99], kGraphStyle.x.max, kGraphStyle.y.max));
+  constexpr int last = generationCount - 1;
+  EXPECT_EQ(fullLast, PlotPixel(kPlotRect, static_cast<float>(last), series[last], kGraphStyle.x.max,
+                                kGraphStyle.y.max));
   EXPECT_GT(CountPixels(*full.surface, kClient, kCurve), 150);
   EXPECT_EQ(LivePensAndFonts(), objects);
 }
@@ -60,7 +63,7 @@ TEST(DrawLoadGraph, AShownCountPastTheSeriesDrawsTheWholeSeries) {
   SurfaceFixture exact(kGraphWidth, kGraphHeight);
   Point pastLast{};
   Point exactLast{};
-  DrawLoadGraph(past.dc, kClient, kGraphStyle, first, 100, pastLast);
+  DrawLoadGraph(past.dc, kClient, kGraphStyle, first, generationCount, pastLast);
   DrawLoadGraph(exact.dc, kClient, kGraphStyle, first, 30, exactLast);
   EXPECT_EQ(past.surface->pixels, exact.surface->pixels);
   EXPECT_EQ(pastLast, exactLast);
@@ -77,7 +80,7 @@ TEST(DrawLoadGraph, FollowsTheStyleItIsGiven) {
   style.curve = CurvePen{PS_SOLID, 1, RGB(0, 0, 255)};
   SurfaceFixture canvas(kGraphWidth, kGraphHeight);
   Point last{};
-  DrawLoadGraph(canvas.dc, kClient, style, series, 100, last);
+  DrawLoadGraph(canvas.dc, kClient, style, series, generationCount, last);
 
   EXPECT_EQ(CountPixels(*canvas.surface, kClient, kCurve), 0) << "not the program's pen";
   EXPECT_GT(CountPixels(*canvas.surface, kClient, PixelOf(RGB(0, 0, 255))), 150);

@@ -7,6 +7,7 @@
 
 #include "platform/api/lines.h"
 #include "platform/api/types.h"
+#include "sim/model_sizes.h"
 
 // One axis: its tick divisions, the value at its far end, the labels' format and its title.
 struct AxisStyle {
@@ -39,7 +40,7 @@ inline constexpr GraphStyle kGraphStyle{
     .rightInset = 28,
     .bottomInset = 35,
     .margin = 35,
-    .x = {.divisions = 5, .max = 100.0f, .format = "%1.0f", .title = "Generation"},
+    .x = {.divisions = 5, .max = generationCount, .format = "%1.0f", .title = "Generation"},
     .y = {.divisions = 5, .max = 1.0f, .format = "%1.1f", .title = "Load"},
     .curve = {.style = PS_SOLID, .width = 2, .colour = RGB(255, 0, 0)},
 };

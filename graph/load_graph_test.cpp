@@ -14,6 +14,7 @@
 #include "platform/display/headless.h"
 #include "platform/window/screenshot.h"
 #include "platform/window/window_system.h"
+#include "sim/model_sizes.h"
 
 namespace graph::testing {
 namespace {
@@ -25,7 +26,7 @@ LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // A series that climbs from 0 to about 0.6 and wobbles, so segments go up, down and level.
 LoadSeries WobblySeries() {
   LoadSeries series{};
-  for (int g = 0; g < 100; ++g)
+  for (int g = 0; g < generationCount; ++g)
     series[g] = static_cast<float>(0.6 * (1.0 - std::exp(-g / 15.0)) + 0.05 * std::sin(g));
   series[0] = 1.52587890625e-05f;
   return series;
@@ -125,8 +126,8 @@ TEST_F(GraphControl, ARevealStepByStepEqualsOneFullRedrawAndLeavesNoObjects) {
   TheExperiment().shownCount = 1;
   DrawGraph(graph, 1);
   const int objects = LivePensAndFonts();
-  for (int tick = 0; tick < 99; ++tick) DrawGraph(graph, 0);
-  EXPECT_EQ(TheExperiment().shownCount, 100);
+  for (int tick = 1; tick < generationCount; ++tick) DrawGraph(graph, 0);
+  EXPECT_EQ(TheExperiment().shownCount, generationCount);
   EXPECT_EQ(LivePensAndFonts(), objects);
   const platform::Surface stepped = Picture();
 
@@ -148,7 +149,7 @@ TEST_F(GraphControl, NoWindowChangesNothing) {
 }
 
 TEST_F(GraphControl, PleaseWaitClearsTheCurveAndStandsInTheMiddle) {
-  TheExperiment().shownCount = 100;
+  TheExperiment().shownCount = generationCount;
   DrawGraph(graph, 1);
   ShowPleaseWait(graph);
   EXPECT_EQ(RedPixels(), 0);

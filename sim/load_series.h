@@ -4,5 +4,7 @@
 
 #include <array>
 
-// Entry g is the genetic load (1 minus the mean fitness) of generation g, 0 to 99.
-using LoadSeries = std::array<float, 100>;
+#include "sim/model_sizes.h"
+
+// Entry g is the genetic load (1 minus the mean fitness) of generation g.
+using LoadSeries = std::array<float, generationCount>;

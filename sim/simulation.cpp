@@ -15,7 +15,7 @@ SimulationState& Simulation() { return simulation; }
 void RunSimulationPlain(LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
                         std::int16_t crossoverPercent) {
   SimulationState& s = simulation;
-  s.fitnessDivisor = static_cast<std::int32_t>(std::pow(2.0, 16.0));
+  s.fitnessDivisor = static_cast<std::int32_t>(std::pow(2.0, static_cast<double>(geneCount)));
   // The fitness fields keep what they held; the first ComputeFitness overwrites them.
   InitPopulation();
   for (s.generation = 0; s.generation < generationCount; ++s.generation) {
@@ -74,9 +74,9 @@ void BreedGeneration(std::int16_t cullCount, std::int16_t mutationPercent, std::
   const std::int16_t parentCount = static_cast<std::int16_t>(populationSize - cullCount);
   for (std::int16_t i = 0; i < populationSize; ++i) {
     bool crossed = true;
-    if (crossoverPercent < 100) {
+    if (crossoverPercent < hundredPercent) {
       // Drawn even when crossoverPercent is 0 or less, so the stream moves on regardless.
-      crossed = RandomBelow(100) < crossoverPercent;
+      crossed = RandomBelow(hundredPercent) < crossoverPercent;
     }
     const std::int16_t p1 = static_cast<std::int16_t>(cullCount + RandomBelow(parentCount));
     const std::int16_t p2 = crossed ? static_cast<std::int16_t>(cullCount + RandomBelow(parentCount)) : p1;
@@ -88,7 +88,7 @@ void BreedGeneration(std::int16_t cullCount, std::int16_t mutationPercent, std::
       child.genes[k] = population[p2].genes[k];
     }
     for (std::int16_t k = 0; k < geneCount; ++k) {
-      if (RandomBelow(100) < mutationPercent) {
+      if (RandomBelow(hundredPercent) < mutationPercent) {
         child.genes[k] = static_cast<std::int16_t>(1 - child.genes[k]);
       }
     }
@@ -106,7 +106,6 @@ float MeanFitness() {
   for (const Individual& individual : simulation.Population) {
     sum += static_cast<double>(individual.fitness);
   }
-  // A product with the single-precision 0.01, not a quotient by 100: the two differ in the last
-  // bit.
-  return static_cast<float>(sum * static_cast<double>(0.01f));
+  // A product with the single-precision 0.01 (meanFactor), not a quotient by the population size.
+  return static_cast<float>(sum * static_cast<double>(meanFactor));
 }

@@ -1,11 +1,14 @@
-// Whole series as float bit patterns, recorded once from the plain run (and checked against an
+// Whole series as float bit patterns, recorded from the plain run (and checked once against an
 // independent model of it), so that any change moving a single bit of any form of the run fails.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "sim/golden_record.h"
 #include "sim/golden_series.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
@@ -32,20 +35,14 @@ TEST(GoldenSeries, PlainRunMatches) { ExpectGolden(&RunSimulationPlain); }
 
 TEST(GoldenSeries, ProgramRunMatches) { ExpectGolden(&RunSimulation); }
 
-// Record mode: --gtest_also_run_disabled_tests --gtest_filter=*Record* prints the table's rows
-// from the plain run. Only for a deliberate change of the model.
-TEST(GoldenSeries, DISABLED_Record) {
-  for (const GoldenSeries& golden : kTable) {
-    LoadSeries series{};
-    SeedRandom(golden.seed);
-    RunSimulationPlain(series, golden.cull, golden.mutation, golden.crossover);
-    std::printf("    {%u, %d, %d, %d, {", golden.seed, golden.cull, golden.mutation, golden.crossover);
-    for (std::size_t g = 0; g < series.size(); ++g) {
-      std::printf("%s0x%08X", g % 6 == 0 ? "\n        " : " ", std::bit_cast<std::uint32_t>(series[g]));
-      std::printf("%s", g + 1 < series.size() ? "," : "");
-    }
-    std::printf("}},\n");
-  }
+// The committed table is what target tarnwick_golden_regen writes today, to the byte: recording it
+// again changes nothing.
+TEST(GoldenSeries, RecordingItAgainGivesTheCommittedFile) {
+  std::ifstream in(TARNWICK_GOLDEN_FILE, std::ios::binary);
+  ASSERT_TRUE(in) << TARNWICK_GOLDEN_FILE;
+  const std::string committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(committed == golden_table::RecordedTable())
+      << TARNWICK_GOLDEN_FILE << " is not what tarnwick-golden records (target tarnwick_golden_regen)";
 }
 
 }  // namespace

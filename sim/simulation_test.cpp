@@ -103,7 +103,7 @@ TEST_P(SeriesFacts, LeavesGenerationAtHundredAndTheDivisorSet) {
   Simulation().generation = 0;
   Simulation().fitnessDivisor = 0;
   SeededRun(GetParam().run, 5, 20, 10, 100);
-  EXPECT_EQ(Simulation().generation, 100);
+  EXPECT_EQ(Simulation().generation, generationCount);
   EXPECT_EQ(Simulation().fitnessDivisor, 65536);
 }
 
@@ -115,18 +115,18 @@ std::pair<std::int64_t, std::uint32_t> ReplayDraws(std::uint16_t seed, std::int1
   std::int64_t calls = 0;
   for (int child = 0; child < populationSize * generationCount; ++child) {
     bool crossed = true;
-    if (crossover < 100) {
-      crossed = RandomBelow(100) < crossover;
+    if (crossover < hundredPercent) {
+      crossed = RandomBelow(hundredPercent) < crossover;
       ++calls;
     }
-    RandomBelow(static_cast<std::int16_t>(100 - cull));
+    RandomBelow(static_cast<std::int16_t>(populationSize - cull));
     ++calls;
     if (crossed) {
-      RandomBelow(static_cast<std::int16_t>(100 - cull));
+      RandomBelow(static_cast<std::int16_t>(populationSize - cull));
       ++calls;
     }
     for (int k = 0; k < geneCount; ++k) {
-      RandomBelow(100);
+      RandomBelow(hundredPercent);
     }
     calls += geneCount;
   }
@@ -257,10 +257,11 @@ TEST(BreedGeneration, TakesHalvesFromParentsAboveTheCull) {
     // The parents drawn again from the same stream: first, then second, then 16 mutation draws.
     SeedRandom(77);
     for (std::int16_t i = 0; i < populationSize; ++i) {
-      const std::int16_t p1 = static_cast<std::int16_t>(cull + RandomBelow(100 - cull));
-      const std::int16_t p2 = static_cast<std::int16_t>(cull + RandomBelow(100 - cull));
+      const auto parents = static_cast<std::int16_t>(populationSize - cull);
+      const std::int16_t p1 = static_cast<std::int16_t>(cull + RandomBelow(parents));
+      const std::int16_t p2 = static_cast<std::int16_t>(cull + RandomBelow(parents));
       for (int k = 0; k < geneCount; ++k) {
-        RandomBelow(100);
+        RandomBelow(hundredPercent);
       }
       const Individual& child = Simulation().Population[i];
       ASSERT_EQ(HalfValue(child, 0), p1) << "child " << i << " cull " << cull;
@@ -280,7 +281,7 @@ TEST(BreedGeneration, UncrossedChildCopiesOneParentAndFullMutationFlipsAll) {
     const std::int16_t high = static_cast<std::int16_t>(HalfValue(child, 8) ^ 0xFF);
     EXPECT_EQ(low, high) << "child " << i;
     EXPECT_GE(low, 20) << "child " << i;
-    EXPECT_LT(low, 100) << "child " << i;
+    EXPECT_LT(low, populationSize) << "child " << i;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "sim/fast/fast_division.h"
+#include "sim/fast/fast_limits.h"
 #include "sim/fast/stream_marks.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
@@ -22,7 +23,7 @@ struct ChildDraws {
 
 // The run's arguments as the draws need them.
 struct DrawRules {
-  SmallDivisor parents;  // 100 - cullCount
+  SmallDivisor parents;  // populationSize - cullCount
   std::int32_t cullCount;
   std::int32_t mutationPercent;
   std::int32_t crossoverPercent;
@@ -49,7 +50,7 @@ inline std::uint32_t DrawBelow(std::uint32_t& state, const SmallDivisor& divisor
 template <class Source>
 void DrawChildFrom(Source& source, const DrawRules& rules, ChildDraws& draws, int child) {
   bool crossed = true;
-  if (rules.crossoverPercent < 100) {
+  if (rules.crossoverPercent < hundredPercent) {
     crossed = static_cast<std::int32_t>(source.Below(hundred)) < rules.crossoverPercent;
   }
   const auto first = static_cast<std::uint8_t>(rules.cullCount + source.Below(rules.parents));
@@ -73,8 +74,8 @@ using DrawChildrenFunction = std::uint32_t (*)(std::uint32_t state, const DrawRu
                                                ChildDraws& draws);
 
 std::uint32_t DrawChildrenPlain(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws);
-// When every child is crossed without a decision (crossoverPercent 100 or more), 16 children at a
-// time, one per vector lane. The second only on a processor with AVX2.
+// When every child is crossed without a decision (crossoverPercent 100 or more), 8 or 16 children
+// at a time, one per vector lane. The second only on a processor with AVX2.
 std::uint32_t DrawCrossedChildrenSse2(std::uint32_t state, const DrawRules& rules, int count,
                                       ChildDraws& draws);
 std::uint32_t DrawCrossedChildrenAvx2(std::uint32_t state, const DrawRules& rules, int count,

@@ -6,15 +6,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <ostream>
+#include <string>
 
 #include "sim/fast/fast_run.h"
 #include "sim/fast/stream_marks.h"
+#include "sim/fast/vector_builds_test.h"
 
 namespace {
 
 struct Producer {
-  const char* name;
+  const char* shape;  // letters and digits only: with the build, it ends the test's name
+  VectorBuild build;
   DrawChildrenFunction draw;
   bool forCrossed;  // only when every child is crossed; the others only when a decision is drawn
 };
@@ -28,27 +31,22 @@ std::uint32_t FromMarksSse41(std::uint32_t state, const DrawRules& rules, int co
 std::uint32_t FromMarksAvx2(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
   return DrawChildrenFromMarks(&MakeMarksAvx2, state, rules, count, draws);
 }
-
 std::uint32_t FromMarksAvx512(std::uint32_t state, const DrawRules& rules, int count, ChildDraws& draws) {
   return DrawChildrenFromMarks(&MakeMarksAvx512, state, rules, count, draws);
 }
 
-std::vector<Producer> Producers() {
-  std::vector<Producer> producers{{"crossed SSE2", &DrawCrossedChildrenSse2, true},
-                                  {"marks SSE2", &FromMarksSse2, false}};
-  if (Sse41Available()) {
-    producers.push_back({"crossed SSE4.1 lanes", &DrawCrossedChildrenSse41, true});
-    producers.push_back({"marks SSE4.1 lanes", &FromMarksSse41, false});
-  }
-  if (Avx2Available()) {
-    producers.push_back({"crossed AVX2", &DrawCrossedChildrenAvx2, true});
-    producers.push_back({"marks AVX2", &FromMarksAvx2, false});
-  }
-  if (Avx512Available()) {
-    producers.push_back({"marks AVX-512", &FromMarksAvx512, false});
-  }
-  return producers;
+// Named in the test list by shape and build, not by the bytes of the record.
+void PrintTo(const Producer& producer, std::ostream* out) {
+  *out << producer.shape << " " << producer.build.name;
 }
+
+// Every producer of every build, each a test of its own (the crossed producer has no AVX-512 build).
+const Producer kProducers[] = {
+    {"Crossed", kSse2Build, &DrawCrossedChildrenSse2, true},   {"Marks", kSse2Build, &FromMarksSse2, false},
+    {"Crossed", kSse41Build, &DrawCrossedChildrenSse41, true}, {"Marks", kSse41Build, &FromMarksSse41, false},
+    {"Crossed", kAvx2Build, &DrawCrossedChildrenAvx2, true},   {"Marks", kAvx2Build, &FromMarksAvx2, false},
+    {"Marks", kAvx512Build, &FromMarksAvx512, false},
+};
 
 void ExpectSameDraws(const ChildDraws& expected, const ChildDraws& actual, int count, const char* name) {
   for (int child = 0; child < count; ++child) {
@@ -58,7 +56,13 @@ void ExpectSameDraws(const ChildDraws& expected, const ChildDraws& actual, int c
   }
 }
 
-TEST(ChildDraws, ProducersMatchThePlainDraws) {
+class ProducerMatchesPlain : public ::testing::TestWithParam<Producer> {};
+
+TEST_P(ProducerMatchesPlain, RecordByRecord) {
+  const Producer& producer = GetParam();
+  if (!producer.build.available()) {
+    GTEST_SKIP() << producer.build.lacking;
+  }
   const auto plain = std::make_unique<ChildDraws>();
   const auto fast = std::make_unique<ChildDraws>();
   struct Case {
@@ -71,20 +75,26 @@ TEST(ChildDraws, ProducersMatchThePlainDraws) {
       {20, 10, 100, runChildren}, {20, 10, 100, 400}, {20, 50, 100, 37},   {0, 0, 100, 1000},
       {36, 100, 100, 999},        {99, 7, 100, 500},  {50, -3, 250, 2000}, {20, 10, 37, 3000},
       {0, 99, 0, 1000},           {99, 1, 99, 600}};
+  int checked = 0;
   for (const Case& c : cases) {
+    if (producer.forCrossed != (c.crossover >= 100)) {
+      continue;
+    }
     const DrawRules rules(c.cull, c.mutation, c.crossover);
     for (std::uint32_t start : {1u, 10002u, 30091u, 0xDEADBEEFu, 65535u}) {
       const std::uint32_t plainEnd = DrawChildrenPlain(start, rules, c.count, *plain);
-      for (const Producer& producer : Producers()) {
-        if (producer.forCrossed != (c.crossover >= 100)) {
-          continue;
-        }
-        const std::uint32_t end = producer.draw(start, rules, c.count, *fast);
-        ASSERT_EQ(end, plainEnd) << producer.name << " cull " << c.cull << " start " << start;
-        ExpectSameDraws(*plain, *fast, c.count, producer.name);
-      }
+      const std::uint32_t end = producer.draw(start, rules, c.count, *fast);
+      ASSERT_EQ(end, plainEnd) << "cull " << c.cull << " start " << start;
+      ExpectSameDraws(*plain, *fast, c.count, producer.shape);
+      ++checked;
     }
   }
+  EXPECT_GT(checked, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, ProducerMatchesPlain, ::testing::ValuesIn(kProducers),
+                         [](const ::testing::TestParamInfo<Producer>& named) {
+                           return std::string(named.param.shape) + named.param.build.name;
+                         });
 
 }  // namespace

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <iterator>
 
+#include "sim/fast/fast_limits.h"
 #include "sim/fast/lcg_jump.h"
 #include "sim/simulation.h"
 
 namespace crossed {
 
 constexpr int groupSize = 16;  // the most children one vector step draws
-constexpr int childOutputs = 18;
+constexpr int childOutputs = fast_limits::crossedChildOutputs;
 
 // Jump i of the table goes stride * i + offset steps.
 template <int size>
@@ -106,6 +107,8 @@ constexpr DoubledJumps DoubledJumpsOf(int (*child)(int), int chain) {
 // A redrawn child is drawn again from a window of its next 24 outputs, made like a group's lanes:
 // lane i of the window holds output Position(i), from the jump of Position(i) + 1 steps.
 constexpr int windowSize = 24;  // a child's 18 draws and up to 6 redrawn outputs
+// RedrawChild keeps a bit of each window output in one 32-bit word.
+static_assert(windowSize < 32 && windowSize > childOutputs);
 
 struct alignas(32) Window32 {
   std::uint32_t lane[windowSize];

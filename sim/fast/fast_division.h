@@ -1,9 +1,11 @@
-// Division of a 15-bit generator output by a bound from 1 to 100 through a multiply and a shift:
-// the fast run divides by the same few bounds a hundred thousand times.
+// Division of a 15-bit generator output by a small bound through a multiply and a shift: the fast
+// run divides by the same few bounds a hundred thousand times. fast_limits.h checks that every
+// bound a run takes divides exactly.
 #pragma once
 
 #include <cstdint>
 
+#include "sim/model_sizes.h"
 #include "sim/random_state.h"
 
 struct SmallDivisor {
@@ -51,5 +53,5 @@ struct WordDivisor {
 
 // Gene flips and crossover decisions take every output modulo 100, one output at a time and in
 // vector lanes.
-inline constexpr SmallDivisor hundred{100};
+inline constexpr SmallDivisor hundred{static_cast<std::uint32_t>(hundredPercent)};
 inline constexpr WordDivisor hundredWords{hundred.n};

@@ -1,4 +1,4 @@
-// The fast run: every child's draws first (child_draws.h), then the 100 generations bred from
+// The fast run: every child's draws first (child_draws.h), then the generations bred from
 // them. Genomes are 16-bit values (gene j is bit j), which makes a child two byte picks and an
 // exclusive or; the plain operations in simulation.cpp are the model.
 #include "sim/fast/fast_run.h"
@@ -9,12 +9,13 @@
 
 #include "sim/fast/child_draws.h"
 #include "sim/fast/fast_builds.h"
+#include "sim/fast/fast_limits.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
 
 namespace {
 
-constexpr std::uint16_t intactGenome = 0xFFFF;
+constexpr std::uint16_t intactGenome = (1u << geneCount) - 1;
 
 // Keeps GCC's vectorizer off a loop that is fastest as plain scalar code (clang leaves it be).
 #if defined(__GNUC__) && !defined(__clang__)
@@ -24,10 +25,10 @@ constexpr std::uint16_t intactGenome = 0xFFFF;
 #endif
 
 // The load of a generation whose weight sums add up to `sum`, rounded as MeanFitness and the run
-// round it: the product with the single-precision 0.01, then 1 minus it.
+// round it: the product with the single-precision 0.01 (meanFactor), then 1 minus it.
 inline float LoadOfSum(std::int32_t sum) {
   const float mean =
-      static_cast<float>(static_cast<double>(sum) / runFitnessDivisor * static_cast<double>(0.01f));
+      static_cast<float>(static_cast<double>(sum) / runFitnessDivisor * static_cast<double>(meanFactor));
   return static_cast<float>(1.0 - static_cast<double>(mean));
 }
 
@@ -93,7 +94,7 @@ static_assert(generationCount % batchGenerations == 0);
 void RunFast(const FastBuild& build, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
              std::int16_t crossoverPercent) {
   const DrawRules rules(cullCount, mutationPercent, crossoverPercent);
-  const bool batched = crossoverPercent >= 100;
+  const bool batched = crossoverPercent >= hundredPercent;
   ChildDraws draws;
   std::uint32_t state = RandomState();
   if (!batched) {

@@ -1,17 +1,21 @@
-// The fast run against the plain one, bit for bit, on both builds: series, module state and the
+// The fast run against the plain one, bit for bit, on each build, a test each: series, module state and the
 // generator state left behind, across seeds, percentages, culls and crossovers. Also its parts.
 #include "sim/fast/fast_run.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "sim/fast/fast_division.h"
 #include "sim/fast/lcg_jump.h"
+#include "sim/fast/vector_builds_test.h"
 #include "sim/random.h"
 #include "sim/random_state.h"
 #include "sim/simulation.h"
@@ -46,20 +50,29 @@ RunResult Capture(std::uint32_t startState, Run run) {
   return result;
 }
 
-std::vector<RunPath> Paths() {
-  std::vector<RunPath> paths;
-  for (const RunPath path : {RunPath::baseline, RunPath::avx2, RunPath::avx512}) {
-    if (PathAvailable(path)) paths.push_back(path);
-  }
-  return paths;
-}
+struct Path {
+  RunPath path;
+  VectorBuild build;
+};
 
-// One test per cull and crossover; each draws its own seeds and mutation percentages.
-class FastRunMatchesPlain : public ::testing::TestWithParam<std::tuple<std::int16_t, std::int16_t>> {};
+// The fast run's three builds, each a test of its own.
+const Path kPaths[] = {
+    {RunPath::baseline, kSse2Build}, {RunPath::avx2, kAvx2Build}, {RunPath::avx512, kAvx512Build}};
+
+std::string PathName(const Path& path) { return path.build.name; }
+void PrintTo(const Path& path, std::ostream* out) { *out << path.build.name; }
+
+// One test per build, cull and crossover; each draws its own seeds and mutation percentages.
+class FastRunMatchesPlain : public ::testing::TestWithParam<std::tuple<Path, std::int16_t, std::int16_t>> {};
 
 TEST_P(FastRunMatchesPlain, AcrossSeedsAndPercentages) {
-  const std::int16_t cull = std::get<0>(GetParam());
-  const std::int16_t crossover = std::get<1>(GetParam());
+  // Named, not bound: clang 14's lambdas cannot capture structured bindings.
+  const Path& path = std::get<0>(GetParam());
+  const std::int16_t cull = std::get<1>(GetParam());
+  const std::int16_t crossover = std::get<2>(GetParam());
+  if (!path.build.available()) {
+    GTEST_SKIP() << path.build.lacking;
+  }
   constexpr int runs = 30;
   for (int k = 0; k < runs; ++k) {
     // 16-bit seeds as the program gives them, and now and then a state no seeding can give.
@@ -68,37 +81,50 @@ TEST_P(FastRunMatchesPlain, AcrossSeedsAndPercentages) {
     const auto mutation = static_cast<std::int16_t>((k * 37 + cull + crossover) % 101);
     const auto plain =
         Capture(start, [&](LoadSeries& series) { RunSimulationPlain(series, cull, mutation, crossover); });
-    for (RunPath path : Paths()) {
-      const auto fast = Capture(
-          start, [&](LoadSeries& series) { RunSimulationFast(path, series, cull, mutation, crossover); });
-      ASSERT_TRUE(fast == plain) << "start state " << start << " mutation " << mutation << " path "
-                                 << static_cast<int>(path);
-    }
+    const auto fast = Capture(
+        start, [&](LoadSeries& series) { RunSimulationFast(path.path, series, cull, mutation, crossover); });
+    ASSERT_TRUE(fast == plain) << "start state " << start << " mutation " << mutation;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(CullsAndCrossovers, FastRunMatchesPlain,
-                         ::testing::Combine(::testing::Values(0, 20, 50, 99), ::testing::Values(0, 37, 100)));
+std::string CaseName(const ::testing::TestParamInfo<FastRunMatchesPlain::ParamType>& info) {
+  const auto& [path, cull, crossover] = info.param;
+  return PathName(path) + "_cull" + std::to_string(cull) + "_crossover" + std::to_string(crossover);
+}
 
-TEST(FastRun, ExtremePercentagesMatchPlain) {
+INSTANTIATE_TEST_SUITE_P(BuildsCullsAndCrossovers, FastRunMatchesPlain,
+                         ::testing::Combine(::testing::ValuesIn(kPaths), ::testing::Values(0, 20, 50, 99),
+                                            ::testing::Values(0, 37, 100)),
+                         CaseName);
+
+class FastRunAtTheEdges : public ::testing::TestWithParam<Path> {};
+
+TEST_P(FastRunAtTheEdges, ExtremePercentagesMatchPlain) {
+  const Path& path = GetParam();
+  if (!path.build.available()) {
+    GTEST_SKIP() << path.build.lacking;
+  }
   for (std::int16_t mutation : std::initializer_list<std::int16_t>{-5, 0, 1, 99, 100, 250}) {
     for (std::int16_t crossover : std::initializer_list<std::int16_t>{-1, 1, 99, 101}) {
       const auto plain =
           Capture(4321, [&](LoadSeries& series) { RunSimulationPlain(series, 20, mutation, crossover); });
-      for (RunPath path : Paths()) {
-        const auto fast = Capture(
-            4321, [&](LoadSeries& series) { RunSimulationFast(path, series, 20, mutation, crossover); });
-        ASSERT_TRUE(fast == plain) << "mutation " << mutation << " crossover " << crossover;
-      }
+      const auto fast = Capture(
+          4321, [&](LoadSeries& series) { RunSimulationFast(path.path, series, 20, mutation, crossover); });
+      ASSERT_TRUE(fast == plain) << "mutation " << mutation << " crossover " << crossover;
     }
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Builds, FastRunAtTheEdges, ::testing::ValuesIn(kPaths),
+                         [](const ::testing::TestParamInfo<Path>& named) { return PathName(named.param); });
+
+// Every bound a run divides by: parents below 1 to populationSize, percentages below 100.
 TEST(SmallDivisor, DividesEveryOutputByEveryBound) {
-  for (std::uint32_t n = 1; n <= 100; ++n) {
+  const auto largest = static_cast<std::uint32_t>(std::max(populationSize, hundredPercent));
+  for (std::uint32_t n = 1; n <= largest; ++n) {
     const SmallDivisor divisor(n);
     const WordDivisor words(n);
-    for (std::uint32_t r = 0; r < 32768; ++r) {
+    for (std::uint32_t r = 0; r <= static_cast<std::uint32_t>(lcgOutputMax); ++r) {
       ASSERT_EQ(divisor.Quotient(r), r / n) << r << " / " << n;
       ASSERT_EQ(divisor.Remainder(r), r % n) << r << " % " << n;
       ASSERT_EQ(words.Remainder(r), r % n) << r << " % " << n << " in 16-bit lanes";

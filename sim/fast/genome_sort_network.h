@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "sim/fast/fast_limits.h"
 #include "sim/simulation.h"
 
 #define TARNWICK_INLINE inline __attribute__((always_inline))
@@ -48,7 +49,7 @@ struct Narrow {
 constexpr int blockSize = 64;
 constexpr int blockVectors = 8;
 constexpr int groupLanes = 8;  // the lanes of one block in a vector
-static_assert(2 * blockSize >= populationSize);
+static_assert(2 * blockSize == fast_limits::sortLanes);
 
 // Vectors go by reference throughout: by value, 32-byte vectors would change the ABI of these
 // helpers between the builds.

@@ -1,5 +1,5 @@
-// Both builds of the genome sort against std::sort, on populations shaped like the run's (crowded
-// high bytes, many equal values), on populations of two values and on the edges: all equal, the
+// Each build of the genome sort, a test each, against std::sort, on populations shaped like the run's
+// (crowded high bytes, many equal values), on populations of two values and on the edges: all equal, the
 // padding value, zero.
 #include "sim/fast/genome_sort.h"
 
@@ -8,29 +8,41 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "sim/fast/fast_run.h"
+#include "sim/fast/vector_builds_test.h"
 #include "sim/simulation.h"
 
 namespace {
 
-std::vector<SortGenomesFunction> Sorts() {
-  std::vector<SortGenomesFunction> sorts{&SortGenomesSse2};
-  if (Avx2Available()) {
-    sorts.push_back(&SortGenomesAvx2);
-  }
-  return sorts;
-}
+struct Sort {
+  VectorBuild build;
+  SortGenomesFunction sort;
+};
 
-TEST(SortGenomes, AscendingLikeStdSort) {
+void PrintTo(const Sort& sort, std::ostream* out) { *out << sort.build.name; }
+
+class SortGenomes : public ::testing::TestWithParam<Sort> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().build.available()) {
+      GTEST_SKIP() << GetParam().build.lacking;
+    }
+  }
+};
+
+TEST_P(SortGenomes, AscendingLikeStdSort) {
+  const SortGenomesFunction sort = GetParam().sort;
   std::mt19937 random(2024);
   const auto anyValue = [&] { return static_cast<std::uint16_t>(random()); };
   const auto crowded = [&] { return static_cast<std::uint16_t>(0xFF00 | (random() % 8)); };
   const auto fewValues = [&] { return static_cast<std::uint16_t>((random() % 3) * 0x7FFF); };
-  const auto nearIntact = [&] { return static_cast<std::uint16_t>(0xFFFF ^ (1u << (random() % 16))); };
+  const auto nearIntact = [&] { return static_cast<std::uint16_t>(0xFFFF ^ (1u << (random() % geneCount))); };
   for (int round = 0; round < 400; ++round) {
     std::uint16_t genomes[populationSize];
     for (std::uint16_t& genome : genomes) {
@@ -51,18 +63,17 @@ TEST(SortGenomes, AscendingLikeStdSort) {
     }
     std::vector<std::uint16_t> expected(genomes, genomes + populationSize);
     std::sort(expected.begin(), expected.end());
-    for (SortGenomesFunction sort : Sorts()) {
-      std::uint16_t sorted[populationSize];
-      sort(genomes, sorted);
-      ASSERT_EQ(std::vector<std::uint16_t>(sorted, sorted + populationSize), expected) << "round " << round;
-    }
+    std::uint16_t sorted[populationSize];
+    sort(genomes, sorted);
+    ASSERT_EQ(std::vector<std::uint16_t>(sorted, sorted + populationSize), expected) << "round " << round;
   }
 }
 
 // Populations of two values: a sorting network that orders every such population orders all of
 // them. Each pair sits on an edge of a build: the bias of the signed SSE2 lanes, the padding value
 // inside the population, the extremes, neighbours.
-TEST(SortGenomes, TwoValuesAnywhere) {
+TEST_P(SortGenomes, TwoValuesAnywhere) {
+  const SortGenomesFunction sort = GetParam().sort;
   const std::uint16_t pairs[][2] = {{0x7FFF, 0x8000}, {0xFFFE, 0xFFFF}, {0x0000, 0xFFFF}, {0x0000, 0x0001}};
   std::mt19937 random(7);
   for (const auto& [low, high] : pairs) {
@@ -85,28 +96,32 @@ TEST(SortGenomes, TwoValuesAnywhere) {
     for (const std::vector<std::uint16_t>& genomes : populations) {
       std::vector<std::uint16_t> expected = genomes;
       std::sort(expected.begin(), expected.end());
-      for (SortGenomesFunction sort : Sorts()) {
-        std::vector<std::uint16_t> sorted(populationSize);
-        sort(genomes.data(), sorted.data());
-        ASSERT_EQ(sorted, expected) << "values " << low << " and " << high;
-      }
+      std::vector<std::uint16_t> sorted(populationSize);
+      sort(genomes.data(), sorted.data());
+      ASSERT_EQ(sorted, expected) << "values " << low << " and " << high;
     }
   }
 }
 
-TEST(SortGenomes, UniformPopulations) {
+TEST_P(SortGenomes, UniformPopulations) {
+  const SortGenomesFunction sort = GetParam().sort;
   for (std::uint16_t value : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x8000, 0xFFFE, 0xFFFF}) {
     std::uint16_t genomes[populationSize];
     std::fill(genomes, genomes + populationSize, value);
     genomes[17] = 0x1234;
-    for (SortGenomesFunction sort : Sorts()) {
-      std::uint16_t sorted[populationSize];
-      sort(genomes, sorted);
-      const std::uint16_t lone = 0x1234;
-      EXPECT_EQ(sorted[value < lone ? 99 : 0], lone) << "value " << value;
-      EXPECT_EQ(std::count(sorted, sorted + populationSize, value), populationSize - 1);
-    }
+    std::uint16_t sorted[populationSize];
+    sort(genomes, sorted);
+    const std::uint16_t lone = 0x1234;
+    EXPECT_EQ(sorted[value < lone ? populationSize - 1 : 0], lone) << "value " << value;
+    EXPECT_EQ(std::count(sorted, sorted + populationSize, value), populationSize - 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, SortGenomes,
+                         ::testing::Values(Sort{kSse2Build, &SortGenomesSse2},
+                                           Sort{kAvx2Build, &SortGenomesAvx2}),
+                         [](const ::testing::TestParamInfo<Sort>& named) {
+                           return std::string(named.param.build.name);
+                         });
 
 }  // namespace

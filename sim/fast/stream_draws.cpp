@@ -7,14 +7,15 @@
 #include <cstring>
 
 #include "sim/fast/child_draws.h"
+#include "sim/fast/fast_limits.h"
 #include "sim/fast/lcg_jump.h"
 #include "sim/fast/stream_marks.h"
 #include "sim/random_state.h"
 
 namespace {
 
-// A child's draws without a redraw: the decision, one or two parents, 16 mutation draws.
-constexpr int longestChild = 19;
+// A child's draws without a redraw: the decision, one or two parents, a mutation draw a gene.
+constexpr int longestChild = fast_limits::longestChildOutputs;
 
 // `width` bits of a bitmap from bit `at` on; width at most 56.
 inline std::uint32_t BitsAt(const std::uint8_t* bitmap, unsigned at, int width) {
@@ -81,11 +82,11 @@ std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state,
         continue;
       }
       // A child that is not crossed takes its second parent's genes from its first: the same output.
-      const int crossed = taken - 18;
+      const int crossed = taken - fast_limits::crossedChildOutputs;
       draws.first[child] = marks.parents[at + 1];
       draws.second[child] = marks.parents[at + 1 + crossed];
       draws.flips[child] =
-          static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), 16));
+          static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), geneCount));
       at += taken;
     }
     state = LcgJumpBy(static_cast<std::uint64_t>(at)).Apply(state);

@@ -7,15 +7,16 @@
 #include <cstddef>
 #include <cstring>
 
+#include "sim/fast/fast_limits.h"
 #include "sim/fast/lcg_jump.h"
 #include "sim/fast/mark_lanes.h"
 #include "sim/random_state.h"
 
 MarkRules::MarkRules(std::int32_t cull, std::int32_t mutation, std::int32_t crossover)
-    : parents(static_cast<std::uint32_t>(100 - cull)),
+    : parents(static_cast<std::uint32_t>(populationSize - cull)),
       cullCount(static_cast<std::int16_t>(cull)),
-      mutationPercent(static_cast<std::int16_t>(std::clamp(mutation, -1, 100))),
-      crossoverPercent(static_cast<std::int16_t>(std::clamp(crossover, -1, 100))),
+      mutationPercent(static_cast<std::int16_t>(std::clamp(mutation, -1, std::int32_t{hundredPercent}))),
+      crossoverPercent(static_cast<std::int16_t>(std::clamp(crossover, -1, std::int32_t{hundredPercent}))),
       suspectLimit(static_cast<std::int16_t>(std::min(SmallDivisor(parents.n).limit, hundred.limit))) {}
 
 void MakeMarksPlain(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks) {
@@ -26,8 +27,10 @@ void MakeMarksPlain(std::uint32_t state, const MarkRules& rules, int count, Stre
     const std::int32_t r = LcgOutput(state);
     const auto bit = static_cast<std::uint8_t>(1u << (i % 8));
     marks.parents[i] = static_cast<std::uint8_t>(rules.cullCount + r % rules.parents.n);
-    marks.flips[i / 8] |= r % 100 < rules.mutationPercent ? bit : 0;
-    marks.takes[i] = r % 100 < rules.crossoverPercent ? 19 : 18;
+    marks.flips[i / 8] |= r % hundredPercent < rules.mutationPercent ? bit : 0;
+    marks.takes[i] = static_cast<std::uint8_t>(r % hundredPercent < rules.crossoverPercent
+                                                   ? fast_limits::longestChildOutputs
+                                                   : fast_limits::crossedChildOutputs);
     marks.suspects[i / 8] |= r >= rules.suspectLimit ? bit : 0;
   }
 }

@@ -1,21 +1,22 @@
 // Marks on a stretch of generator outputs, for runs that draw a crossover decision: for each
-// output, the parent position it gives, how many outputs a child whose decision it is takes (18,
-// or 19 when it crosses), and two bits (it flips a gene, it may be redrawn). Where each child
-// starts follows from these alone, so a short walk over them (stream_draws.cpp) reads every
-// child's draws without making an output twice.
+// output, the parent position it gives, how many outputs a child whose decision it is takes
+// (fast_limits.h's crossedChildOutputs, or longestChildOutputs when it crosses), and two bits (it flips a
+// gene, it may be redrawn). Where each child starts follows from these alone, so a short walk over them
+// (stream_draws.cpp) reads every child's draws without making an output twice.
 #pragma once
 
 #include <cstdint>
 
 #include "sim/fast/fast_division.h"
+#include "sim/fast/fast_limits.h"
 
 // The outputs of one stretch, from the output after `state` on. Bit i of a bitmap is output i's.
 struct StreamMarks {
   static constexpr int capacity = 4096;        // outputs a stretch holds
   static constexpr int blockOutputs = 64;      // every count is a multiple of this
   static constexpr int slack = 8;              // bytes past a bitmap, for 64-bit reads at any bit
-  alignas(64) std::uint8_t parents[capacity];  // cullCount + output mod (100 - cullCount)
-  alignas(64) std::uint8_t takes[capacity];    // 19 when output mod 100 is below the crossover percentage
+  alignas(64) std::uint8_t parents[capacity];  // cullCount + output mod (populationSize - cullCount)
+  alignas(64) std::uint8_t takes[capacity];  // the more when output mod 100 is below the crossover percentage
   alignas(64) std::uint8_t flips[capacity / 8 + slack];     // output mod 100 below the mutation percentage
   alignas(64) std::uint8_t suspects[capacity / 8 + slack];  // output at or past a draw's lowest limit
 };

@@ -1,38 +1,36 @@
 // The stream marks: the plain form against the generator's own stream and RandomBelow's rules, and
-// every vector form the processor can run against the plain form, across seeds, culls (parent
-// bounds of 100, 80, a power of two and 1), percentages past their edges and stretch lengths.
+// each vector form against the plain form, a test each, across seeds, culls (parent bounds of 100,
+// 80, a power of two and 1), percentages past their edges and stretch lengths.
 #include "sim/fast/stream_marks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "sim/fast/fast_run.h"
+#include "sim/fast/vector_builds_test.h"
+#include "sim/model_sizes.h"
 #include "sim/random.h"
 #include "sim/random_state.h"
 
 namespace {
 
 struct Form {
-  const char* name;
+  VectorBuild build;
   MakeMarksFunction make;
 };
 
-std::vector<Form> VectorForms() {
-  std::vector<Form> forms{{"SSE2", &MakeMarksSse2}};
-  if (Sse41Available()) {
-    forms.push_back({"SSE4.1 lanes", &MakeMarksSse41});
-  }
-  if (Avx2Available()) {
-    forms.push_back({"AVX2", &MakeMarksAvx2});
-  }
-  if (Avx512Available()) {
-    forms.push_back({"AVX-512", &MakeMarksAvx512});
-  }
-  return forms;
-}
+void PrintTo(const Form& form, std::ostream* out) { *out << form.build.name; }
+
+// Every vector form, each a test of its own.
+const Form kForms[] = {{kSse2Build, &MakeMarksSse2},
+                       {kSse41Build, &MakeMarksSse41},
+                       {kAvx2Build, &MakeMarksAvx2},
+                       {kAvx512Build, &MakeMarksAvx512}};
 
 bool Bit(const std::uint8_t* bitmap, int i) { return ((bitmap[i / 8] >> (i % 8)) & 1) != 0; }
 
@@ -47,7 +45,7 @@ TEST(StreamMarks, PlainFormReadsTheStream) {
   const auto marks = std::make_unique<StreamMarks>();
   for (const Case& c : cases) {
     const MarkRules rules(c.cull, c.mutation, c.crossover);
-    const int bound = 100 - c.cull;
+    const int bound = populationSize - c.cull;
     const int limit = std::min(32767 / bound * bound, 32700);
     for (std::uint32_t start : starts) {
       constexpr int count = 512;
@@ -56,15 +54,21 @@ TEST(StreamMarks, PlainFormReadsTheStream) {
       for (int i = 0; i < count; ++i) {
         const int r = NextRandom();
         ASSERT_EQ(marks->parents[i], c.cull + r % bound) << i;
-        ASSERT_EQ(Bit(marks->flips, i), r % 100 < c.mutation) << i;
-        ASSERT_EQ(marks->takes[i], r % 100 < c.crossover ? 19 : 18) << i;
+        ASSERT_EQ(Bit(marks->flips, i), r % hundredPercent < c.mutation) << i;
+        ASSERT_EQ(marks->takes[i], r % hundredPercent < c.crossover ? 19 : 18) << i;
         ASSERT_EQ(Bit(marks->suspects, i), r >= limit) << i;
       }
     }
   }
 }
 
-TEST(StreamMarks, VectorFormsEqualThePlainForm) {
+class VectorFormEqualsPlain : public ::testing::TestWithParam<Form> {};
+
+TEST_P(VectorFormEqualsPlain, AcrossSeedsCullsAndLengths) {
+  const Form& form = GetParam();
+  if (!form.build.available()) {
+    GTEST_SKIP() << form.build.lacking;
+  }
   const auto plain = std::make_unique<StreamMarks>();
   const auto fast = std::make_unique<StreamMarks>();
   for (const Case& c : cases) {
@@ -72,23 +76,26 @@ TEST(StreamMarks, VectorFormsEqualThePlainForm) {
     for (std::uint32_t start : starts) {
       for (int count : {StreamMarks::blockOutputs, 1344, StreamMarks::capacity}) {
         MakeMarksPlain(start, rules, count, *plain);
-        for (const Form& form : VectorForms()) {
-          form.make(start, rules, count, *fast);
-          const auto bitmaps = [](const StreamMarks& m) {
-            return std::vector<const std::uint8_t*>{m.flips, m.suspects};
-          };
-          ASSERT_TRUE(std::equal(plain->parents, plain->parents + count, fast->parents))
-              << form.name << " parents, cull " << c.cull << " start " << start;
-          ASSERT_TRUE(std::equal(plain->takes, plain->takes + count, fast->takes))
-              << form.name << " takes, cull " << c.cull << " start " << start;
-          for (std::size_t b = 0; b < 2; ++b) {
-            ASSERT_TRUE(std::equal(bitmaps(*plain)[b], bitmaps(*plain)[b] + count / 8, bitmaps(*fast)[b]))
-                << form.name << " bitmap " << b << ", cull " << c.cull << " start " << start;
-          }
+        form.make(start, rules, count, *fast);
+        const auto bitmaps = [](const StreamMarks& m) {
+          return std::vector<const std::uint8_t*>{m.flips, m.suspects};
+        };
+        ASSERT_TRUE(std::equal(plain->parents, plain->parents + count, fast->parents))
+            << "parents, cull " << c.cull << " start " << start;
+        ASSERT_TRUE(std::equal(plain->takes, plain->takes + count, fast->takes))
+            << "takes, cull " << c.cull << " start " << start;
+        for (std::size_t b = 0; b < 2; ++b) {
+          ASSERT_TRUE(std::equal(bitmaps(*plain)[b], bitmaps(*plain)[b] + count / 8, bitmaps(*fast)[b]))
+              << "bitmap " << b << ", cull " << c.cull << " start " << start;
         }
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, VectorFormEqualsPlain, ::testing::ValuesIn(kForms),
+                         [](const ::testing::TestParamInfo<Form>& named) {
+                           return std::string(named.param.build.name);
+                         });
 
 }  // namespace

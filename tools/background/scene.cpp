@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/model_sizes.h"
 #include "tools/background/blend.h"
 #include "tools/background/colours.h"
 #include "tools/background/exact_math.h"
@@ -63,7 +64,7 @@ constexpr Peak kPeaks[] = {
 constexpr double kContourStep = 0.09;
 
 // One gene a rung, the helix's sixteen genes repeated; a few have mutated.
-constexpr int kGenes[16] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1};
+constexpr int kGenes[geneCount] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1};
 
 Colour Field(double x, double y) {
   Colour c = Mix(kFieldTop, kFieldBottom, y / (kHeight - 1));
@@ -110,7 +111,7 @@ Colour Helix(Colour c, double x, double y) {
   const double rungX = kHelixLeft + static_cast<double>(rung) * kRungStep;
   const double top = std::min(y1, y2), bottom = std::max(y1, y2);
   if (y > top && y < bottom) {
-    const Colour gene = kGenes[rung % 16] ? kGeneIntact : kGeneMutated;
+    const Colour gene = kGenes[rung % geneCount] ? kGeneIntact : kGeneMutated;
     c = Mix(c, gene, 0.85 * fade * Stroke(x - rungX, 1.6));
   }
   // Strand 1 is in front where cos > 0; the one behind is paler, as if farther away.
@@ -121,7 +122,7 @@ Colour Helix(Colour c, double x, double y) {
   return c;
 }
 
-constexpr int kPopulation = 100;
+constexpr int kPopulation = populationSize;
 constexpr double kBeadsLeft = 40, kBeadsRight = 582, kBeadsY = 298, kBeadRadius = 1.7;
 
 // The population along the bottom: one bead a genome, darker for the fitter ones.

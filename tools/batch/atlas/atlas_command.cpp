@@ -58,7 +58,8 @@ const char kAtlasHelp[] =
 namespace {
 
 constexpr std::string_view kCommand = "atlas";
-constexpr double kWholeAtlasRuns = 100.0 * 101.0 * 101.0 * kSeedCount;
+// The default grid: every cull, crossover and mutation percentage.
+const double kWholeAtlasRuns = static_cast<double>(AtlasGrid{}.Cells()) * kSeedCount;
 
 const std::vector<KnownFlag> kAtlasFlags{{"--cull", true},  {"--crossover", true},       {"--mutation", true},
                                          {"--seeds", true}, {"--from-generation", true}, {"--threads", true},

@@ -86,11 +86,12 @@ ModelSettings AtlasGrid::At(std::int64_t index) const {
 
 bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error) {
   std::int32_t from = 0;
-  if (!TakeRange(values, "--cull", {0, 99}, out.grid.cull, error) ||
-      !TakeRange(values, "--crossover", {0, 100}, out.grid.crossover, error) ||
-      !TakeRange(values, "--mutation", {0, 100}, out.grid.mutation, error) ||
+  if (!TakeRange(values, "--cull", {0, cullCountMax}, out.grid.cull, error) ||
+      !TakeRange(values, "--crossover", {0, hundredPercent}, out.grid.crossover, error) ||
+      !TakeRange(values, "--mutation", {0, hundredPercent}, out.grid.mutation, error) ||
       !TakeSeedRange(values, "--seeds", out.seeds, error) ||
-      !TakeWholeNumber(values, "--from-generation", 0, 99, kDefaultFromGeneration, from, error) ||
+      !TakeWholeNumber(values, "--from-generation", 0, generationCount - 1, kDefaultFromGeneration, from,
+                       error) ||
       !TakeWholeNumber(values, "--threads", 1, kMaxThreads, DefaultThreadCount(), out.threads, error)) {
     return false;
   }

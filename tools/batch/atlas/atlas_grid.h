@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/model_sizes.h"
 #include "tools/batch/cli/arguments.h"
 #include "tools/batch/cli/batch_arguments.h"
 #include "tools/batch/engine/cells_engine.h"
@@ -19,9 +20,9 @@ struct WholeRange {
 };
 
 struct AtlasGrid {
-  WholeRange cull{0, 99};
-  WholeRange crossover{0, 100};
-  WholeRange mutation{0, 100};
+  WholeRange cull{0, cullCountMax};
+  WholeRange crossover{0, hundredPercent};
+  WholeRange mutation{0, hundredPercent};
 
   std::int64_t Cells() const { return std::int64_t{cull.Count()} * crossover.Count() * mutation.Count(); }
   // The cell on line `index` of the rows.

@@ -7,6 +7,7 @@
 
 #include "experiment/rate_text.h"
 #include "experiment/run_arguments.h"
+#include "sim/model_sizes.h"
 #include "tools/batch/engine/parallel_for.h"
 
 namespace {
@@ -50,8 +51,9 @@ bool TakeBatchArguments(const FlagValues& values, BatchArguments& out, std::stri
   std::int32_t cull = 0;
   std::int32_t crossover = 0;
   if (!TakeSeedRange(values, "--seeds", out.seeds, error) ||
-      !TakeWholeNumber(values, "--cull", 0, 99, kExperimentCullCount, cull, error) ||
-      !TakeWholeNumber(values, "--crossover", 0, 100, kExperimentCrossoverPercent, crossover, error) ||
+      !TakeWholeNumber(values, "--cull", 0, cullCountMax, kExperimentCullCount, cull, error) ||
+      !TakeWholeNumber(values, "--crossover", 0, hundredPercent, kExperimentCrossoverPercent, crossover,
+                       error) ||
       !TakeWholeNumber(values, "--threads", 1, kMaxThreads, DefaultThreadCount(), out.threads, error)) {
     return false;
   }

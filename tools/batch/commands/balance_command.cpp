@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/model_sizes.h"
 #include "tools/batch/cli/batch_output.h"
 #include "tools/batch/cli/read_flags.h"
 #include "tools/batch/commands/balance_table.h"
@@ -71,7 +72,8 @@ int RunBalanceCommand(std::span<const std::string_view> args, std::ostream& out,
   std::int32_t from = 0;
   std::string format;
   if (!TakeBatchArguments(values, batch, error) ||
-      !TakeWholeNumber(values, "--from-generation", 0, 99, kDefaultFromGeneration, from, error) ||
+      !TakeWholeNumber(values, "--from-generation", 0, generationCount - 1, kDefaultFromGeneration, from,
+                       error) ||
       !TakeChoice(values, "--format", kTableFormats, format, error)) {
     return RefuseArgument(err, kCommand, error);
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/model_sizes.h"
 #include "tools/batch/cli/batch_arguments.h"
 #include "tools/batch/engine/cells_engine.h"
 
@@ -19,7 +20,8 @@ struct BalanceRow {
   double p95;
 };
 
-using BalanceTable = std::array<BalanceRow, 101>;
+// A row for every mutation percentage, 0 to 100 both included.
+using BalanceTable = std::array<BalanceRow, hundredPercent + 1>;
 
 // Each percentage is made whole by one thread, so the thread count changes no bit. Every run
 // advances `progress`.

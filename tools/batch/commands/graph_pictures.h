@@ -9,6 +9,7 @@
 #include "graph/graph_style.h"
 #include "platform/gdi/surface.h"
 #include "sim/load_series.h"
+#include "sim/model_sizes.h"
 
 inline constexpr int kGraphPictureWidth = kGraphWidth;
 inline constexpr int kGraphPictureHeight = kGraphHeight;
@@ -19,8 +20,8 @@ platform::Surface ProgramGraphPicture(const LoadSeries& series);
 // How the x axis of a band picture is labelled; its points are placed as generations 0 to 100.
 inline constexpr AxisStyle kGenerationAxis = kGraphStyle.x;
 // In whole percent: the graph code labels an axis that ends at 1.0 with "-0.0" at its origin.
-inline constexpr AxisStyle kMutationPercentAxis{kGraphStyle.x.divisions, kGraphStyle.x.max,
-                                                kGraphStyle.x.format, "Mutation percent"};
+inline constexpr AxisStyle kMutationPercentAxis{kGraphStyle.x.divisions, hundredPercent, kGraphStyle.x.format,
+                                                "Mutation percent"};
 
 // A shaded band from `low` to `high` with the red curve `line` over it, point i at the x of
 // generation i; the three spans have the same length, at most 101.

@@ -17,6 +17,7 @@
 
 #include "experiment/rate_text.h"
 #include "experiment/run_arguments.h"
+#include "sim/golden_series.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
 #include "tools/batch/batch_test_support.h"
@@ -133,20 +134,10 @@ TEST_P(SeriesCase, JsonHoldsTheArgumentsAndTheSameSeries) {
 
 INSTANTIATE_TEST_SUITE_P(SeriesCommand, SeriesCase, ::testing::ValuesIn(kCases));
 
-struct GoldenSeries {
-  std::uint16_t seed;
-  std::int16_t cull, mutation, crossover;
-  std::uint32_t bits[100];
-};
-
 // The simulation's recorded series, reached through the command's own arguments.
-const GoldenSeries goldenTable[] = {
-#include "sim/golden_series.inc"
-};
-
 TEST(SeriesCommand, GivesTheSimulationsGoldenSeriesInCsvAndJson) {
   int used = 0;
-  for (const GoldenSeries& golden : goldenTable) {
+  for (const golden_table::GoldenSeries& golden : golden_table::kTable) {
     if (golden.crossover < 0 || golden.crossover > 100) {
       continue;  // beyond what --crossover takes
     }

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "sim/model_sizes.h"
 #include "tools/batch/cli/batch_arguments.h"
 #include "tools/batch/engine/seed_runs.h"
 #include "tools/batch/statistics/load_statistics.h"
 
-using SweepTable = std::array<LoadStatistics, 100>;
+using SweepTable = std::array<LoadStatistics, generationCount>;
 
 // Each generation is summarised whole by one thread, so the thread count changes no bit.
 SweepTable SweepStatistics(const GenerationLoads& loads, std::int32_t threads);

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "sim/model_sizes.h"
 #include "tools/batch/engine/parallel_for.h"
 #include "tools/batch/engine/progress_bar.h"
 #include "tools/batch/statistics/load_statistics.h"
@@ -91,7 +92,7 @@ class CellsEngine::Cell {
 
   // Runs the seeds of one part; true with `out` filled for the call that completes the pool.
   bool RunPart(std::int32_t part, ProgressBar* progress, FinishedCell& out) {
-    const auto kept = static_cast<std::size_t>(100 - from_);
+    const auto kept = static_cast<std::size_t>(generationCount - from_);
     // Taken by the first part to start and given back by the last: only the cells in hand hold a
     // pool.
     std::call_once(taken_,
