@@ -2,6 +2,7 @@
 // icon, then WinMain, whose result is the exit status. Global objects (backgroundDib) are
 // constructed and destroyed by the language's own start-up and exit around this.
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -23,9 +24,7 @@ int NoAnswer() {
   return 1;
 }
 
-}  // namespace
-
-int main() {
+int Run() {
   platform::InstanceChannel channel(platform::SessionInstanceAddress());
   app::OneCopy oneCopy(channel);
   switch (oneCopy.Claim()) {
@@ -47,7 +46,13 @@ int main() {
   // A later copy only asks the running one to raise its window: it needs no display.
   if (!previous) {
     std::string error;
-    if (!platform::StartPlatform(platform::OpenSdlDisplay(&error))) {
+    bool ownLimit = false;
+    if (!platform::StartPlatform(platform::OpenSdlDisplay(&error, &ownLimit))) {
+      // Out of descriptors or memory: no other session would help.
+      if (ownLimit) {
+        std::fprintf(stderr, "tarnwick: cannot open a display: %s\n", error.c_str());
+        return 1;
+      }
       std::fprintf(stderr,
                    "tarnwick: cannot open a display (%s); run it in a graphical session, or without "
                    "one under Xvfb: xvfb-run -a tarnwick\n",
@@ -64,4 +69,17 @@ int main() {
   platform::StopPlatform();
   if (previous && !oneCopy.Raised()) return NoAnswer();
   return status;
+}
+
+}  // namespace
+
+int main() {
+  // Memory our code cannot have, wherever it runs out; the libraries' own failures are checked
+  // where they are called, and turned into this.
+  try {
+    return Run();
+  } catch (const std::bad_alloc&) {
+    std::fputs("tarnwick: out of memory\n", stderr);
+    return 1;
+  }
 }

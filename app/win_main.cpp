@@ -34,8 +34,8 @@ std::string PicturePath(HINSTANCE instance) {
   return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/BKGND.BMP";
 }
 
-// Why the picture would not load, from what its one open said: a node that is no regular file
-// (a directory, a FIFO, a device) is as unreadable to us as a file of the wrong content.
+// Why the picture would not load, from what its one open (or its memory block) said: a node that is no
+// regular file (a directory, a FIFO, a device) is as unreadable to us as a file of the wrong content.
 std::string PictureFailure(int openError) {
   switch (openError) {
     case 0:
@@ -49,6 +49,8 @@ std::string PictureFailure(int openError) {
     case EACCES:
     case EPERM:
       return "permission denied";
+    case ENOMEM:
+      return "out of memory";
     default:
       return std::string("cannot be opened (") + std::strerror(openError) + ")";
   }

@@ -14,11 +14,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s sse2|avx2|avx512 CROSSOVER [SEED]\n", argv[0]);
     return 2;
   }
-  RunPath path = RunPath::baseline;
+  RunPath path = RunPath::Baseline;
   if (std::strcmp(argv[1], "avx2") == 0) {
-    path = RunPath::avx2;
+    path = RunPath::Avx2;
   } else if (std::strcmp(argv[1], "avx512") == 0) {
-    path = RunPath::avx512;
+    path = RunPath::Avx512;
   } else if (std::strcmp(argv[1], "sse2") != 0) {
     std::fprintf(stderr, "unknown build %s\n", argv[1]);
     return 2;

@@ -73,7 +73,7 @@ void RunOn(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::in
 // Why this processor cannot take `path`'s build; nullptr when it can.
 const char* Unavailable(RunPath path) {
   if (PathAvailable(path)) return nullptr;
-  return path == RunPath::avx2 ? "no AVX2 on this processor" : "no AVX-512 on this processor";
+  return path == RunPath::Avx2 ? "no AVX2 on this processor" : "no AVX-512 on this processor";
 }
 
 // Run on a fast build, skipped where the processor cannot take it.
@@ -96,14 +96,14 @@ void RegisterAll() {
   Register("NextRandomCalls", &NextRandomCalls);
   Register("RunSimulation", &Run<&RunSimulation>);
   Register("RunSimulationPlain", &Run<&RunSimulationPlain>);
-  Register("RunSimulationBaseline", &FastRun<RunPath::baseline>);
-  Register("RunSimulationAvx2", &FastRun<RunPath::avx2>);
-  Register("RunSimulationAvx2ManySeeds", &FastRun<RunPath::avx2, true>);
-  Register("RunSimulationBaselineManySeeds", &FastRun<RunPath::baseline, true>);
-  Register("RunSimulationAvx2Crossover37", &FastRun<RunPath::avx2, true, 37>);
-  Register("RunSimulationBaselineCrossover37", &FastRun<RunPath::baseline, true, 37>);
-  Register("RunSimulationAvx512ManySeeds", &FastRun<RunPath::avx512, true>);
-  Register("RunSimulationAvx512Crossover37", &FastRun<RunPath::avx512, true, 37>);
+  Register("RunSimulationBaseline", &FastRun<RunPath::Baseline>);
+  Register("RunSimulationAvx2", &FastRun<RunPath::Avx2>);
+  Register("RunSimulationAvx2ManySeeds", &FastRun<RunPath::Avx2, true>);
+  Register("RunSimulationBaselineManySeeds", &FastRun<RunPath::Baseline, true>);
+  Register("RunSimulationAvx2Crossover37", &FastRun<RunPath::Avx2, true, 37>);
+  Register("RunSimulationBaselineCrossover37", &FastRun<RunPath::Baseline, true, 37>);
+  Register("RunSimulationAvx512ManySeeds", &FastRun<RunPath::Avx512, true>);
+  Register("RunSimulationAvx512Crossover37", &FastRun<RunPath::Avx512, true, 37>);
 }
 
 // Keeps each benchmark's median (or its single time without repetitions) for the closing ratios.

@@ -1,7 +1,10 @@
-# cmake -DINPUT=FILE -DOUTPUT=FILE.cpp -DNAME=symbol -P EmbedBytes.cmake
-# Writes a C++ source holding INPUT's bytes as `const std::uint8_t app::embedded::NAME[]` and their
-# count as NAME##Size, so that a program carries a committed file inside itself. The source is only
-# rewritten when its text changes.
+# cmake -DINPUT=FILE -DOUTPUT=FILE.cpp -DNAME=symbol [-DNAMESPACE=ns] -P EmbedBytes.cmake
+# Writes a C++ source holding INPUT's bytes as `const std::uint8_t NAMESPACE::NAME[]` (app::embedded
+# unless named) and their count as NAME##Size, so that a program carries a committed file inside
+# itself. The source is only rewritten when its text changes.
+if(NOT DEFINED NAMESPACE)
+  set(NAMESPACE app::embedded)
+endif()
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
@@ -13,9 +16,9 @@ cmake_path(GET INPUT FILENAME source_name)
 file(WRITE "${OUTPUT}.new"
      "// Made by the build from ${source_name} (cmake/EmbedBytes.cmake).\n"
      "#include <cstddef>\n#include <cstdint>\n\n"
-     "namespace app::embedded {\n"
+     "namespace ${NAMESPACE} {\n"
      "extern const std::uint8_t ${NAME}[] = {\n    ${bytes}\n};\n"
      "extern const std::size_t ${NAME}Size = ${size};\n"
-     "}  // namespace app::embedded\n")
+     "}  // namespace ${NAMESPACE}\n")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -77,6 +77,8 @@ std::int16_t Dib::Load(const char* path) {
   const DWORD blockSize = static_cast<DWORD>(fileSize - kFileHeaderBytes);
   hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, blockSize);
   if (hMem == 0) {
+    // The size is one we accept, so only memory can be missing: the file may be fine.
+    openError = ENOMEM;
     _lclose(file);
     return 0;
   }

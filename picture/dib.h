@@ -34,7 +34,8 @@ class Dib {
 
   HGLOBAL hMem = 0;
   BYTE* lpData = nullptr;
-  // Why the last Load could not open its file (an errno value); 0 when it opened it.
+  // Why the last Load could not open its file, or ENOMEM when it had no memory for the picture
+  // (an errno value); 0 otherwise.
   int openError = 0;
 };
 

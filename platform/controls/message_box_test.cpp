@@ -163,6 +163,40 @@ TEST_F(MessageBoxTest, ScriptRunningOutEndsTheBoxInsteadOfHanging) {
   EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+// A window manager's drag moves the owner (400 x 250, from 100, 100): the box opens over it where it
+// is now, not where it started, on the starting screen and far across a larger one.
+TEST_F(MessageBoxTest, BoxOpensOverItsOwnerWhereTheDesktopHasMovedIt) {
+  struct Case {
+    const char* what;
+    std::int16_t screenWidth, screenHeight, x, y;
+  };
+  const Case cases[] = {
+      {"across the screen", 640, 480, 220, 200},
+      {"far across a larger screen", 1920, 1080, 1450, 780},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen().SetScreenSize(c.screenWidth, c.screenHeight);
+    screen().DesktopMove(NativeWindowOf(owner), c.x, c.y);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    RECT o;
+    GetWindowRect(owner, &o);
+    EXPECT_EQ(o.left, c.x);
+    EXPECT_EQ(o.top, c.y);
+    EXPECT_EQ(o.right - o.left, 400);
+    EXPECT_EQ(o.bottom - o.top, 250);
+    OnMessageBox([&](HWND box, HWND) {
+      RECT b;
+      GetWindowRect(box, &b);
+      EXPECT_NEAR((b.left + b.right) / 2, c.x + 200, 1);
+      EXPECT_NEAR((b.top + b.bottom) / 2, c.y + 125, 1);
+      screen().Key(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox(owner, "Please enter a value between 0.00 and 1.00", "Range Error", MB_OK), IDOK);
+  }
+}
+
 TEST_F(MessageBoxTest, BoxWithoutOwnerIsCentredOnTheScreen) {
   OnMessageBox([&](HWND box, HWND o) {
     EXPECT_EQ(o, 0);

@@ -31,9 +31,11 @@ enum class MouseButton : std::uint8_t { Left, Middle };
 struct InputEvent {
   // Close: the user asked to close `window` (a title bar's close box); the window system sends
   // WM_CLOSE to its top-level window.
-  enum class Kind : std::uint8_t { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, Close };
+  // Moved: the desktop moved `window` (a window manager's drag) so that its top-left corner is now
+  // at (x, y); the window system keeps its rectangle there. The backend's own moves send none.
+  enum class Kind : std::uint8_t { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Char, Close, Moved };
   Kind kind = Kind::MouseMove;
-  NativeWindow window = 0;  // Close only
+  NativeWindow window = 0;  // Close and Moved only
   std::int16_t x = 0;
   std::int16_t y = 0;
   WPARAM key = 0;  // KeyDown/KeyUp: the virtual key (VK_...)

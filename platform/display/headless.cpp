@@ -117,6 +117,14 @@ void HeadlessDisplay::CloseRequest(NativeWindow window) {
   Append(e);
 }
 
+void HeadlessDisplay::DesktopMove(NativeWindow window, std::int16_t x, std::int16_t y) {
+  InputEvent e{InputEvent::Kind::Moved};
+  e.window = window;
+  e.x = x;
+  e.y = y;
+  Append(e);
+}
+
 void HeadlessDisplay::Pause(DWORD ms) {
   const DWORD now = GetTickCount();
   if (!cursorSet_ || TickBefore(cursor_, now)) cursor_ = now;
@@ -180,6 +188,12 @@ std::optional<InputEvent> HeadlessDisplay::NextInput() {
   if (ready_.empty()) return std::nullopt;
   InputEvent e = ready_.front();
   ready_.pop_front();
+  if (e.kind == InputEvent::Kind::Moved) {
+    if (Native* n = FindMutable(e.window)) {
+      n->rect = {e.x, e.y, static_cast<std::int16_t>(e.x + n->rect.right - n->rect.left),
+                 static_cast<std::int16_t>(e.y + n->rect.bottom - n->rect.top)};
+    }
+  }
   return e;
 }
 

@@ -50,6 +50,8 @@ class HeadlessDisplay final : public Display {
   // Each character as the key that types it (US layout), with Shift where it needs one.
   void Type(const std::string& text);
   void CloseRequest(NativeWindow window);
+  // The desktop moves `window`'s top-left corner to (x, y), as a window manager's drag does.
+  void DesktopMove(NativeWindow window, std::int16_t x, std::int16_t y);
   // Lets `ms` of virtual time pass before the next scripted event (timers fire meanwhile).
   void Pause(DWORD ms);
   void OnIdle(std::function<void()> hook);

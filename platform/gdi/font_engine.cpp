@@ -1,24 +1,35 @@
 // fontconfig matching and FreeType sizing and rendering. Heights follow the desktop's rule: a
 // negative lfHeight is the em in pixels, a positive one the whole cell (ascent plus descent).
+// Where they cannot give the face the glyph table was made from, the table's font stands in
+// (font_fallback.h).
 #include "platform/gdi/font_engine.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <pthread.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <new>
+#include <system_error>
 #include <tuple>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "platform/gdi/font_fallback.h"
 #include "platform/gdi/system_font.h"
+#include "platform/system/headroom.h"
+#include "platform/system/sized_thread.h"
 
 namespace platform::gdi {
 
 struct FaceEntry {
   FT_Face face = nullptr;
+  const TableFont* table = nullptr;  // the built-in glyph table's font, drawn in place of a face
 };
 
 namespace {
@@ -30,11 +41,52 @@ struct Engine {
   std::map<std::tuple<std::string, int, bool, int>, std::shared_ptr<const RealFont>> fonts;
 };
 
+// fontconfig crashes when memory fails while it reads its configuration (it frees rules it never
+// finished), so it starts only with room to spare: it needs under 1 MB with its caches.
+constexpr std::size_t kFontconfigRoom = std::size_t{8} << 20;
+// Its reading recurses with frames of a path's size or more, about 90 KB in all.
+constexpr std::size_t kFontconfigStack = std::size_t{1} << 20;
+
+std::size_t OwnStackSize() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  std::size_t size = 0;
+  pthread_attr_getstacksize(&attr, &size);
+  pthread_attr_destroy(&attr);
+  return size;
+}
+
+// A small stack limit (ulimit -s 64) leaves the calling thread too little: then it reads on a
+// thread of its own, or here when the system gives none.
+bool StartFontconfig() {
+  if (!AddressSpaceLeft(kFontconfigRoom)) throw std::bad_alloc();
+  bool ready = false;
+  if (OwnStackSize() < kFontconfigStack) {
+    try {
+      SizedThread reader(kFontconfigStack, [&ready] { ready = FcInit() == FcTrue; });
+      reader.join();
+      return ready;
+    } catch (const std::system_error&) {
+    }
+  }
+  return FcInit() == FcTrue;
+}
+
+// FreeType's own failures are the font's; running out of memory is the program's.
+void ThrowIfOutOfMemory(FT_Error error) {
+  if (error == FT_Err_Out_Of_Memory) throw std::bad_alloc();
+}
+
 // Lives as long as the process: fonts are realized lazily from any device context.
 Engine& TheEngine() {
   static Engine* engine = [] {
     auto* e = new Engine;
-    e->ready = FcInit() && FT_Init_FreeType(&e->library) == 0;
+    e->ready = StartFontconfig();
+    if (e->ready) {
+      const FT_Error error = FT_Init_FreeType(&e->library);
+      ThrowIfOutOfMemory(error);
+      e->ready = error == 0;
+    }
     // fontconfig keeps caches of its own; give them back at exit so leak checkers see none.
     std::atexit(FcFini);
     return e;
@@ -54,17 +106,26 @@ struct Match {
 };
 
 std::optional<Match> FindFace(const std::string& family, int weight, bool italic) {
+  // Each of these fails only when memory does.
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  if (!pattern) throw std::bad_alloc();
+  const bool built =
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str())) &&
+      FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight)) &&
+      FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN) &&
+      FcPatternAddBool(pattern, FC_SCALABLE, FcTrue) && FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  if (!built) {
+    FcPatternDestroy(pattern);
+    throw std::bad_alloc();
+  }
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* found = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (!found) return std::nullopt;
+  if (!found) {
+    if (result == FcResultOutOfMemory) throw std::bad_alloc();
+    return std::nullopt;
+  }
   Match m;
   m.file = StringOf(found, FC_FILE);
   m.family = StringOf(found, FC_FAMILY);
@@ -82,7 +143,9 @@ std::shared_ptr<FaceEntry> OpenFace(Engine& e, const std::string& file, int inde
   auto& slot = e.faces[{file, index}];
   if (!slot) {
     FT_Face face = nullptr;
-    if (FT_New_Face(e.library, file.c_str(), index, &face) != 0) return nullptr;
+    const FT_Error error = FT_New_Face(e.library, file.c_str(), index, &face);
+    ThrowIfOutOfMemory(error);
+    if (error != 0) return nullptr;
     slot = std::make_shared<FaceEntry>();
     slot->face = face;
   }
@@ -124,10 +187,14 @@ void FillMetrics(RealFont& f, FT_Face face, int lfHeight, int weight) {
 Glyph Render(FT_Face ft, long em26, bool embolden, unsigned char c) {
   Glyph g;
   // Several sizes share one face: set ours before every load.
-  if (FT_Set_Char_Size(ft, 0, em26, 72, 72) != 0) return g;
-  if (FT_Load_Char(ft, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
+  FT_Error error = FT_Set_Char_Size(ft, 0, em26, 72, 72);
+  if (error == 0) error = FT_Load_Char(ft, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+  ThrowIfOutOfMemory(error);
+  if (error != 0) return g;
   if (embolden) FT_GlyphSlot_Embolden(ft->glyph);
-  if (FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+  error = FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL);
+  ThrowIfOutOfMemory(error);
+  if (error != 0) return g;
   const FT_Bitmap& bm = ft->glyph->bitmap;
   g.advance = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
   g.left = ft->glyph->bitmap_left;
@@ -146,11 +213,12 @@ Glyph Render(FT_Face ft, long em26, bool embolden, unsigned char c) {
 
 const Glyph& RealFont::GlyphFor(unsigned char c) const {
   std::optional<Glyph>& slot = cache_[c];
-  if (!slot) slot = Render(face->face, em26, embolden, c);
+  if (!slot) slot = face->table ? face->table->glyphs[c] : Render(face->face, em26, embolden, c);
   return *slot;
 }
 
 Glyph RealFont::TurnedGlyph(unsigned char c, double radians, double dx, double dy) const {
+  if (face->table) return {};  // the table has no outlines to turn, only the quarter turns' pixels
   FT_Matrix turn;
   turn.xx = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
   turn.xy = static_cast<FT_Fixed>(std::lround(-std::sin(radians) * 0x10000));
@@ -163,25 +231,71 @@ Glyph RealFont::TurnedGlyph(unsigned char c, double radians, double dx, double d
   return g;
 }
 
-std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
-  Engine& e = TheEngine();
-  if (!e.ready) return nullptr;
-  FontKey key = KeyOf(log);
-  if (key.family.empty()) key.family = "sans-serif";
-  auto& cached = e.fonts[{key.family, key.weight, key.italic, key.height}];
-  if (cached) return cached;
+namespace {
+
+// The face fontconfig and FreeType give for `key`; null, with the reason in `why`, when they
+// cannot, or when what they give is not the face `entry` of the glyph table was made from.
+std::shared_ptr<const RealFont> FromFreeType(Engine& e, const FontKey& key, const TableFont* entry,
+                                             std::string& why) {
+  if (!e.ready) {
+    why = "fontconfig or FreeType cannot start";
+    return nullptr;
+  }
   const std::optional<Match> match = FindFace(key.family, key.weight, key.italic);
-  if (!match) return nullptr;
-  auto entry = OpenFace(e, match->file, match->index);
-  if (!entry) return nullptr;
+  if (!match) {
+    why = "fontconfig finds no font for " + key.family;
+    return nullptr;
+  }
+  why = WhyNotTheTableFace(entry, match->family, match->style);
+  if (!why.empty()) return nullptr;
+  errno = 0;
+  auto face = OpenFace(e, match->file, match->index);
+  if (!face) {
+    why = "cannot open " + match->file + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
+    return nullptr;
+  }
   auto font = std::make_shared<RealFont>();
-  font->face = entry;
+  font->face = face;
   font->family = match->family;
   font->style = match->style;
   font->file = match->file;
   font->embolden = match->embolden;
-  FillMetrics(*font, entry->face, key.height, key.weight);
-  cached = font;
+  FillMetrics(*font, face->face, key.height, key.weight);
+  return font;
+}
+
+// The glyph table's font for `key`, said once on stderr with `why`; the process ends when even
+// the table cannot be read.
+std::shared_ptr<const RealFont> FromTable(const FontKey& key, const std::string& why) {
+  const std::vector<TableFont>& table = BuiltInTable();
+  const std::optional<std::size_t> index = NearestTableFont(table, key);
+  if (!index) NoFontAtAll(why);
+  SayTextFromTable(why);
+  const TableFont& t = table[*index];
+  auto face = std::make_shared<FaceEntry>();
+  face->table = &t;
+  auto font = std::make_shared<RealFont>();
+  font->face = face;
+  font->em26 = t.em26;
+  font->family = t.family;
+  font->style = t.style;
+  font->metrics = t.metrics;
+  font->fromTable = true;
+  return font;
+}
+
+}  // namespace
+
+std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
+  Engine& e = TheEngine();
+  const FontKey asked = KeyOf(log);
+  FontKey key = asked;
+  if (key.family.empty()) key.family = "sans-serif";
+  auto& cached = e.fonts[{key.family, key.weight, key.italic, key.height}];
+  if (cached) return cached;
+  std::string why;
+  cached = FromFreeType(e, key, TableEntry(BuiltInTable(), asked), why);
+  if (!cached) cached = FromTable(asked, why);
   return cached;
 }
 

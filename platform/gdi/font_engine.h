@@ -31,6 +31,7 @@ struct RealFont {
   std::string style;   // e.g. "Bold"
   std::string file;
   TEXTMETRIC metrics{};
+  bool fromTable = false;  // drawn from the built-in glyph table, not by FreeType
 
   int Ascent() const { return metrics.tmAscent; }
   int CellHeight() const { return metrics.tmHeight; }
@@ -59,7 +60,8 @@ struct FontKey {
 FontKey KeyOf(const LOGFONT& log);
 
 // The realized font for `log`, shared by every LOGFONT that asks for the same face, weight,
-// slant and height; null only when no face at all can be loaded.
+// slant and height. Where FreeType cannot give the glyph table's own face, the table's font (and
+// the process ends when even the table cannot be read); null only where there is no table either.
 std::shared_ptr<const RealFont> Realize(const LOGFONT& log);
 
 }  // namespace platform::gdi

@@ -17,9 +17,12 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/system/sized_thread.h"
 
 namespace platform {
 namespace {
@@ -37,6 +40,8 @@ constexpr std::size_t kMaxIncoming = 32;
 constexpr int kBacklog = 8;
 // A copy that holds the lock but is not listening yet is asked again this often.
 constexpr milliseconds kRetry{10};
+// The listener needs little stack; the process's stack limit would give it megabytes.
+constexpr std::size_t kListenerStackBytes = 256 * 1024;
 
 class Fd {
  public:
@@ -176,7 +181,7 @@ struct InstanceChannel::State {
   Fd lockFd;  // held while listening on a socket file
   Fd wakeRead;
   Fd wakeWrite;
-  std::thread listener;
+  SizedThread listener;
   std::mutex mutex;
   RaiseHandler handler;
 
@@ -263,7 +268,16 @@ struct InstanceChannel::State {
     wakeRead = Fd(wake[0]);
     wakeWrite = Fd(wake[1]);
     listenFd = std::move(fd);
-    listener = std::thread([this] { Listen(); });
+    try {
+      listener = SizedThread(kListenerStackBytes, [this] { Listen(); });
+    } catch (const std::system_error& e) {
+      // A process-count or memory limit: nobody would answer on the socket, so it goes.
+      listenFd.Reset();
+      wakeRead.Reset();
+      wakeWrite.Reset();
+      errno = e.code().value();
+      return false;
+    }
     return true;
   }
 
@@ -298,7 +312,11 @@ struct InstanceChannel::State {
           continue;
         }
         ::unlink(SocketPath().c_str());
-        if (!StartListening()) return ClaimResult::Unavailable;
+        if (!StartListening()) {
+          // Bound but not served (no thread to be had): no file that looks like a live copy.
+          ::unlink(SocketPath().c_str());
+          return ClaimResult::Unavailable;
+        }
         lockFd = std::move(lock);
         return ClaimResult::First;
       }

@@ -168,6 +168,19 @@ bool RouteClose(const InputEvent& e, MSG* msg) {
   return false;
 }
 
+// The desktop moved a top-level window: its rectangle follows, so that what is placed by it (a
+// box centred on its owner) goes where the window is now. No message: nothing asked for it.
+void FollowMove(const InputEvent& e) {
+  for (HWND t : Sys().topLevels) {
+    Window* w = Find(t);
+    if (!w || w->native != e.window) continue;
+    const auto width = static_cast<std::int16_t>(w->rect.right - w->rect.left);
+    const auto height = static_cast<std::int16_t>(w->rect.bottom - w->rect.top);
+    w->rect = {e.x, e.y, static_cast<std::int16_t>(e.x + width), static_cast<std::int16_t>(e.y + height)};
+    return;
+  }
+}
+
 }  // namespace
 
 // The desktop's usual half second.
@@ -187,6 +200,9 @@ bool RouteInput(const InputEvent& event, MSG* msg) {
       return RouteKey(event, msg);
     case InputEvent::Kind::Close:
       return RouteClose(event, msg);
+    case InputEvent::Kind::Moved:
+      FollowMove(event);
+      return false;
   }
   return false;
 }

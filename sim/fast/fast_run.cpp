@@ -125,11 +125,11 @@ void RunFast(const FastBuild& build, LoadSeries& series, std::int16_t cullCount,
 
 bool PathAvailable(RunPath path) {
   switch (path) {
-    case RunPath::avx2:
+    case RunPath::Avx2:
       return Avx2Available();
-    case RunPath::avx512:
+    case RunPath::Avx512:
       return Avx512Available();
-    case RunPath::baseline:
+    case RunPath::Baseline:
       break;
   }
   return true;

@@ -7,7 +7,7 @@
 
 #include "sim/load_series.h"
 
-enum class RunPath { baseline, avx2, avx512 };
+enum class RunPath { Baseline, Avx2, Avx512 };
 
 // True when this processor can take the AVX2 build.
 bool Avx2Available();
@@ -21,7 +21,7 @@ bool PathAvailable(RunPath path);
 // The fastest build this processor can take that has been seen to equal the plain run.
 RunPath FastestPath();
 
-// The run on the given build; RunPath::avx2 and RunPath::avx512 only where available.
+// The run on the given build; RunPath::Avx2 and RunPath::Avx512 only where available.
 // Like the plain run it starts from this thread's generator state, leaves it where the plain run
 // would, and leaves the module state as the plain run does.
 void RunSimulationFast(RunPath path, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,

@@ -57,7 +57,7 @@ struct Path {
 
 // The fast run's three builds, each a test of its own.
 const Path kPaths[] = {
-    {RunPath::baseline, kSse2Build}, {RunPath::avx2, kAvx2Build}, {RunPath::avx512, kAvx512Build}};
+    {RunPath::Baseline, kSse2Build}, {RunPath::Avx2, kAvx2Build}, {RunPath::Avx512, kAvx512Build}};
 
 std::string PathName(const Path& path) { return path.build.name; }
 void PrintTo(const Path& path, std::ostream* out) { *out << path.build.name; }

@@ -10,7 +10,7 @@ bool Sse41Available() { return true; }
 
 bool Avx512Available() { return false; }
 
-RunPath FastestPath() { return RunPath::baseline; }
+RunPath FastestPath() { return RunPath::Baseline; }
 
 const FastBuild& BuildOf(RunPath) {
   static constexpr FastBuild baseline{&DrawCrossedChildrenSse41, &MakeMarksSse41, &SortGenomesSse2};

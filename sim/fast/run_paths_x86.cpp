@@ -46,11 +46,11 @@ bool Avx512Available() {
 
 // The 512-bit marks have not yet run on a processor that has them: the tests check them wherever
 // one does, and the program takes them only once they have passed there.
-RunPath FastestPath() { return Avx2Available() ? RunPath::avx2 : RunPath::baseline; }
+RunPath FastestPath() { return Avx2Available() ? RunPath::Avx2 : RunPath::Baseline; }
 
 const FastBuild& BuildOf(RunPath path) {
   static constexpr FastBuild avx2{&DrawCrossedChildrenAvx2, &MakeMarksAvx2, &SortGenomesAvx2};
   static constexpr FastBuild baseline{&DrawCrossedChildrenSse2, &MakeMarksSse2, &SortGenomesSse2};
   static constexpr FastBuild avx512{&DrawCrossedChildrenAvx2, &MakeMarksAvx512, &SortGenomesAvx2};
-  return path == RunPath::avx512 ? avx512 : path == RunPath::avx2 ? avx2 : baseline;
+  return path == RunPath::Avx512 ? avx512 : path == RunPath::Avx2 ? avx2 : baseline;
 }

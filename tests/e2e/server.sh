@@ -1,7 +1,8 @@
 # A private X server for the end-to-end tests, optionally with a window manager on it (sourced by
 # xvfb.sh and by tests that start and kill servers themselves). Ends only what it started.
 #
-# e2e_server_start [WM]: starts Xvfb (1024x768, 24 bits) on a free display and exports DISPLAY;
+# e2e_server_start [WM]: starts Xvfb (1024x768, 24 bits, or the screen E2E_SCREEN gives as
+# WxHxDEPTH) on a free display and exports DISPLAY;
 # with WM (openbox, fluxbox, icewm), starts it after the server and waits until it manages the
 # screen. Pids in E2E_SERVER_PID and E2E_WM_PID. e2e_server_stop ends both.
 
@@ -17,7 +18,7 @@ e2e_xvfb() {
   mkfifo "$fifo_dir/display"
   # -displayfd: the server writes its display number once it is ready.
   # -noreset: a server otherwise resets whenever its last client leaves, turning clients away.
-  Xvfb ${1:+":$1"} -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  Xvfb ${1:+":$1"} -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
     3>"$fifo_dir/display" >/dev/null 2>&1 &
   E2E_SERVER_PID=$!
   read -r -t 20 display <"$fifo_dir/display" || true

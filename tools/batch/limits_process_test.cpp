@@ -1,6 +1,7 @@
 // The built tarnwick-sim under resource limits, set as prlimit sets them: memory that cannot be had
 // ends it with "out of memory" and status 1, leaving the old target as it was; threads that cannot
-// be made leave the result the same, with one line saying how many ran.
+// be made leave the result the same, with one line saying how many ran; a small stack limit changes
+// nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -145,6 +146,55 @@ TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
   if (geteuid() == 0) start.user = 65534;
   start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   ExpectFewerThreadsSameTable(start, "0-99");
+}
+
+// Under a stack limit of 64 KB (ulimit -s 64), which is the main thread's stack and, left to the
+// system, every thread's: each command writes what it writes without the limit, and says nothing.
+struct StackRow {
+  std::vector<std::string> args;  // "@" and "#" are files of the run's own
+};
+
+TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) {
+  const Place place;
+  const StackRow rows[] = {
+      {{"balance", "--seeds", "0-63", "--threads", "4"}},
+      {{"balance", "--seeds", "0-63", "--threads", "4", "--out", "@"}},
+      {{"atlas", "--cull", "19-20", "--crossover", "99-100", "--mutation", "9-10", "--seeds", "0-31",
+        "--threads", "4", "--out", "#", "--picture", "@"}},
+      {{"plot", "--rate", "0.29", "--seed", "1234", "--out", "@"}},
+      {{"sweep", "--rate", "0.1", "--seeds", "0-63", "--threads", "4", "--out", "@"}},
+      {{"series", "--rate", "0.29", "--seed", "1234"}},
+  };
+  const std::string picture = (place.folder / "picture.png").string();
+  const std::string table = (place.folder / "atlas.csv").string();
+  for (const StackRow& row : rows) {
+    std::vector<std::string> args = row.args;
+    std::string line;
+    for (std::string& arg : args) {
+      if (arg == "@") arg = picture;
+      if (arg == "#") arg = table;
+      line += arg + " ";
+    }
+    SCOPED_TRACE(line);
+    // Each run's outputs: stdout (but the atlas's, which tells the speed), the picture, the table;
+    // the files go before the next run.
+    const bool atlas = args[0] == "atlas";
+    const auto run = [&](const Start& start) {
+      const Outcome outcome = RunSim(place, args, start);
+      std::vector<std::string> outputs = {atlas ? "" : outcome.out, ReadFileText(picture),
+                                          ReadFileText(table)};
+      fs::remove(picture);
+      fs::remove(table);
+      return std::pair{outcome, outputs};
+    };
+    const auto [free, freeOutputs] = run({});
+    ASSERT_EQ(free.status, 0) << free.err;
+    ASSERT_NE(freeOutputs, std::vector<std::string>(3));
+    const auto [small, smallOutputs] = run(Limited(RLIMIT_STACK, 64 * 1024));
+    EXPECT_EQ(small.status, 0) << small.err;
+    EXPECT_EQ(small.err, "");
+    EXPECT_TRUE(smallOutputs == freeOutputs);
+  }
 }
 
 }  // namespace

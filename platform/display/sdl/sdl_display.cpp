@@ -11,6 +11,8 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,10 +20,12 @@
 #include "platform/api/process.h"
 #include "platform/display/raise_queue.h"
 #include "platform/display/sdl/monitors.h"
+#include "platform/display/sdl/open_checks.h"
 #include "platform/display/sdl/sdl_icon.h"
 #include "platform/display/sdl/sdl_input.h"
 #include "platform/display/sdl/x11_desktop.h"
 #include "platform/display/sdl/x11_errors.h"
+#include "platform/display/sdl/x11_pixels.h"
 
 namespace platform {
 namespace {
@@ -60,6 +64,19 @@ std::string TakeText(char* utf8) {
   std::string latin1 = sdl::Utf8ToLatin1(utf8);
   SDL_free(utf8);
   return latin1;
+}
+
+// SDL's error for a failed call that ran out of memory.
+void ThrowIfSdlOutOfMemory() {
+  if (std::string_view(SDL_GetError()) == "Out of memory") throw std::bad_alloc();
+}
+
+// The window's pixels on SDL's side: without memory for them the window would stay black.
+SDL_Surface* WindowSurface(SDL_Window* window) {
+  SDL_ClearError();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) ThrowIfSdlOutOfMemory();
+  return surface;
 }
 
 // Whether SDL shows its windows through X11 (not Wayland or another driver).
@@ -120,6 +137,8 @@ class SdlDisplay final : public Display {
   void TranslateKey(const SDL_KeyboardEvent& key);
   void TranslateText(const char* utf8);
   void Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseButton button = MouseButton::Left);
+  // The desktop put `n` at (x, y) on the desktop: the rectangle, and the window system, follow.
+  void Moved(Native& n, int x, int y);
   // Keyboard input goes to whichever of our windows the desktop focuses; keep it on the top one.
   void FocusTop();
   Native* TopShown();
@@ -168,9 +187,13 @@ NativeWindow SdlDisplay::CreateNativeWindow(const RECT& screenRect, std::shared_
   const int w = std::max(1, screenRect.right - screenRect.left);
   const int h = std::max(1, screenRect.bottom - screenRect.top);
   const Uint32 flags = SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : 0);
+  SDL_ClearError();
   SDL_Window* window = SDL_CreateWindow(sdl::Latin1ToUtf8(title).c_str(), originX_ + screenRect.left,
                                         originY_ + screenRect.top, w, h, flags);
-  if (!window) return 0;
+  if (!window) {
+    ThrowIfSdlOutOfMemory();
+    return 0;
+  }
   x11::SetWindowClass(window, x11::kWindowClass);
   Native n;
   n.id = nextId_++;
@@ -312,15 +335,26 @@ void SdlDisplay::Present(NativeWindow window, const RECT& damage) {
 }
 
 void SdlDisplay::Blit(const Native& n, const RECT* part) {
-  SDL_Surface* target = SDL_GetWindowSurface(n.window);
-  if (!target || !n.surface || n.surface->pixels.empty()) return;
-  SDL_Rect r{0, 0, std::min(target->w, n.surface->width), std::min(target->h, n.surface->height)};
+  if (!n.surface || n.surface->pixels.empty()) return;
+  // SDL has no window surface for some visuals (a 30-bit screen's): the X11 side then puts the pixels.
+  SDL_Surface* target = WindowSurface(n.window);
+  int w = 0, h = 0;
+  if (target) {
+    w = target->w, h = target->h;
+  } else {
+    SDL_GetWindowSize(n.window, &w, &h);
+  }
+  SDL_Rect r{0, 0, std::min(w, n.surface->width), std::min(h, n.surface->height)};
   if (part) {
     const int left = std::clamp<int>(part->left, 0, r.w);
     const int top = std::clamp<int>(part->top, 0, r.h);
     r = {left, top, std::clamp<int>(part->right, left, r.w) - left,
          std::clamp<int>(part->bottom, top, r.h) - top};
     if (r.w == 0 || r.h == 0) return;
+  }
+  if (!target) {
+    x11::PutPixels(n.window, n.surface->pixels.data(), n.surface->width, r);
+    return;
   }
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   // Our pixels are 0x00RRGGBB words, which SDL calls RGB888.
@@ -341,6 +375,19 @@ void SdlDisplay::Mouse(InputEvent::Kind kind, Uint32 sdlId, int x, int y, MouseB
   e.x = static_cast<std::int16_t>(n->rect.left + x);
   e.y = static_cast<std::int16_t>(n->rect.top + y);
   e.button = button;
+  ready_.push_back(e);
+}
+
+void SdlDisplay::Moved(Native& n, int x, int y) {
+  const auto left = static_cast<std::int16_t>(x - originX_);
+  const auto top = static_cast<std::int16_t>(y - originY_);
+  if (left == n.rect.left && top == n.rect.top) return;  // where we put it ourselves
+  n.rect = {left, top, static_cast<std::int16_t>(left + n.rect.right - n.rect.left),
+            static_cast<std::int16_t>(top + n.rect.bottom - n.rect.top)};
+  InputEvent e{InputEvent::Kind::Moved};
+  e.window = n.id;
+  e.x = left;
+  e.y = top;
   ready_.push_back(e);
 }
 
@@ -410,6 +457,9 @@ void SdlDisplay::Translate(const SDL_Event& e) {
           ready_.push_back(close);
           return;
         }
+        case SDL_WINDOWEVENT_MOVED:
+          Moved(*n, e.window.data1, e.window.data2);
+          return;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
@@ -461,13 +511,34 @@ void SdlDisplay::SetPrimarySelectionText(const std::string& text) {
   SDL_SetPrimarySelectionText(sdl::Latin1ToUtf8(text).c_str());
 }
 
+// After a failed start: whether to try again without RandR. A server whose RandR outputs are all
+// off still has its screen, which SDL finds only when it does not ask RandR for displays.
+bool RetryWithoutRandr() {
+  if (std::string_view(SDL_GetError()) != "No available displays") return false;
+  if (!SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_XRANDR, SDL_TRUE)) return false;  // tried, or asked for
+  SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
+// The line that ends a start whose desktop never answers.
+std::string NoAnswerLine() {
+  const char* display = std::getenv("DISPLAY");
+  std::string name = display && *display ? display : "named by WAYLAND_DISPLAY";
+  for (char& c : name) {
+    if (c < 0x20 || c == 0x7f) c = '?';
+  }
+  return "tarnwick: cannot open a display (the display " + name + " did not answer within " +
+         std::to_string(kOpenSeconds) + " s)\n";
+}
+
+std::unique_ptr<Display> OpenSdlDisplay(std::string* error, bool* ownLimit) {
   auto fail = [error](std::string reason) -> std::unique_ptr<Display> {
     if (error) *error = std::move(reason);
     return nullptr;
   };
+  if (ownLimit) *ownLimit = false;
   if (DisplayOpen()) return fail("the display is already open");
   // Without this SDL backs the window surface with a software OpenGL stack: ~100 MB, ~140 ms.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -489,11 +560,17 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   // connects twice in a row (a probe, then the real one), so when the program is the server's
   // only client (xvfb-run tarnwick) the second try can land in that reset; a moment later it
   // gets through.
+  const sdl::OpenDeadline deadline(kOpenSeconds, NoAnswerLine());
   for (int attempt = 0;; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) break;
-    if (attempt == 2) {
+    if (RetryWithoutRandr()) continue;
+    if (attempt >= 2) {
       std::string reason = SDL_GetError();
       SDL_Quit();
+      if (std::string shortage = sdl::LocalShortage(); !shortage.empty()) {
+        if (ownLimit) *ownLimit = true;
+        return fail(shortage + "; SDL: " + reason);
+      }
       return fail("the desktop named by DISPLAY or WAYLAND_DISPLAY does not answer (SDL: " + reason + ")");
     }
     SDL_Delay(25);
@@ -510,7 +587,10 @@ std::unique_ptr<Display> OpenSdlDisplay(std::string* error) {
   }
   // SDL does not say which of its displays is the primary monitor; the X server does.
   std::vector<MonitorArea> monitors;
-  if (OnX11()) monitors = x11::Monitors();
+  if (OnX11()) {
+    if (std::string problem = x11::ScreenColourProblem(); !problem.empty()) return quit(problem);
+    monitors = x11::Monitors();
+  }
   if (monitors.empty()) monitors.push_back({bounds.x, bounds.y, bounds.w, bounds.h, true});
   SDL_StartTextInput();
   auto display = std::make_unique<SdlDisplay>(*ProgramScreen(monitors), raiseEvent);

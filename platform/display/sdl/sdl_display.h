@@ -14,7 +14,10 @@
 namespace platform {
 
 // Opens the desktop's display through SDL2; null, with the reason in `error`, when there is none
-// (no graphical session, no X server). Only one may be open at a time.
-std::unique_ptr<Display> OpenSdlDisplay(std::string* error);
+// (no graphical session, no X server). `ownLimit` is set when the reason is this process's own
+// limit (open files, memory) rather than the desktop. A desktop that has not answered after
+// kOpenSeconds ends the process with one line on stderr and status 1. Only one may be open at a time.
+inline constexpr unsigned kOpenSeconds = 10;
+std::unique_ptr<Display> OpenSdlDisplay(std::string* error, bool* ownLimit = nullptr);
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/system/headroom.h"
+
 namespace platform {
 namespace {
 
@@ -45,6 +47,8 @@ bool NamesAWindow(int requestCode) {
   }
 }
 
+constexpr std::size_t kRoomForAConnection = std::size_t{2} << 20;
+
 // Keeps to calls that are safe in a handler: the line is built in a local buffer and written once.
 void Say(const char* line) {
   const std::size_t length = std::strlen(line);
@@ -63,6 +67,11 @@ int OnXError(::Display* display, XErrorEvent* error) {
 }
 
 int OnConnectionLost(::Display*) {
+  // Xlib counts a connection it had no memory to set up as lost too.
+  if (!AddressSpaceLeft(kRoomForAConnection)) {
+    Say("tarnwick: out of memory\n");
+    ::_exit(1);
+  }
   Say("tarnwick: lost the connection to the display\n");
   ::_exit(1);
 }

@@ -2,6 +2,7 @@
 // number a little-endian 16- or 32-bit integer, each coverage bitmap row by row.
 #include "platform/gdi/glyphs/glyph_table.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/system_font.h"
@@ -91,7 +92,9 @@ std::vector<LOGFONT> TableFontRequests() {
   arial.lfHeight = -9;
   arial.lfWeight = FW_NORMAL;
   std::strncpy(arial.lfFaceName, "Arial", LF_FACESIZE - 1);
-  return {arial, SystemFontLogFont()};
+  LOGFONT atlasArial = arial;
+  atlasArial.lfHeight = -11;
+  return {arial, atlasArial, SystemFontLogFont()};
 }
 
 bool InTable(unsigned char c) { return (c >= 0x20 && c <= 0x7E) || c >= 0xA0; }
@@ -156,6 +159,26 @@ std::optional<std::vector<TableFont>> DecodeGlyphTable(std::span<const std::uint
   }
   if (r.left() != 0) return std::nullopt;
   return fonts;
+}
+
+std::optional<std::size_t> NearestTableFont(const std::vector<TableFont>& fonts, const FontKey& key) {
+  std::optional<std::size_t> best;
+  int bestDistance = 0;
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    const FontKey& k = fonts[i].key;
+    if (k == key) return i;
+    if (k.weight != key.weight) continue;
+    const int distance = std::abs(k.height - key.height);
+    if (!best || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  if (best) return best;
+  const FontKey system = KeyOf(SystemFontLogFont());
+  for (std::size_t i = 0; i < fonts.size(); ++i)
+    if (fonts[i].key == system) return i;
+  return fonts.empty() ? std::nullopt : std::optional<std::size_t>(0);
 }
 
 }  // namespace platform::gdi

@@ -24,7 +24,8 @@ struct TableFont {
   std::vector<Glyph> glyphs = std::vector<Glyph>(256);
 };
 
-// The LOGFONTs the program draws text with: the graph's 9-pixel Arial and the system font. A
+// The LOGFONTs the program draws text with: the graph's 9-pixel Arial, the atlas picture's
+// 11-pixel one and the system font. A
 // turned LOGFONT needs no entry of its own: quarter turns move the upright glyphs.
 std::vector<LOGFONT> TableFontRequests();
 // Printable ASCII and the printable half of Latin-1.
@@ -34,5 +35,9 @@ bool InTable(unsigned char c);
 std::vector<std::uint8_t> EncodeGlyphTable(const std::vector<TableFont>& fonts);
 // Nothing when the bytes are not a whole, well-formed table.
 std::optional<std::vector<TableFont>> DecodeGlyphTable(std::span<const std::uint8_t> bytes);
+
+// The index of the table's font for `key`: its own entry; a font the table lacks gets the nearest
+// in height of the same weight, else the system font, so text still shows. Nothing for no fonts.
+std::optional<std::size_t> NearestTableFont(const std::vector<TableFont>& fonts, const FontKey& key);
 
 }  // namespace platform::gdi

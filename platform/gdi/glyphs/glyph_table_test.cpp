@@ -40,6 +40,7 @@ TEST(GlyphTable, TheCommittedTableReadsBackToTheRealizedFonts) {
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const auto real = platform::gdi::Realize(requests[i]);
     ASSERT_NE(real, nullptr);
+    ASSERT_FALSE(real->fromTable) << "FreeType cannot give the table's font here (fonts-liberation2)";
     const auto& t = (*decoded)[i];
     EXPECT_TRUE(t.key == platform::gdi::KeyOf(requests[i]));
     EXPECT_EQ(t.family, real->family);

@@ -1,5 +1,5 @@
-// Every font of the table realized by fontconfig and FreeType, each glyph of the table's
-// characters rendered upright.
+// Every font of the table realized by fontconfig and FreeType (never by the table itself), each
+// glyph of the table's characters rendered upright.
 #include "platform/gdi/glyphs/render_table.h"
 
 namespace platform::gdi {
@@ -8,7 +8,7 @@ std::optional<std::vector<TableFont>> RenderTableFonts() {
   std::vector<TableFont> fonts;
   for (const LOGFONT& log : TableFontRequests()) {
     const std::shared_ptr<const RealFont> real = Realize(log);
-    if (!real) return std::nullopt;
+    if (!real || real->fromTable) return std::nullopt;
     TableFont f;
     f.key = KeyOf(log);
     f.family = real->family;

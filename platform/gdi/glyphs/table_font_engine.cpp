@@ -1,12 +1,10 @@
 // The font engine of builds without FreeType (the browser's): fonts and glyphs come from the glyph
 // table, read once from TARNWICK_GLYPH_TABLE, so text has the pixels the FreeType engine gives.
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "platform/gdi/font_engine.h"
 #include "platform/gdi/glyphs/glyph_table.h"
-#include "platform/gdi/system_font.h"
 
 namespace platform::gdi {
 
@@ -42,28 +40,6 @@ Engine& TheEngine() {
   return engine;
 }
 
-// The table's font for `key`; a font the table lacks gets the nearest one in height of the same
-// weight, else the system font, so text still shows.
-std::optional<std::size_t> Lookup(const Engine& e, const FontKey& key) {
-  std::optional<std::size_t> best;
-  int bestDistance = 0;
-  for (std::size_t i = 0; i < e.fonts.size(); ++i) {
-    const FontKey& k = e.fonts[i].key;
-    if (k == key) return i;
-    if (k.weight != key.weight) continue;
-    const int distance = std::abs(k.height - key.height);
-    if (!best || distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  if (best) return best;
-  const FontKey system = KeyOf(SystemFontLogFont());
-  for (std::size_t i = 0; i < e.fonts.size(); ++i)
-    if (e.fonts[i].key == system) return i;
-  return e.fonts.empty() ? std::nullopt : std::optional<std::size_t>(0);
-}
-
 }  // namespace
 
 const Glyph& RealFont::GlyphFor(unsigned char c) const {
@@ -78,7 +54,7 @@ Glyph RealFont::TurnedGlyph(unsigned char, double, double, double) const { retur
 
 std::shared_ptr<const RealFont> Realize(const LOGFONT& log) {
   Engine& e = TheEngine();
-  const std::optional<std::size_t> index = Lookup(e, KeyOf(log));
+  const std::optional<std::size_t> index = NearestTableFont(e.fonts, KeyOf(log));
   if (!index) return nullptr;
   auto& cached = e.realized[*index];
   if (cached) return cached;

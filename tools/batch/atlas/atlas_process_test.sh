@@ -14,7 +14,9 @@ mode=$1
 sim=$2
 mpirun=${3:-}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A failed check leaves no job behind, stopped or running.
+ranks=()
+trap 'kill -KILL $(jobs -p) "${ranks[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Shared memory between ranks on one machine; no network transports to probe.
@@ -121,6 +123,23 @@ if [[ $mode == table ]]; then
   # The job is stopped (SIGSTOP) while the second writer tries, or while its table is changed, so
   # that the test does not depend on how fast either runs.
   nul_bytes() { tr -cd '\0' <"$1" | wc -c; }
+  # Waits until every thread of each process has stopped: SIGSTOP takes hold a moment after kill
+  # returns, and a row written in that moment would differ from the snapshot.
+  await_stopped() {
+    local pid task state settled
+    for pid in "$@"; do
+      for _ in $(seq 400); do
+        settled=1
+        for task in /proc/"$pid"/task/*/stat; do
+          state=$(sed 's/.*) //' "$task" 2>/dev/null | cut -c1)
+          [[ -z $state || $state == T || $state == t ]] || settled=0
+        done
+        ((settled)) && break
+        sleep 0.05
+      done
+      ((settled)) || fail "process $pid did not stop"
+    done
+  }
   start_stopped() {
     local file=$1
     shift
@@ -128,6 +147,7 @@ if [[ $mode == table ]]; then
     pid=$!
     await_rows "$file"
     kill -STOP "$pid" || fail "the job ended before it was stopped"
+    await_stopped "$pid"
   }
   finish() {
     kill -CONT "$pid"
@@ -180,14 +200,16 @@ if [[ $mode == table ]]; then
     await_rows "$work/t.csv"
     mapfile -t ranks < <(pgrep -P "$pid")
     kill -STOP "${ranks[@]}"
+    await_stopped "${ranks[@]}"
     cp "$work/t.csv" "$work/snapshot.csv"
     status=0
     "$sim" "${long[@]}" --threads 1 --out "$work/t.csv" >/dev/null 2>"$work/second.err" || status=$?
+    # Compared while the ranks are still stopped: once they go on, rank 0 writes more rows.
+    cmp "$work/snapshot.csv" "$work/t.csv" || fail "the second job changed the mpirun job's table"
     kill -CONT "${ranks[@]}"
     [[ $status -eq 2 ]] || fail "a second job on an mpirun job's table ended with $status"
     holder=$(sed -n 's/.*process \([0-9]*\) is writing it.*/\1/p' "$work/second.err")
     [[ -n $holder && " ${ranks[*]} " == *" $holder "* ]] || fail "not a rank named: $(cat "$work/second.err")"
-    cmp "$work/snapshot.csv" "$work/t.csv" || fail "the second job changed the mpirun job's table"
     wait "$pid" || fail "the mpirun job failed"
     cmp "$work/whole.csv" "$work/t.csv" || fail "the mpirun job's table is not an uninterrupted job's"
   fi

@@ -137,7 +137,7 @@ CellsEngine::CellsEngine(SeedRange seeds, std::int16_t fromGeneration, std::int3
       progress_(progress),
       pools_(std::make_unique<Pools>()) {
   try {
-    pool_ = std::thread([this] {
+    pool_ = platform::SizedThread(kWorkerStackBytes, [this] {
       try {
         ParallelFor(threads_, 1, threads_, [this](std::int32_t, std::int32_t) { Work(); });
       } catch (...) {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <thread>
 #include <vector>
 
+#include "platform/system/sized_thread.h"
 #include "tools/batch/engine/seed_range.h"
 #include "tools/batch/engine/seed_runs.h"
 
@@ -97,5 +97,5 @@ class CellsEngine {
   bool closing_ = false;
   std::exception_ptr failure_;
   bool threaded_ = false;  // false: the coordinator runs the parts in Wait
-  std::thread pool_;
+  platform::SizedThread pool_;
 };

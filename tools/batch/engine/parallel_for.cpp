@@ -1,4 +1,4 @@
-// A plain pool of std::threads, made for one call and joined before it returns: the simulation's
+// A plain pool of threads, made for one call and joined before it returns: the simulation's
 // state is per thread, so a run never leaves its thread. Threads the system refuses are done
 // without, and an exception in a worker (memory run out) stops the others and reaches the caller.
 #include "tools/batch/engine/parallel_for.h"
@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/system/sized_thread.h"
 #include "tools/batch/engine/progress_bar.h"
 
 namespace {
@@ -24,9 +25,9 @@ ThreadShortfall shortfall;
 
 // Joins every thread made, also when the caller leaves by an exception.
 struct Joiner {
-  std::vector<std::thread>& pool;
+  std::vector<platform::SizedThread>& pool;
   ~Joiner() {
-    for (std::thread& thread : pool) thread.join();
+    for (platform::SizedThread& thread : pool) thread.join();
   }
 };
 
@@ -57,7 +58,7 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
     if (--running == 0) finished.notify_one();
   };
 
-  std::vector<std::thread> pool;
+  std::vector<platform::SizedThread> pool;
   pool.reserve(static_cast<std::size_t>(workers));
   {
     Joiner joiner{pool};
@@ -67,7 +68,7 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
         ++running;
       }
       try {
-        pool.emplace_back(worker);
+        pool.emplace_back(kWorkerStackBytes, worker);
       } catch (const std::system_error&) {
         // A process or memory limit: the threads made so far do all the work, to the same bits.
         std::lock_guard lock(mutex);

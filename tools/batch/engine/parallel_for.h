@@ -2,10 +2,14 @@
 // so callers write each result into its own slot by index and never combine across chunks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 class ProgressBar;
+
+// Each worker's stack: the usual 8 MB, whatever the process's stack limit (ulimit -s) says.
+inline constexpr std::size_t kWorkerStackBytes = std::size_t{8} << 20;
 
 // Calls work(begin, end) for consecutive chunks of `chunk` indices covering [0, count), on
 // `threads` threads of its own (at least one); returns when all are done. Meanwhile the calling

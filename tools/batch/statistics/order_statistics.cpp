@@ -4,7 +4,6 @@
 #include "tools/batch/statistics/order_statistics.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -45,7 +44,8 @@ void KeysAtRanks(std::size_t n, const Key& key, std::span<const std::size_t> ran
   const int shift = std::max(0, static_cast<int>(std::bit_width(high - low)) - kRangeBits);
   const auto rangeOf = [&](std::uint32_t k) { return (k - low) >> shift; };
 
-  std::array<std::uint32_t, kRanges> counts{};
+  // On the heap: 24 KB a level of the narrowing would not fit a thread's small stack.
+  std::vector<std::uint32_t> counts(kRanges);
   for (std::size_t i = 0; i < n; ++i) ++counts[rangeOf(key(i))];
 
   // The range holding each rank, and how many keys lie in the ranges below it.
@@ -65,8 +65,7 @@ void KeysAtRanks(std::size_t n, const Key& key, std::span<const std::size_t> ran
 
   // Gather the keys of the wanted ranges, each range into its own slot.
   constexpr std::uint16_t kUnwanted = 0xFFFF;
-  std::array<std::uint16_t, kRanges> slotOf;
-  slotOf.fill(kUnwanted);
+  std::vector<std::uint16_t> slotOf(kRanges, kUnwanted);
   std::vector<std::vector<std::uint32_t>> slots;
   for (std::uint32_t r : rangeOfRank) {
     if (slotOf[r] != kUnwanted) continue;
