@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Measures the browser build in Debian's chromium (headless) and prints the figures: one run with
-# performance.now() (the fast form and the plain model), the page's first frame after navigation
-# on localhost, and its processor time over 5 idle seconds; then the native tarnwick_bench_sim
-# figures to set beside them, measured right after. Not a test: nothing here passes or fails on a
+# Measures the browser build in Debian's chromium and firefox-esr (headless) and prints the
+# figures: the site's size, plain and compressed; one run with performance.now() (the fast form and
+# the plain model), the page's first frame after navigation on localhost, its processor time over
+# 5 idle seconds, and when the band of all runs is there after a Plot (in chromium also with the
+# processor slowed four times); then the native tarnwick_bench_sim figures to set beside them,
+# measured right after. Not a test: nothing here passes or fails on a
 # figure. Needs the native build in build/release (scripts/test.sh makes it).
 # Usage: bench/web_measure.sh
 set -euo pipefail
@@ -10,15 +12,27 @@ cd "$(dirname "$0")/.."
 scripts/web.sh --build-only >/dev/null
 export NODE_PATH=/usr/share/nodejs
 cmake --build build/web --target tarnwick_web_run_timing >/dev/null
-if [[ ! -d web/node_modules/playwright-core ]]; then
-  (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+if [[ ! -d web/node_modules/playwright-core || ! -d web/node_modules/puppeteer-core ]]; then
+  (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
 fi
+
+echo "== the site (build/web/site), every file the page and its workers load"
+plain=0
+packed=0
+for file in build/web/site/*; do
+  plain=$((plain + $(stat -c %s "$file")))
+  packed=$((packed + $(gzip -9c "$file" | wc -c)))
+done
+echo "$(ls build/web/site | wc -l) files: $((plain / 1024)) KB, $((packed / 1024)) KB compressed (gzip -9, file by file)"
 
 echo "== in node $(node --version)"
 node build/web/bench/tarnwick_web_run_timing.js
 echo "== in chromium"
 NODE_PATH=$PWD/web/node_modules CHROMIUM=${CHROMIUM:-$(command -v chromium)} \
   node bench/web_run_chromium.js build/web/bench/tarnwick_web_run_timing.js build/web/site
+echo "== in firefox-esr"
+NODE_PATH=$PWD/web/node_modules FIREFOX=${FIREFOX:-/usr/bin/firefox-esr} \
+  node bench/web_run_firefox.js build/web/bench/tarnwick_web_run_timing.js build/web/site build/web/firefox
 echo "== native (tarnwick_bench_sim, medians of 5)"
 cmake --build build/release --target tarnwick_bench_sim >/dev/null
 build/release/bench/tarnwick_bench_sim --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \

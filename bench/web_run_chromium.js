@@ -3,7 +3,8 @@
 // page), then the real page served on localhost: the first frame's performance mark after
 // navigation, and the processor time of the page over 5 idle seconds (the renderer's, from the
 // browser's own process list, and the page's task time from Performance.getMetrics) with the
-// frames it presented meanwhile.
+// frames it presented meanwhile; and after a Plot, when the band of all runs is there against when
+// the reveal ends, as it is and with the processor slowed four times (CDP's CPU throttling).
 // Run by bench/web_measure.sh, which builds what it needs first.
 'use strict';
 const fs = require('node:fs');
@@ -92,6 +93,31 @@ async function measurePage(browser, url) {
   };
 }
 
+// Plot 0.1 on a fresh page: milliseconds from the click until the reveal has ended and until the
+// band is shown, and the band's own time to make (from the page), with the processor slowed
+// `throttle` times.
+async function measureBand(browser, url, throttle) {
+  const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await page.goto(url);
+  await page.waitForFunction(() => window.tarnwickPage.firstFrame !== null, null, {timeout: 60000});
+  if (throttle > 1) await session.send('Emulation.setCPUThrottlingRate', {rate: throttle});
+  await page.keyboard.type('0.1');
+  await page.focus('#plot');
+  const start = Date.now();
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /the load after 100 generations/.test(document.getElementById('announce').textContent),
+                             null, {timeout: 120000, polling: 20});
+  const revealed = Date.now() - start;
+  await page.waitForFunction(() => window.tarnwickPage.band !== undefined, null, {timeout: 120000, polling: 20});
+  const banded = Date.now() - start;
+  const made = await page.evaluate(() => window.tarnwickPage.band.ms);
+  const cores = await page.evaluate(() => navigator.hardwareConcurrency);
+  await context.close();
+  return {revealed, banded, made, cores};
+}
+
 async function main() {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -109,6 +135,12 @@ async function main() {
     console.log(`${idleSeconds} s idle: renderer processor time ${figures.rendererMs.toFixed(1)} ms, ` +
                 `page task time ${figures.taskMs.toFixed(1)} ms, ` +
                 `of it script ${figures.scriptMs.toFixed(1)} ms; ${figures.presents} frames presented`);
+    for (const throttle of [1, 4]) {
+      const b = await measureBand(browser, server.url + '/', throttle);
+      console.log(`band after Plot 0.1${throttle > 1 ? `, processor slowed ${throttle} times` : ''}: reveal ended ` +
+                  `${b.revealed} ms after the Enter, band shown ${b.banded} ms after it (made in ` +
+                  `${b.made.toFixed(0)} ms by ${b.cores} workers)`);
+    }
   } finally {
     await browser.close();
     server.server.close();

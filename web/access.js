@@ -24,6 +24,13 @@ function announce(text) {
   setTimeout(() => { region.textContent = text; }, 50);
 }
 
+// The band's sentence has a region of its own, so that it never cuts the run's result short.
+function announceBand(text) {
+  const region = accessElement('band-announce');
+  region.textContent = '';
+  setTimeout(() => { region.textContent = text; }, 50);
+}
+
 // The field's text becomes the entry's: a click into the entry, Ctrl+A, then the text typed, so the
 // entry's own rules apply (what would not fit is refused, and the mirror then puts the field right).
 function windowInput() { return access.module && access.module.windowInput; }
@@ -76,6 +83,7 @@ function onMirror(m) {
     accessElement('run-final').textContent = m.finalLoad.toPrecision(9);
     announce(`Seed ${r.seed}, rate ${r.rateText}, mutation ${r.mutationPercent} percent: ` +
              `the load after 100 generations is ${load}.`);
+    showBand(window.tarnwickPage.lastRun, announceBand);
   }
 }
 

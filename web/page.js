@@ -150,6 +150,7 @@ function download(name, blob) {
 function showRun(run) {
   page.lastRun = run;
   onAccessRun(run);
+  onBandRun(run);
   $('run-seed').textContent = run.seed;
   $('run-rate').textContent = run.rateText;
   $('run-stored').textContent = run.rate.toPrecision(9);
@@ -197,6 +198,7 @@ async function startTarnwick() {
     const r = page.lastRun;
     graphCanvas().toBlob(blob => download(`tarnwick-rate-${r.rateText}-seed-${r.seed}.png`, blob), 'image/png');
   });
+  wireBand();
   const keys = $('keys');
   keys.focus({preventScroll: true});
 

@@ -12,14 +12,14 @@ const os = require('node:os');
 const path = require('node:path');
 const {chromium} = require('playwright-core');
 const {serve} = require('./serve.js');
+const checks = require('./page_checks.js');
+const {checkBand, kBand, kHang, centre, compareWithPng, pagePoint, readLayout, waitForPicture} = checks;
 
 const site = path.resolve(process.env.TARNWICK_SITE || '');
 const sim = process.env.TARNWICK_SIM;
 const reference = process.env.TARNWICK_REFERENCE;
 const artefacts = process.env.TARNWICK_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-page-'));
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
-// A deadline that only catches a hang: the reveal itself takes about 6 s.
-const kHang = 30000;
 
 let browser;
 let server;
@@ -73,13 +73,6 @@ function pageTest(name, context, body) {
   });
 }
 
-// Where a pixel of the window is on the page, wherever the page has placed and scaled the canvas.
-async function pagePoint(page, x, y) {
-  const box = await page.locator('#window').boundingBox();
-  const size = await page.evaluate(() => [document.getElementById('window').width, document.getElementById('window').height]);
-  return [box.x + (x + 0.5) * box.width / size[0], box.y + (y + 0.5) * box.height / size[1]];
-}
-
 async function clickWindow(page, x, y) {
   await page.mouse.click(...await pagePoint(page, x, y));
 }
@@ -90,86 +83,13 @@ async function plottedRun(page) {
   return page.evaluate(() => window.tarnwickPage.lastRun);
 }
 
-// Where the tests click, and where the Range Error box stands, in window coordinates: written with
-// the reference pictures from the program's own layout.
-const layout = JSON.parse(fs.readFileSync(path.join(reference, 'layout.json')));
-const centre = box => [box.x + Math.floor(box.width / 2), box.y + Math.floor(box.height / 2)];
+// Where the tests click, in window coordinates: written with the reference pictures from the
+// program's own layout.
+const layout = readLayout(reference);
 const kEntry = centre(layout.rate);
 const kPlot = centre(layout.plot);
 const kClose = centre(layout.close);
-
-// Compares a part of the canvas (or the first frame) with a PNG, in the page: the number of
-// differing pixels and the first of them.
-async function compareWithPng(page, pngPath, region, source = 'canvas') {
-  const png = fs.readFileSync(pngPath).toString('base64');
-  return page.evaluate(async ({png, region, source}) => {
-    const blob = await (await fetch('data:image/png;base64,' + png)).blob();
-    const bitmap = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const sctx = scratch.getContext('2d');
-    sctx.drawImage(bitmap, 0, 0);
-    const want = sctx.getImageData(0, 0, bitmap.width, bitmap.height);
-    let got;
-    if (source === 'first') {
-      got = window.tarnwickPage.firstFrame;
-    } else {
-      const r = region || {x: 0, y: 0, width: bitmap.width, height: bitmap.height};
-      got = document.getElementById('window').getContext('2d').getImageData(r.x, r.y, r.width, r.height);
-    }
-    if (got.width !== want.width || got.height !== want.height) {
-      return {differing: -1, size: [got.width, got.height], want: [want.width, want.height]};
-    }
-    let differing = 0;
-    let first = null;
-    for (let i = 0; i < want.data.length; i += 4) {
-      for (let k = 0; k < 4; ++k) {
-        if (got.data[i + k] !== want.data[i + k]) {
-          if (first === null) first = {x: (i / 4) % want.width, y: Math.floor(i / 4 / want.width)};
-          ++differing;
-          break;
-        }
-      }
-    }
-    return {differing, first};
-  }, {png, region, source});
-}
-
-// Polls until the canvas equals the picture; the last comparison when it never does.
-async function waitForPicture(page, pngPath, region) {
-  const deadline = Date.now() + kHang;
-  let result;
-  do {
-    result = await compareWithPng(page, pngPath, region);
-    if (result.differing === 0) return result;
-    await page.waitForTimeout(100);
-  } while (Date.now() < deadline);
-  return result;
-}
-
-// Polls until `area` of the canvas shows what the first frame showed there, but for the rate
-// entry, which holds the typed text by then; the count of other pixels that still differ.
-async function waitForFirstFrameIn(page, area) {
-  const deadline = Date.now() + kHang;
-  let differing;
-  do {
-    differing = await page.evaluate(({area, entry}) => {
-      const now = document.getElementById('window').getContext('2d').getImageData(area.x, area.y, area.width, area.height);
-      const first = window.tarnwickPage.firstFrame;
-      let count = 0;
-      for (let y = 0; y < area.height; ++y)
-        for (let x = 0; x < area.width; ++x) {
-          const wx = area.x + x, wy = area.y + y;
-          if (wx >= entry.x && wx < entry.x + entry.width && wy >= entry.y && wy < entry.y + entry.height) continue;
-          const i = (y * area.width + x) * 4, j = (wy * first.width + wx) * 4;
-          for (let k = 0; k < 4; ++k) if (now.data[i + k] !== first.data[j + k]) { ++count; break; }
-        }
-      return count;
-    }, {area, entry: layout.rate});
-    if (differing === 0) return 0;
-    await page.waitForTimeout(100);
-  } while (Date.now() < deadline);
-  return differing;
-}
+const waitForFirstFrameIn = (page, area) => checks.waitForFirstFrameIn(page, area, layout);
 
 pageTest('the first frame is the headless display\'s picture of the window, byte for byte', async page => {
   const result = await compareWithPng(page, path.join(reference, 'first-frame.png'), null, 'first');
@@ -217,6 +137,31 @@ pageTest('Plot 0.1 shows the seed, draws tarnwick-sim plot\'s graph and download
   await picture.saveAs(pngPath);
   assert.deepEqual(await compareWithPng(page, pngPath, run.graph), {differing: 0, first: null},
                    'the downloaded PNG is the graph');
+});
+
+pageTest('after the reveal the band of all runs is tarnwick-sim sweep\'s, and the run\'s standing is said', async page => {
+  await page.keyboard.type('0.1');
+  await clickWindow(page, ...kPlot);
+  const run = await plottedRun(page);
+  await page.waitForFunction(() => window.tarnwickPage.band !== undefined, null, {timeout: kBand});
+  const shown = await page.evaluate(() => {
+    const b = window.tarnwickPage.band;
+    return {...b, late: Array.from(b.late)};
+  });
+  const sweep = await checkBand(shown, run, '0.1', sim);
+  console.log(`band of ${shown.late.length} runs in ${shown.ms.toFixed(0)} ms`);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-band')]);
+  assert.equal(fs.readFileSync(await download.path()).toString(), sweep, 'Download band CSV gives the sweep');
+  assert.equal(await page.locator('#band-sentence').textContent(), shown.sentence);
+  await page.waitForFunction(s => document.getElementById('band-announce').textContent === s, shown.sentence,
+                             {timeout: kHang});
+  const picture = page.getByRole('img', {name: /The load of all 65536 runs at mutation 10 percent/});
+  assert.equal(await picture.count(), 1);
+  // The band's download is in the page's Tab order after the run's own.
+  await page.focus('#download-png');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'download-band');
+  await page.screenshot({path: path.join(artefacts, 'page-band.png'), fullPage: true});
 });
 
 pageTest('a rate of 2 brings up the Range Error box, Enter dismisses it and the text stays', async page => {
