@@ -13,6 +13,7 @@
 #include "platform/controls/startup.h"
 #include "platform/display/sdl/sdl_display.h"
 #include "platform/system/single_instance.h"
+#include "platform/system/standard_streams.h"
 #include "platform/window/window_system.h"
 
 namespace {
@@ -74,6 +75,7 @@ int Run() {
 }  // namespace
 
 int main() {
+  platform::KeepStandardStreamsOpen();
   // Memory our code cannot have, wherever it runs out; the libraries' own failures are checked
   // where they are called, and turned into this.
   try {

@@ -10,6 +10,9 @@
 #include "app/start_up.h"
 #include "picture/dib.h"
 #include "platform/api/platform.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/system/headroom.h"
+#endif
 
 HINSTANCE hInstanceMain = 0;
 HWND hwndMain = 0;
@@ -51,6 +54,11 @@ std::string PictureFailure(int openError) {
       return "permission denied";
     case ENOMEM:
       return "out of memory";
+#ifndef __EMSCRIPTEN__
+    case EMFILE:
+    case ENFILE:
+      return platform::OpenFileLimitReason();
+#endif
     default:
       return std::string("cannot be opened (") + std::strerror(openError) + ")";
   }

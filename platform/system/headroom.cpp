@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -31,6 +32,12 @@ bool DescriptorsLeft(int count) {
   const bool enough = static_cast<int>(opened.size()) == count;
   for (int fd : opened) close(fd);
   return enough;
+}
+
+std::string OpenFileLimitReason() {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return "too many open files (the limit is " + std::to_string(limit.rlim_cur) + ")";
 }
 
 }  // namespace platform

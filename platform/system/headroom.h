@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -13,5 +14,8 @@ bool AddressSpaceLeft(std::size_t bytes);
 
 // True when `count` more descriptors can be opened now.
 bool DescriptorsLeft(int count);
+
+// The open-file limit run into, as a reason to show: "too many open files (the limit is 8)".
+std::string OpenFileLimitReason();
 
 }  // namespace platform

@@ -15,6 +15,16 @@
 
 namespace test_support {
 
+bool UserCanRun(uid_t user, const std::string& program) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(user) != 0 || setuid(user) != 0) _exit(2);
+    _exit(access(program.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int raw = 0;
+  return pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
 Child::Child(const std::string& program, std::vector<std::string> args, const std::string& base,
              const Start& start)
     : outPath_(base + ".out"), errPath_(base + ".err"), onTerminal_(start.errOnTerminal) {
@@ -29,6 +39,7 @@ Child::Child(const std::string& program, std::vector<std::string> args, const st
   if (pid_ == 0) {
     dup2(out, STDOUT_FILENO);
     if (!start.errOnTerminal) dup2(err, STDERR_FILENO);
+    for (int fd : start.closed) close(fd);
     for (int signal : start.ignored) std::signal(signal, SIG_IGN);
     for (const auto& [name, value] : start.environment) setenv(name.c_str(), value.c_str(), 1);
     if (start.user != static_cast<uid_t>(-1) && (setgid(start.user) != 0 || setuid(start.user) != 0))

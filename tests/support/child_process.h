@@ -19,14 +19,20 @@ struct Outcome {
 };
 
 // How the child starts: signals ignored before exec (as nohup and a shell's background jobs do),
-// resource limits (as prlimit sets them), another user, and stderr on a fresh pseudo-terminal.
+// standard descriptors closed (as `2>&-`), resource limits (as prlimit sets them), another user,
+// and stderr on a fresh pseudo-terminal.
 struct Start {
   std::vector<int> ignored;
+  std::vector<int> closed;
   std::vector<std::pair<int, rlim_t>> limits;
   uid_t user = static_cast<uid_t>(-1);
   std::vector<std::pair<std::string, std::string>> environment;  // set before exec
   bool errOnTerminal = false;
 };
+
+// Whether `user` may run `program`: every folder above it must let them in (a home of mode 0700
+// shuts another user out).
+bool UserCanRun(uid_t user, const std::string& program);
 
 // A started program, with stdout and stderr going to files beside `base` (stderr to the
 // terminal instead, when asked, read back by Finish). A child still running at the end is killed.

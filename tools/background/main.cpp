@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/standard_streams.h"
 #include "tools/background/bmp.h"
 #include "tools/background/icon.h"
 #include "tools/background/icon_png.h"
@@ -32,6 +33,7 @@ bool WriteFile(const char* path, const void* data, std::size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::KeepStandardStreamsOpen();
   if (argc == 4 && std::strcmp(argv[1], "--icon") == 0) {
     const std::vector<std::uint8_t> png = background::EncodePng(background::DrawIcon());
     if (png.empty()) {

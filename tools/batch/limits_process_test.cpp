@@ -139,6 +139,33 @@ TEST(Limits, ThreadsRefusedForAddressSpaceLeaveTheResultTheSame) {
   ExpectFewerThreadsSameTable(Limited(RLIMIT_AS, 200 * kMegabyte), "0-199");
 }
 
+// The line quotes the threads asked for, also where a part of the work needed fewer: a sweep of
+// 10 seeds is one chunk of runs, and its statistics are 100 generations.
+TEST(Limits, TheShortfallQuotesTheThreadsAskedFor) {
+  Start start = Limited(RLIMIT_NPROC, 1);
+  if (geteuid() == 0) {
+    if (!UserCanRun(65534, TARNWICK_SIM_PATH)) GTEST_SKIP() << "nobody cannot reach " << TARNWICK_SIM_PATH;
+    start.user = 65534;
+  }
+  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  const Place place;
+  const std::vector<std::string> commands[] = {
+      {"sweep", "--rate", "0.1", "--seeds", "0-9", "--threads", "1024"},
+      {"sweep", "--rate", "0.1", "--seeds", "0-99", "--threads", "1024"},
+      {"balance", "--seeds", "0-9", "--threads", "1024"},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    std::string line;
+    for (const std::string& arg : args) line += arg + " ";
+    SCOPED_TRACE(line);
+    const Outcome outcome = RunSim(place, args, start);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "tarnwick-sim " + args[0] +
+                               ": the system gave 1 of the 1024 threads asked for; the runs went on 1 (the "
+                               "result is the same)\n");
+  }
+}
+
 TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
   // The process count does not bind root: as root the command runs as nobody, whose count the
   // limit of one already fills. The leak checker's own thread would be refused too.

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/standard_streams.h"
 #include "tools/batch/command_table.h"
 
 int main(int argc, char** argv) {
+  platform::KeepStandardStreamsOpen();
 #ifdef __GLIBC__
   // A cell's summary needs a few MB for a moment, on whichever worker finishes it; with an arena
   // per thread each kept its own, and peak memory grew with --threads. Two arenas share them.

@@ -24,6 +24,7 @@ using test_support::Child;
 using test_support::Outcome;
 using test_support::ReadFileText;
 using test_support::Start;
+using test_support::UserCanRun;
 
 // The folder a target lives in, and beside it (not in it) the base name for the program's stdout
 // and stderr; both made afresh for the running test and removed with it.

@@ -12,6 +12,7 @@
 #include "app/main_layout.h"
 #include "app/main_window.h"
 #include "platform/gdi/png_writer.h"
+#include "platform/system/standard_streams.h"
 #include "platform/window/screenshot.h"
 
 namespace {
@@ -55,6 +56,7 @@ bool WriteLayout(const std::string& path, HWND main, HWND box) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::KeepStandardStreamsOpen();
   if (argc != 2) {
     std::fprintf(stderr, "usage: tarnwick-page-reference DIR\n");
     return 2;

@@ -10,6 +10,7 @@
 #include "app/headless_run.h"
 #include "app/main_window.h"
 #include "platform/gdi/png_writer.h"
+#include "platform/system/standard_streams.h"
 #include "platform/window/screenshot.h"
 #include "tools/output_file/output_file.h"
 
@@ -25,6 +26,7 @@ constexpr char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::KeepStandardStreamsOpen();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, stdout);
     if (std::fflush(stdout) != 0) {

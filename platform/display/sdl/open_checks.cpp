@@ -54,11 +54,7 @@ OpenDeadline::~OpenDeadline() {
 }
 
 std::string LocalShortage() {
-  if (!DescriptorsLeft(kDescriptorsForDisplay)) {
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    return "too many open files (the limit is " + std::to_string(limit.rlim_cur) + ")";
-  }
+  if (!DescriptorsLeft(kDescriptorsForDisplay)) return OpenFileLimitReason();
   if (!AddressSpaceLeft(kMemoryForDisplay)) return "out of memory";
   return "";
 }

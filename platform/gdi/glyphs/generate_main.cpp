@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "platform/gdi/glyphs/render_table.h"
+#include "platform/system/standard_streams.h"
 
 int main(int argc, char** argv) {
+  platform::KeepStandardStreamsOpen();
   if (argc != 2) {
     std::fprintf(stderr, "usage: tarnwick-glyphs OUT\n");
     return 2;

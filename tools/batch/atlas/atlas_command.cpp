@@ -130,7 +130,6 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
 
   const std::int64_t cells = arguments.grid.Cells() - first;
   ProgressBar bar(progress ? &err : nullptr, cells * arguments.seeds.count);
-  const auto start = std::chrono::steady_clock::now();
   const bool written =
       LeadAtlas(arguments, first, cluster, &bar, [&](std::span<const FinishedCell> finished) {
         std::string rows;
@@ -140,7 +139,8 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
         }
         return file.Append(rows, error);
       });
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The bar's clock: time spent stopped does not count against the speed.
+  const double seconds = bar.Seconds();
   ReportThreadShortfall(err, kCommand);
   if (!written || !file.Close(error) ||
       (arguments.picture && !picture.Commit(AtlasPicture(arguments, means), error))) {

@@ -74,7 +74,8 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
         std::lock_guard lock(mutex);
         --running;
         const auto made = std::max<std::int32_t>(1, static_cast<std::int32_t>(pool.size()));
-        if (made < workers) NoteThreadShortfall(workers, made);
+        // The count the caller asked for, which the message quotes, not the fewer this work needs.
+        if (made < workers) NoteThreadShortfall(threads, made);
         break;
       }
     }

@@ -20,8 +20,9 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
                  const std::function<void(std::int32_t begin, std::int32_t end)>& work,
                  ProgressBar* progress = nullptr);
 
-// Threads asked for and run on (the calling thread counts when none was made) by the worst-served
-// ParallelFor since the last call; asked is 0 when every one asked for was made. Clears the record.
+// Threads asked for (the caller's count, also where its work needed fewer) and run on (the calling
+// thread counts when none was made) by the worst-served ParallelFor since the last call; asked is 0
+// when every thread the work needed was made. Clears the record.
 struct ThreadShortfall {
   std::int32_t asked = 0;
   std::int32_t made = 0;

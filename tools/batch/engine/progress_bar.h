@@ -1,9 +1,13 @@
 // The progress bar of the long commands: runs done, runs per second and the time left, redrawn on
-// one terminal line. Whether a terminal is there to draw on is the caller's to decide.
+// one terminal line that fits the terminal's width. Whether a terminal is there to draw on is the
+// caller's to decide.
 #pragma once
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -12,29 +16,42 @@
 // the rate and the time left, or once `finished` the rate and the time taken.
 std::string ProgressLine(std::int64_t done, std::int64_t total, double seconds, bool finished = false);
 
+// The same line after `lead`, in at most `width` characters: the bar narrows first, then the parts
+// a reader needs least are left out (the rate, the lead, the counts, the bar, the time), and at
+// last the share done is cut.
+std::string FittedProgressLine(const std::string& lead, std::int64_t done, std::int64_t total, double seconds,
+                               bool finished, std::size_t width);
+
+// The columns of the terminal on `fd`, 80 when it tells none.
+std::size_t TerminalColumns(int fd);
+
 // How often the waiting thread redraws the bar.
 inline constexpr std::chrono::milliseconds kProgressInterval{100};
 
 class ProgressBar {
  public:
-  // `terminal` null: a bar that counts but never draws.
-  ProgressBar(std::ostream* terminal, std::int64_t total);
+  // `terminal` null: a bar that counts and keeps time but never draws. The line is fitted to the
+  // terminal on descriptor `widthFrom`, read again at every redraw so that a resize is followed.
+  ProgressBar(std::ostream* terminal, std::int64_t total, int widthFrom = STDERR_FILENO);
+  ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
 
   // From any thread, as runs finish.
-  void Advance(std::int64_t runs) { done_.fetch_add(runs, std::memory_order_relaxed); }
+  void Advance(std::int64_t runs);
   std::int64_t Done() const { return done_.load(std::memory_order_relaxed); }
   // From the waiting thread, a few times a second: redraws the line, `lead` before the bar.
   void Show(const std::string& lead = {});
   // The last line, ended, so that the shell's prompt starts below it.
   void Finish(const std::string& lead = {});
-
- private:
+  // Seconds since the bar was made, less the time the process spent stopped (SIGSTOP, Ctrl+Z).
   double Seconds() const;
 
+ private:
   std::ostream* terminal_;
   std::int64_t total_;
+  int widthFrom_;
   std::atomic<std::int64_t> done_{0};
-  std::chrono::steady_clock::time_point start_;
+  std::int64_t startNs_;
+  std::int64_t stoppedAtStartNs_;
 };
