@@ -14,6 +14,9 @@ cells=(atlas --cull 20 --crossover 98-100 --mutation 0-100 --seeds 0-4095)
 launch=(--oversubscribe --bind-to none)
 [[ $(id -u) -eq 0 ]] && launch+=(--allow-run-as-root)
 export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
+# hwloc's look for graphics cards through the X displays :0 to :9 would make mpirun wait on a
+# stopped X server, or end with status 1 when one ends meanwhile.
+export HWLOC_COMPONENTS=-gl
 
 rate() { sed -n 's/.* \([0-9]*\) runs\/s$/\1/p' "$1" | head -n 1; }
 one=()

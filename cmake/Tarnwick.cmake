@@ -14,6 +14,9 @@ if(TARNWICK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+# The leaks that system libraries keep on their own, which the leak checker is told to pass over
+# (LSAN_OPTIONS=suppressions=...); every other leak still ends a sanitized program with a failure.
+set(TARNWICK_LSAN_SUPPRESSIONS ${PROJECT_SOURCE_DIR}/scripts/lsan-suppressions.txt)
 
 # Coverage instrumentation for everything a fuzz target links; the targets themselves add libFuzzer.
 if(TARNWICK_FUZZ)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the C++ sources' formatting (scripts/check_format.sh), then builds
-# and runs the whole test suite twice, in the build trees of CMakePresets.json: a g++ build with warnings as errors (unit tests, end-to-end
-# tests under Xvfb), and a clang build with AddressSanitizer and UndefinedBehaviorSanitizer (unit
-# tests, fuzz targets over their saved corpus); then the browser build and its tests in chromium
-# (scripts/test_web.sh).
+# and runs the whole test suite twice, in the build trees of CMakePresets.json: a g++ build with
+# warnings as errors (unit tests, end-to-end tests under Xvfb, the Python module's tests and
+# notebook), and a clang build with AddressSanitizer and UndefinedBehaviorSanitizer (unit tests,
+# the Python module's tests, fuzz targets over their saved corpus, the program's main road under
+# Xvfb); then the browser build and its tests in chromium and firefox (scripts/test_web.sh).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,4 +25,6 @@ scripts/test_web.sh
 echo "== clang build with address and undefined-behaviour sanitizers: unit tests and fuzz corpora"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j"$jobs"
-ctest --preset sanitize -j"$jobs"  # with the sanitizers' options (CMakePresets.json)
+# With the sanitizers' options (CMakePresets.json): leaks of system libraries alone are passed over
+# (scripts/lsan-suppressions.txt says which); any other leak fails.
+ctest --preset sanitize -j"$jobs"

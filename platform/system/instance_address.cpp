@@ -71,23 +71,25 @@ std::string InstanceDirectory(const char* xdgRuntimeDir, uid_t uid, const std::s
   return own;
 }
 
-InstanceAddress SessionInstanceAddress() {
+InstanceAddress SessionInstanceAddress(const std::string& parent) {
   const uid_t uid = ::getuid();
   // One copy a user on each display: a copy started on another display (a second session, a
   // test's private Xvfb) could not show the running one's window anyway.
   std::string key;
   if (const char* display = std::getenv("DISPLAY"); display && *display) key = DisplayKey(display);
   const std::string suffix = key.empty() ? "" : "-" + FileSafe(key);
-  InstanceAddress address;
-  address.directory = InstanceDirectory(std::getenv("XDG_RUNTIME_DIR"), uid);
-  address.name = "tarnwick" + suffix;
-  // A path too long for a socket address leaves the abstract name, as having no directory does.
-  const std::size_t pathBytes = address.directory.size() + 1 + address.name.size() + 1;
-  if (address.directory.empty() || pathBytes > sizeof(sockaddr_un{}.sun_path)) {
-    address.directory.clear();
-    address.name = "tarnwick-" + std::to_string(uid) + suffix;
+  const std::string name = "tarnwick" + suffix;
+  // The socket file's path and its NUL must fit a socket address. A runtime directory too deep
+  // for that gives way to our own private one, as an unusable one does; the abstract name, open
+  // to squatters, comes only when neither will do.
+  const char* const runtimes[] = {std::getenv("XDG_RUNTIME_DIR"), nullptr};
+  for (const char* runtime : runtimes) {
+    const std::string directory = InstanceDirectory(runtime, uid, parent);
+    if (!directory.empty() && directory.size() + 1 + name.size() + 1 <= sizeof(sockaddr_un{}.sun_path)) {
+      return {directory, name};
+    }
   }
-  return address;
+  return {"", "tarnwick-" + std::to_string(uid) + suffix};
 }
 
 bool PeerAllowed(const ucred& peer, uid_t self) { return peer.uid == self; }

@@ -3,6 +3,7 @@
 // the session's DISPLAY and XDG_RUNTIME_DIR.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -155,7 +156,8 @@ class SessionEnvironment : public ::testing::Test {
       const char* value = std::getenv(name);
       saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
-    std::string pattern = ::testing::TempDir() + "tarnwick_session_XXXXXX";
+    // In /tmp, not the test's own folder under the build tree, which may be too deep for a socket.
+    std::string pattern = "/tmp/tarnwick_session_XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     runtime = pattern;
     ASSERT_EQ(::chmod(runtime.c_str(), 0700), 0);
@@ -177,6 +179,8 @@ class SessionEnvironment : public ::testing::Test {
 
 TEST_F(SessionEnvironment, EverySpellingOfTheDisplayGivesOneAddress) {
   ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  ASSERT_LE(runtime.size() + sizeof "/tarnwick-:57", sizeof(sockaddr_un{}.sun_path))
+      << "the scratch runtime directory is too deep for a socket's path";
   for (const char* display : {":57", ":57.0", "unix:57"}) {
     ::setenv("DISPLAY", display, 1);
     const platform::InstanceAddress a = platform::SessionInstanceAddress();
@@ -191,17 +195,45 @@ TEST_F(SessionEnvironment, EverySpellingOfTheDisplayGivesOneAddress) {
   EXPECT_EQ(platform::SessionInstanceAddress().name.find('/'), std::string::npos);
 }
 
-TEST_F(SessionEnvironment, RuntimeDirectoryTooLongForASocketLeavesTheAbstractName) {
+// The socket file's path and its NUL must fit the 108 bytes of a socket address: a runtime
+// directory too deep for that gives way to our own directory (made here in `runtime`), as an
+// unusable one does, and only when that is too deep as well does the abstract name come.
+TEST_F(SessionEnvironment, RuntimeDirectoryTooDeepForASocketGivesWayToOurOwn) {
+  ::setenv("DISPLAY", ":57.0", 1);
+  const std::string name = "tarnwick-:57";
+  const std::string own = runtime + "/tarnwick-" + std::to_string(::getuid());
+  const std::string abstract = "tarnwick-" + std::to_string(::getuid()) + "-:57";
+  // Directories in `runtime` whose paths are `length` bytes long.
+  const auto makeOfLength = [&](std::size_t length) {
+    const std::string path = runtime + "/" + std::string(length - runtime.size() - 1, 'd');
+    EXPECT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+    return path;
+  };
+  const std::size_t deepest = sizeof(sockaddr_un{}.sun_path) - 2 - name.size();  // with "/" and NUL
+  const std::string fits = makeOfLength(deepest);
+  const std::string over = makeOfLength(deepest + 1);
   std::string deep = runtime;
   while (deep.size() < 110) {
     deep += "/deeper";
     ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
   }
-  ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
-  ::setenv("DISPLAY", ":57.0", 1);
-  const platform::InstanceAddress a = platform::SessionInstanceAddress();
-  EXPECT_EQ(a.directory, "");
-  EXPECT_EQ(a.name, "tarnwick-" + std::to_string(::getuid()) + "-:57");
+  const struct {
+    std::string xdg;
+    std::string parent;  // where our own directory is made
+    std::string directory;
+    std::string name;
+  } cases[] = {
+      {fits, runtime, fits, name},
+      {over, runtime, own, name},
+      {deep, runtime, own, name},
+      {deep, deep, "", abstract},
+  };
+  for (const auto& c : cases) {
+    ::setenv("XDG_RUNTIME_DIR", c.xdg.c_str(), 1);
+    const platform::InstanceAddress a = platform::SessionInstanceAddress(c.parent);
+    EXPECT_EQ(a.directory, c.directory) << c.xdg.size() << " bytes, our own in " << c.parent;
+    EXPECT_EQ(a.name, c.name) << c.xdg.size() << " bytes, our own in " << c.parent;
+  }
 }
 
 }  // namespace

@@ -71,13 +71,13 @@ int MillisecondsUntil(Clock::time_point deadline) {
   return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
-// A socket file's path, or the abstract name after a leading NUL; 0 when it does not fit.
 // The socket file of an address in a directory.
 std::string SocketPathOf(const InstanceAddress& address) { return address.directory + "/" + address.name; }
 
 // What comes before the first newline, the whole text when there is none.
 std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 
+// A socket file's path, or the abstract name after a leading NUL; 0 when it does not fit.
 socklen_t AddressOf(const InstanceAddress& address, sockaddr_un* addr) {
   *addr = sockaddr_un{};
   addr->sun_family = AF_UNIX;

@@ -34,8 +34,10 @@ std::string DisplayKey(std::string_view display);
 // with mode 0700. Empty when neither is.
 std::string InstanceDirectory(const char* xdgRuntimeDir, uid_t uid, const std::string& parent = "/tmp");
 
-// The address for this user and the display named by DISPLAY.
-InstanceAddress SessionInstanceAddress();
+// The address for this user and the display named by DISPLAY: a socket file in InstanceDirectory
+// (XDG_RUNTIME_DIR, or our own directory in `parent` when that is unusable or too deep for a
+// socket's path), else the abstract name, which carries the user's id.
+InstanceAddress SessionInstanceAddress(const std::string& parent = "/tmp");
 
 // Only a peer of our own user may command us, or answer us; any other (root included) is not.
 bool PeerAllowed(const ucred& peer, uid_t self);

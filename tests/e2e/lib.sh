@@ -15,6 +15,7 @@ E2E_LAYOUT=${E2E_LAYOUT:-$(dirname "$(dirname "$(readlink -f "$1")")")/tests/e2e
 source "$E2E_LAYOUT"
 E2E_PIDS=()
 E2E_SHOT=0
+E2E_SCRATCH=()
 
 # Runs an X client (xdotool, import) again when the server turned its connection away, as a server
 # resetting after its last client left does (xvfb.sh asks Xvfb not to reset; this is the backstop).
@@ -41,11 +42,23 @@ e2e_begin() {
   [[ -x $E2E_PROGRAM ]] || e2e_fail "no program at $E2E_PROGRAM"
   [[ -n ${DISPLAY:-} ]] || e2e_fail "no DISPLAY: run under tests/e2e/xvfb.sh"
   trap e2e_cleanup EXIT
-  # The program's single-instance socket goes in a runtime directory of this test's own.
-  export XDG_RUNTIME_DIR=$E2E_DIR/run
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  e2e_runtime_dir "$E2E_DIR"
   # A pointer left over a window would hover its controls.
   e2e_x xdotool mousemove 0 0
+}
+
+# The program's single-instance socket goes in a runtime directory of this test's own, so that a
+# program still ending on a display number given up by another test cannot turn ours away: FOLDER/run,
+# or a private folder in /tmp (removed at the end) where FOLDER is too deep for a socket's path,
+# which holds 108 bytes.
+e2e_runtime_dir() {
+  export XDG_RUNTIME_DIR=$1/run
+  if ((${#XDG_RUNTIME_DIR} > 80)); then
+    XDG_RUNTIME_DIR=$(mktemp -d /tmp/tarnwick-e2e-XXXXXX)
+    E2E_SCRATCH+=("$XDG_RUNTIME_DIR")
+  else
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+  fi
 }
 
 # The middle of a box of the layout (RATE, PLOT, CLOSE, ...), as "x y" in window coordinates.
@@ -71,6 +84,7 @@ e2e_cleanup() {
       wait "$p" 2>/dev/null || true
     fi
   done
+  rm -rf "${E2E_SCRATCH[@]}"
   exit "$status"
 }
 

@@ -78,9 +78,8 @@ lane() {
   mkdir -p "$E2E_DIR"
   # A runtime directory of the lane's own: a display number another lane or test has just given
   # up may still have its old program ending, whose instance socket would turn ours away.
-  export XDG_RUNTIME_DIR=$E2E_DIR/run
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
   trap lane_exit EXIT
+  e2e_runtime_dir "$E2E_DIR"
   for ((try = 1; try <= TRIES; ++try)); do
     try_once "$state" server "$try"
     try_once "$state" windowkill "$try"

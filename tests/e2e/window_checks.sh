@@ -52,15 +52,28 @@ entry_has_text() {
   ((dark >= 10))
 }
 
-# The two prompts are black text over the picture.
+# The two prompts are black text over the picture: their black pixels, "first second".
+prompt_pixels() {
+  echo "$(e2e_count "$1" $LAYOUT_FIRST_PROMPT_LEFT $LAYOUT_FIRST_PROMPT_TOP $LAYOUT_FIRST_PROMPT_RIGHT \
+    $LAYOUT_FIRST_PROMPT_BOTTOM 0 0 0)" \
+    "$(e2e_count "$1" $LAYOUT_SECOND_PROMPT_LEFT $LAYOUT_SECOND_PROMPT_TOP $LAYOUT_SECOND_PROMPT_RIGHT \
+      $LAYOUT_SECOND_PROMPT_BOTTOM 0 0 0)"
+}
+
 check_prompts() {
   local first second
-  first=$(e2e_count "$1" $LAYOUT_FIRST_PROMPT_LEFT $LAYOUT_FIRST_PROMPT_TOP $LAYOUT_FIRST_PROMPT_RIGHT \
-    $LAYOUT_FIRST_PROMPT_BOTTOM 0 0 0)
-  second=$(e2e_count "$1" $LAYOUT_SECOND_PROMPT_LEFT $LAYOUT_SECOND_PROMPT_TOP $LAYOUT_SECOND_PROMPT_RIGHT \
-    $LAYOUT_SECOND_PROMPT_BOTTOM 0 0 0)
+  read -r first second < <(prompt_pixels "$1")
   ((first >= 100)) || e2e_fail "the first prompt has only $first black pixels"
   ((second >= 100)) || e2e_fail "the second prompt has only $second black pixels"
+}
+
+# The whole first frame: the graph white and both prompts written. The window's parts are painted
+# one after another, and a slow start (a sanitized build, a loaded machine) shows the graph first.
+first_frame_drawn() {
+  local first second
+  graph_is_white "$1" || return 1
+  read -r first second < <(prompt_pixels "$1")
+  ((first >= 100 && second >= 100))
 }
 
 # The window's corner on this server's screen, as the program places it: "x y".
@@ -115,7 +128,7 @@ start_main() {
   e2e_start "$1"
   MAIN_PID=$E2E_LAST_PID
   MAIN_WINDOW=$(e2e_find_window Tarnwick)
-  e2e_poll 10 "the first frame" "$MAIN_WINDOW" graph_is_white
+  e2e_poll 10 "the first frame" "$MAIN_WINDOW" first_frame_drawn
 }
 
 # Clicks Close and expects the program to end with status 0.

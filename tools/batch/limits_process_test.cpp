@@ -3,10 +3,13 @@
 // be made leave the result the same, with one line saying how many ran; a small stack limit changes
 // nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -37,10 +40,57 @@ Start Limited(int resource, rlim_t value) {
   return start;
 }
 
-Outcome RunSim(const Place& place, const std::vector<std::string>& args, const Start& start = {}) {
-  Child child(TARNWICK_SIM_PATH, args, place.logs, start);
+Outcome RunSim(const Place& place, const std::vector<std::string>& args, const Start& start = {},
+               const std::string& program = TARNWICK_SIM_PATH) {
+  Child child(program, args, place.logs, start);
   return child.Finish();
 }
+
+// Whether `user` may enter `folder`, asked of the kernel by a child that has become that user.
+bool UserCanEnter(uid_t user, const fs::path& folder) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0) _exit(2);
+    _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int raw = 0;
+  return pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
+// A copy of the program and a folder it may write in, both where `user` can reach them: the build
+// tree may lie under a folder that user cannot enter (a home of mode 0700).
+struct Stage {
+  fs::path root;
+  fs::path program;
+  fs::path folder;
+  std::string trouble;  // why there is no stage; empty when there is one
+
+  explicit Stage(uid_t user) {
+    for (const fs::path& parent : {fs::path(::testing::TempDir()), fs::path("/tmp"), fs::path("/var/tmp")}) {
+      if (!UserCanEnter(user, parent)) continue;
+      std::string pattern = (parent / "tarnwick_stage_XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) continue;
+      root = pattern;
+      program = root / "tarnwick-sim";
+      folder = root / "target";
+      std::error_code error;
+      fs::copy_file(TARNWICK_SIM_PATH, program, error);
+      fs::create_directory(folder, error);
+      if (error || chmod(root.c_str(), 0755) != 0 || chmod(program.c_str(), 0755) != 0 ||
+          chown(folder.c_str(), user, user) != 0 || !UserCanEnter(user, folder)) {
+        trouble = "cannot stage the program in " + root.string();
+      }
+      return;
+    }
+    trouble = "no folder here that user " + std::to_string(user) + " can enter";
+  }
+  ~Stage() {
+    std::error_code ignored;
+    if (!root.empty()) fs::remove_all(root, ignored);
+  }
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+};
 
 struct MemoryRow {
   std::vector<std::string> args;  // "@" is the target
@@ -96,7 +146,17 @@ struct ThreadsRow {
 
 void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
   const Place place;
-  const std::string table = (place.folder / "atlas.csv").string();
+  std::string program = TARNWICK_SIM_PATH;
+  fs::path folder = place.folder;
+  // Another user runs a copy of the program, writing where that user may.
+  std::optional<Stage> stage;
+  if (start.user != static_cast<uid_t>(-1)) {
+    stage.emplace(start.user);
+    if (!stage->trouble.empty()) GTEST_SKIP() << stage->trouble;
+    program = stage->program.string();
+    folder = stage->folder;
+  }
+  const std::string table = (folder / "atlas.csv").string();
   const ThreadsRow rows[] = {
       {"balance", {"balance", "--seeds", seeds, "--threads", "64"}},
       {"atlas",
@@ -114,10 +174,9 @@ void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
     ASSERT_EQ(free.status, 0) << free.err;
     EXPECT_EQ(free.err, "");
     const std::string freeTable = atlas ? ReadFileText(table) : free.out;
-    // Made afresh by the limited run, which may run as another user.
+    // Made afresh by the limited run.
     fs::remove(table);
-    fs::permissions(place.folder, fs::perms::all);
-    const Outcome limited = RunSim(place, args, start);
+    const Outcome limited = RunSim(place, args, start, program);
     EXPECT_EQ(limited.status, 0) << limited.err;
     EXPECT_EQ(atlas ? ReadFileText(table) : limited.out, freeTable);
     std::smatch match;

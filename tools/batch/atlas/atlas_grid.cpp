@@ -84,7 +84,7 @@ ModelSettings AtlasGrid::At(std::int64_t index) const {
                        static_cast<std::int16_t>(crossover.first + x)};
 }
 
-bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error) {
+bool TakeAtlasRuns(const FlagValues& values, AtlasArguments& out, std::string& error) {
   std::int32_t from = 0;
   if (!TakeRange(values, "--cull", {0, cullCountMax}, out.grid.cull, error) ||
       !TakeRange(values, "--crossover", {0, hundredPercent}, out.grid.crossover, error) ||
@@ -96,6 +96,11 @@ bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::stri
     return false;
   }
   out.fromGeneration = static_cast<std::int16_t>(from);
+  return true;
+}
+
+bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error) {
+  if (!TakeAtlasRuns(values, out, error)) return false;
   const auto file = values.find("--out");
   if (file == values.end()) {
     error = "--out is required";

@@ -43,6 +43,9 @@ extern const char kAtlasColumns[];
 
 // The flags of the atlas command, read and checked; `error` names the first bad one.
 bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error);
+// Those of them that say what to run (the grid, the seeds, the first generation, the threads),
+// without the files, for a caller that takes the rows itself.
+bool TakeAtlasRuns(const FlagValues& values, AtlasArguments& out, std::string& error);
 
 // The two lines that open the file: the arguments that decide its rows, always spelt the same way
 // (so a resumed job can compare them), then the column names.

@@ -4,23 +4,39 @@
 # process, or one rank of an mpirun job, with SIGKILL) and resumed gives the same file; SIGTERM or
 # SIGINT to mpirun, as a time limit or Ctrl+C sends it, ends mpirun and every rank, and the
 # file resumes to the same bytes; a resume under mpirun against other arguments is refused with
-# status 2 and leaves the file alone. One writer a table: a second job on a table that a job
-# writes (under mpirun too) is refused with status 2, names the writer's process and leaves the
-# table alone, which ends as an uninterrupted job's; a table removed, replaced or cut while the job
-# runs ends it with status 1 and a message, and gets no hole of zero bytes.
+# status 2 and leaves the file alone, whichever rank ends first and with a stopped X server beside
+# it. One writer a table: a second job on a table that a job writes (under mpirun too) is refused
+# with status 2, names the writer's process and leaves the table alone, which ends as an
+# uninterrupted job's; a table removed, replaced or cut while the job runs ends it with status 1
+# and a message, and gets no hole of zero bytes.
 # Usage: atlas_process_test.sh ranks|signalled|interrupted|table TARNWICK_SIM [MPIRUN]
 set -euo pipefail
 mode=$1
 sim=$2
 mpirun=${3:-}
 work=$(mktemp -d)
-# A failed check leaves no job behind, stopped or running.
+# A failed check leaves no job behind, stopped or running; an X server of ours ends as a server
+# should, leaving no lock of a display behind.
 ranks=()
-trap 'kill -KILL $(jobs -p) "${ranks[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+xserver=
+cleanup() {
+  if [[ -n $xserver ]]; then
+    kill -CONT "$xserver" 2>/dev/null || true
+    kill "$xserver" 2>/dev/null || true
+    wait "$xserver" 2>/dev/null || true
+  fi
+  kill -KILL $(jobs -p) "${ranks[@]}" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Shared memory between ranks on one machine; no network transports to probe.
 export OMPI_MCA_btl=self,vader OMPI_MCA_btl_vader_single_copy_mechanism=none
+# mpirun's hwloc looks for graphics cards on every X display from :0 to :9 it can reach: a server
+# there that ends meanwhile (another test's Xvfb) makes Xlib end mpirun with status 1, and a
+# stopped one makes mpirun wait for it. The atlas places nothing on graphics cards.
+export HWLOC_COMPONENTS=-gl
 launch=(--oversubscribe)
 [[ $(id -u) -eq 0 ]] && launch+=(--allow-run-as-root)
 mpi() {
@@ -52,22 +68,59 @@ small=(atlas --cull 19-20 --crossover 99-100 --mutation 26-33 --seeds 100-159)
 
 if [[ $mode == ranks ]]; then
   [[ -n "$mpirun" ]] || fail "no mpirun given"
-  for ranks in 1 3 4; do
+  # The rank count is not `ranks`, which holds the rank processes that the exit trap ends.
+  for count in 1 3 4; do
     for threads in 1 2; do
-      mpi "$ranks" "$sim" "${small[@]}" --threads "$threads" --out "$work/mpi.csv" >"$work/mpi.out"
-      cmp "$work/one.csv" "$work/mpi.csv" || fail "$ranks ranks x $threads threads differ"
-      grep -q "over $ranks rank" "$work/mpi.out" || fail "$ranks ranks: $(cat "$work/mpi.out")"
+      mpi "$count" "$sim" "${small[@]}" --threads "$threads" --out "$work/mpi.csv" >"$work/mpi.out"
+      cmp "$work/one.csv" "$work/mpi.csv" || fail "$count ranks x $threads threads differ"
+      grep -q "over $count rank" "$work/mpi.out" || fail "$count ranks: $(cat "$work/mpi.out")"
     done
   done
 
+  # The refusal's status is mpirun's whichever rank ends first: each rank in turn is held back a
+  # moment after the program has ended (sh stands between mpirun and the rank), and none.
   cp "$work/one.csv" "$work/before.csv"
-  status=0
-  mpi 3 "$sim" "${small[@]}" --from-generation 60 --out "$work/one.csv" --resume \
-    >"$work/refused.out" 2>"$work/refused.err" || status=$?
-  [[ $status -eq 2 ]] || fail "a resume of other arguments under mpirun ended with $status"
-  grep -q "holds other arguments" "$work/refused.err" || fail "no reason given: $(cat "$work/refused.err")"
-  [[ $(grep -c "holds other arguments" "$work/refused.err") -eq 1 ]] || fail "more than one rank said why"
-  cmp "$work/before.csv" "$work/one.csv" || fail "the refused resume changed the file"
+  held=(sh -c '"$@"; status=$?; [ "$OMPI_COMM_WORLD_RANK" = "$HELD_RANK" ] && sleep 0.5; exit $status' sh)
+  for held_rank in none 0 1 2 none; do
+    status=0
+    HELD_RANK=$held_rank mpi 3 -x HELD_RANK "${held[@]}" "$sim" "${small[@]}" --from-generation 60 \
+      --out "$work/one.csv" --resume >"$work/refused.out" 2>"$work/refused.err" || status=$?
+    [[ $status -eq 2 ]] ||
+      fail "a resume of other arguments under mpirun (rank $held_rank last) ended with $status: $(cat "$work/refused.err")"
+    grep -q "holds other arguments" "$work/refused.err" || fail "no reason given: $(cat "$work/refused.err")"
+    [[ $(grep -c "holds other arguments" "$work/refused.err") -eq 1 ]] || fail "more than one rank said why"
+    cmp "$work/before.csv" "$work/one.csv" || fail "the refused resume changed the file"
+  done
+
+  # A stopped X server on a display that hwloc would look at: mpirun does not wait for it.
+  display=
+  for n in 9 8 7 6 5 4 3 2 1 0; do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=$n; break; }
+  done
+  if ! command -v Xvfb >/dev/null || [[ -z $display ]]; then
+    echo "-- no stopped X server tried: no Xvfb, or no free display from :0 to :9"
+  else
+    Xvfb ":$display" -nolisten tcp -screen 0 64x64x24 >/dev/null 2>&1 &
+    xserver=$!
+    for _ in $(seq 1 200); do
+      [[ -S /tmp/.X11-unix/X$display ]] && break
+      sleep 0.05
+    done
+    if ! kill -0 "$xserver" 2>/dev/null || [[ ! -S /tmp/.X11-unix/X$display ]]; then
+      echo "-- no stopped X server tried: Xvfb did not start on :$display"
+    else
+      kill -STOP "$xserver"
+      status=0
+      timeout -k 5 30 "$mpirun" "${launch[@]}" -n 3 "$sim" "${small[@]}" --from-generation 60 --out "$work/one.csv" \
+        --resume >"$work/refused.out" 2>"$work/refused.err" || status=$?
+      [[ $status -eq 2 ]] ||
+        fail "beside a stopped X server on :$display, the refused resume under mpirun ended with $status: $(cat "$work/refused.err")"
+    fi
+    kill -CONT "$xserver" 2>/dev/null || true
+    kill "$xserver" 2>/dev/null || true
+    wait "$xserver" 2>/dev/null || true
+    xserver=
+  fi
   echo "atlas rank tests passed"
   exit 0
 fi

@@ -175,6 +175,7 @@ ProgressBar::~ProgressBar() { ReleaseContinueHandler(); }
 void ProgressBar::Advance(std::int64_t runs) {
   done_.fetch_add(runs, std::memory_order_relaxed);
   NoteLife();
+  if (stopped_.load(std::memory_order_relaxed)) throw StoppedEarly();
 }
 
 double ProgressBar::Seconds() const {

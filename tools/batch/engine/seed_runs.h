@@ -45,3 +45,9 @@ class GenerationLoads {
 // Each finished run advances `progress`.
 GenerationLoads RunSeeds(const ModelSettings& run, SeedRange seeds, std::int32_t threads,
                          ProgressBar* progress);
+
+// The same runs the other way round, into the caller's buffer of seeds.count x 100 floats: row i,
+// rows[100 i] to rows[100 i + 99], is the run from seed seeds.first + i. For a caller that keeps
+// each run whole (a matrix of runs handed on without a copy).
+void RunSeedRows(const ModelSettings& run, SeedRange seeds, std::int32_t threads, std::span<float> rows,
+                 ProgressBar* progress);
