@@ -102,6 +102,18 @@ void RegisterAll() {
   Register("RunSimulationBaselineManySeeds", &FastRun<RunPath::Baseline, true>);
   Register("RunSimulationAvx2Crossover37", &FastRun<RunPath::Avx2, true, 37>);
   Register("RunSimulationBaselineCrossover37", &FastRun<RunPath::Baseline, true, 37>);
+  // The other crossovers that draw a decision: the share of children crossed sets how many
+  // outputs a child takes, 18 or 19.
+  Register("RunSimulationAvx2Crossover1", &FastRun<RunPath::Avx2, true, 1>);
+  Register("RunSimulationAvx2Crossover10", &FastRun<RunPath::Avx2, true, 10>);
+  Register("RunSimulationAvx2Crossover50", &FastRun<RunPath::Avx2, true, 50>);
+  Register("RunSimulationAvx2Crossover90", &FastRun<RunPath::Avx2, true, 90>);
+  Register("RunSimulationAvx2Crossover99", &FastRun<RunPath::Avx2, true, 99>);
+  Register("RunSimulationBaselineCrossover1", &FastRun<RunPath::Baseline, true, 1>);
+  Register("RunSimulationBaselineCrossover10", &FastRun<RunPath::Baseline, true, 10>);
+  Register("RunSimulationBaselineCrossover50", &FastRun<RunPath::Baseline, true, 50>);
+  Register("RunSimulationBaselineCrossover90", &FastRun<RunPath::Baseline, true, 90>);
+  Register("RunSimulationBaselineCrossover99", &FastRun<RunPath::Baseline, true, 99>);
   Register("RunSimulationAvx512ManySeeds", &FastRun<RunPath::Avx512, true>);
   Register("RunSimulationAvx512Crossover37", &FastRun<RunPath::Avx512, true, 37>);
 }
@@ -114,10 +126,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       const std::string& name = run.run_name.function_name;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians[name] = run.GetAdjustedRealTime();
+        medians[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         fromMedian[name] = true;
       } else if (run.run_type == Run::RT_Iteration && !fromMedian[name]) {
-        medians[name] = run.GetAdjustedRealTime();
+        medians[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
       }
     }
   }
@@ -127,16 +139,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (chain == medians.end()) {
       return;
     }
+    // On a busy machine the processor time is the steadier ratio: time spent waiting for a core
+    // is not the code's.
     for (const auto& [name, time] : medians) {
       if (name != "SerialChain") {
-        std::printf("%-32s %9.1f us  %5.3fx the serial chain (%.1f us)\n", name.c_str(), time,
-                    time / chain->second, chain->second);
+        std::printf("%-32s %9.1f us  %5.3fx the serial chain (%.1f us); processor time %5.3fx\n",
+                    name.c_str(), time.real, time.real / chain->second.real, chain->second.real,
+                    time.cpu / chain->second.cpu);
       }
     }
   }
 
  private:
-  std::map<std::string, double> medians;
+  struct Times {
+    double real, cpu;
+  };
+  std::map<std::string, Times> medians;
   std::map<std::string, bool> fromMedian;
 };
 

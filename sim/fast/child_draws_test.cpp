@@ -70,11 +70,12 @@ TEST_P(ProducerMatchesPlain, RecordByRecord) {
     int count;
   };
   // Counts that end a group early, exactly, and after many redraws; culls whose parent bound is
-  // 100, a power of two, 80 and 1; percentages at and beyond the edges.
-  const Case cases[] = {
-      {20, 10, 100, runChildren}, {20, 10, 100, 400}, {20, 50, 100, 37},   {0, 0, 100, 1000},
-      {36, 100, 100, 999},        {99, 7, 100, 500},  {50, -3, 250, 2000}, {20, 10, 37, 3000},
-      {0, 99, 0, 1000},           {99, 1, 99, 600}};
+  // 100, a power of two, 80, 99 (its limit below the hundred's) and 1; percentages at and beyond the
+  // edges.
+  const Case cases[] = {{20, 10, 100, runChildren}, {20, 10, 100, 400},      {20, 50, 100, 37},
+                        {0, 0, 100, 1000},          {36, 100, 100, 999},     {99, 7, 100, 500},
+                        {50, -3, 250, 2000},        {20, 10, 37, 3000},      {0, 99, 0, 1000},
+                        {99, 1, 99, 600},           {1, 30, 50, runChildren}};
   int checked = 0;
   for (const Case& c : cases) {
     if (producer.forCrossed != (c.crossover >= 100)) {

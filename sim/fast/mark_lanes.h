@@ -50,7 +50,8 @@ struct Sse2 : Sse2Words {
   }
 
   // 1 in the lanes a test holds, 0 elsewhere.
-  static Words Ones(Test t) { return _mm_srli_epi16(t, 15); }
+  // One more where the test holds: its words are all ones, -1.
+  static Words AddOne(Words w, Test t) { return _mm_sub_epi16(w, t); }
   static std::uint64_t Bits(Test a, Test b) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
   }

@@ -51,7 +51,7 @@ struct Avx2 : Avx2Words {
     }
   }
 
-  TARNWICK_AVX2 static Words Ones(Test t) { return _mm256_srli_epi16(t, 15); }
+  TARNWICK_AVX2 static Words AddOne(Words w, Test t) { return _mm256_sub_epi16(w, t); }
   TARNWICK_AVX2 static std::uint64_t Bits(Test a, Test b) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(a, b)));
   }
@@ -112,7 +112,9 @@ struct Avx512 {
   TARNWICK_AVX512 static Words MulHigh(Words a, Words b) { return _mm512_mulhi_epu16(a, b); }
   TARNWICK_AVX512 static Words ShiftRight(Words a, __m128i count) { return _mm512_srl_epi16(a, count); }
   TARNWICK_AVX512 static Test Greater(Words a, Words b) { return _mm512_cmpgt_epi16_mask(a, b); }
-  TARNWICK_AVX512 static Words Ones(Test t) { return _mm512_maskz_mov_epi16(t, _mm512_set1_epi16(1)); }
+  TARNWICK_AVX512 static Words AddOne(Words w, Test t) {
+    return _mm512_add_epi16(w, _mm512_maskz_mov_epi16(t, _mm512_set1_epi16(1)));
+  }
   TARNWICK_AVX512 static std::uint64_t Bits(Test a, Test b) {
     return static_cast<std::uint64_t>(a) | (static_cast<std::uint64_t>(b) << 32);
   }

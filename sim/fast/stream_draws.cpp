@@ -2,7 +2,8 @@
 // that a child takes 18 or 19 outputs as its decision falls. A child's start depends on the stream
 // alone: the walk reads each decision's mark, steps 18 or 19 outputs on, and takes the child's
 // parents and 16 flips from the marks it passed. A child whose outputs include one that may be
-// redrawn is drawn plainly from its state and the walk goes on after it.
+// redrawn is read from the marks draw by draw, making again only the outputs that may be redrawn,
+// and the walk goes on after it.
 #include <algorithm>
 #include <cstring>
 
@@ -42,6 +43,113 @@ struct CountedDraws {
   bool Flip() { return static_cast<std::int32_t>(Below(hundred)) < mutationPercent; }
 };
 
+// The jump of 0 to 4159 steps from two tables, 64 steps apart: within a stretch, the state of any
+// of its outputs without a doubling loop.
+struct JumpTables {
+  LcgJump low[64];
+  LcgJump high[65];
+};
+constexpr JumpTables MakeJumpTables() {
+  JumpTables tables;
+  for (int i = 0; i < 64; ++i) {
+    tables.low[i] = LcgJumpBy(static_cast<std::uint64_t>(i));
+  }
+  for (int i = 0; i < 65; ++i) {
+    tables.high[i] = LcgJumpBy(static_cast<std::uint64_t>(64 * i));
+  }
+  return tables;
+}
+constexpr JumpTables jumpTables = MakeJumpTables();
+static_assert(StreamMarks::capacity <= 64 * 64, "an output's jump within a stretch is two table entries");
+
+// Output `at` of the stretch that follows `state`, at below capacity.
+inline std::uint32_t OutputAt(std::uint32_t state, int at) {
+  const auto steps = static_cast<unsigned>(at + 1);
+  const LcgJump jump = jumpTables.low[steps % 64].Then(jumpTables.high[steps / 64]);
+  return static_cast<std::uint32_t>(LcgOutput(jump.Apply(state)));
+}
+
+// 56 bits of a bitmap from bit `at` on.
+inline std::uint64_t WindowAt(const std::uint8_t* bitmap, unsigned at) {
+  std::uint64_t word;
+  std::memcpy(&word, bitmap + at / 8, sizeof word);
+  return word >> (at % 8);
+}
+
+inline int LowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
+
+// The first suspect output from `from` on, or `made` when none is left before it.
+int NextSuspect(const StreamMarks& marks, int from, int made) {
+  for (int at = from; at < made; at = (at / 64 + 1) * 64) {
+    std::uint64_t word;
+    std::memcpy(&word, marks.suspects + at / 64 * 8, sizeof word);
+    word >>= at % 64;
+    if (word != 0) {
+      return std::min(made, at + LowestBit(word));
+    }
+  }
+  return made;
+}
+
+// A child one of whose outputs may be redrawn, read from the marks: only its suspect outputs are
+// made again, each tested against the limit of the draw it falls to, and the draws are the outputs
+// left when the redrawn ones are taken out. Returns the outputs taken, or 0 when the child would
+// read past the `made` outputs of the stretch (or past one 56-bit window).
+int MarkedChild(const StreamMarks& marks, std::uint32_t state, int at, int made, const DrawRules& rules,
+                ChildDraws& draws, int child) {
+  const int room = std::min(made - at, 56);
+  std::uint64_t suspects =
+      WindowAt(marks.suspects, static_cast<unsigned>(at)) & ((std::uint64_t{1} << room) - 1);
+  std::uint64_t redrawn = 0;
+  int redraws = 0;
+  int decision = -1;  // the decision's output, from the child's start, once a draw has been kept
+  int crossed = 0;
+  const auto decide = [&] {
+    decision = LowestBit(~redrawn);
+    crossed = marks.takes[at + decision] != fast_limits::crossedChildOutputs ? 1 : 0;
+  };
+  for (; suspects != 0; suspects &= suspects - 1) {
+    const int output = LowestBit(suspects);
+    const int kept = output - redraws;  // the draw this output falls to
+    if (kept >= 1 && decision < 0) {
+      decide();
+    }
+    if (decision >= 0 && kept >= fast_limits::crossedChildOutputs + crossed) {
+      break;
+    }
+    const bool parent = kept == 1 || (kept == 2 && crossed != 0);
+    if (OutputAt(state, at + output) >= (parent ? rules.parents.limit : hundred.limit)) {
+      redrawn |= std::uint64_t{1} << output;
+      ++redraws;
+    }
+  }
+  if (decision < 0) {
+    decide();
+  }
+  const int taken = fast_limits::crossedChildOutputs + crossed + redraws;
+  if (taken > room) {
+    return 0;
+  }
+  // The output of draw k: k, moved on past each redrawn output at or before it.
+  const auto outputOf = [&](int k) {
+    for (std::uint64_t r = redrawn; r != 0; r &= r - 1) {
+      k += LowestBit(r) <= k ? 1 : 0;
+    }
+    return k;
+  };
+  std::uint64_t flips = WindowAt(marks.flips, static_cast<unsigned>(at));
+  int removed = 0;
+  for (std::uint64_t r = redrawn; r != 0; r &= r - 1, ++removed) {
+    const std::uint64_t below = (std::uint64_t{1} << (LowestBit(r) - removed)) - 1;
+    flips = (flips & below) | ((flips >> 1) & ~below);
+  }
+  const std::uint8_t first = marks.parents[at + outputOf(1)];
+  draws.first[child] = first;
+  draws.second[child] = crossed != 0 ? marks.parents[at + outputOf(2)] : first;
+  draws.flips[child] = static_cast<std::uint16_t>(flips >> (2 + crossed));
+  return taken;
+}
+
 // The plain draw of a child from output `at` of the stretch that follows `state`; returns the
 // outputs it took.
 __attribute__((noinline)) int SlowChild(std::uint32_t state, int at, const DrawRules& rules,
@@ -60,6 +168,33 @@ int StretchFor(int children) {
 
 }  // namespace
 
+// Reads children `child` to `end` - 1 from the marks from output `at` on, each within the stretch,
+// until one whose 19 outputs reach output `suspect`; returns the child it stopped at, with `at`
+// moved past the children read. Indices are machine words: no widening in the loop.
+inline int ReadChildren(const StreamMarks& marks, int& at, int suspect, int child, int end,
+                        ChildDraws& draws) {
+  auto output = static_cast<std::size_t>(at);
+  // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw now
+  // and then is, and the test costs no branch of its own.
+  const auto safeBelow = static_cast<std::size_t>(std::max(0, suspect - longestChild + 1));
+  std::uint8_t* first = draws.first;
+  std::uint8_t* second = draws.second;
+  std::uint16_t* flips = draws.flips;
+  auto i = static_cast<std::size_t>(child);
+  for (const auto last = static_cast<std::size_t>(end); i < last && output < safeBelow; ++i) {
+    const std::size_t taken = marks.takes[output];
+    // A child that is not crossed takes its second parent's genes from its first: the same output.
+    const std::size_t crossed = taken - fast_limits::crossedChildOutputs;
+    first[i] = marks.parents[output + 1];
+    second[i] = marks.parents[output + 1 + crossed];
+    flips[i] = static_cast<std::uint16_t>(
+        BitsAt(marks.flips, static_cast<unsigned>(output + 2 + crossed), geneCount));
+    output += taken;
+  }
+  at = static_cast<int>(output);
+  return static_cast<int>(i);
+}
+
 std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state, const DrawRules& rules,
                                     int count, ChildDraws& draws) {
   const MarkRules markRules(rules.cullCount, rules.mutationPercent, rules.crossoverPercent);
@@ -72,22 +207,19 @@ std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state,
     const int made = StretchFor(count - child);
     make(state, markRules, made, marks);
     int at = 0;
+    // Suspects are about one output in 500: the walk keeps the next one's position at hand.
+    int suspect = NextSuspect(marks, 0, made);
     // A child is read from the marks when all of its outputs lie in the stretch.
-    for (; child < count && at <= made - longestChild; ++child) {
-      const int taken = marks.takes[at];
-      // All 19 outputs are tested, a child of 18 included: one that need not be drawn plainly
-      // now and then is, and the test costs no shift of its own.
-      if (BitsAt(marks.suspects, static_cast<unsigned>(at), longestChild) != 0) {
-        at += SlowChild(state, at, rules, draws, child);
-        continue;
+    while (child < count && at <= made - longestChild) {
+      // The children that fit even when each takes the most outputs: one count to test a child.
+      const int end = child + std::min(count - child, (made - longestChild - at) / longestChild + 1);
+      child = ReadChildren(marks, at, suspect, child, end, draws);
+      if (child < end) {
+        const int marked = MarkedChild(marks, state, at, made, rules, draws, child);
+        at += marked != 0 ? marked : SlowChild(state, at, rules, draws, child);
+        suspect = NextSuspect(marks, at, made);
+        ++child;
       }
-      // A child that is not crossed takes its second parent's genes from its first: the same output.
-      const int crossed = taken - fast_limits::crossedChildOutputs;
-      draws.first[child] = marks.parents[at + 1];
-      draws.second[child] = marks.parents[at + 1 + crossed];
-      draws.flips[child] =
-          static_cast<std::uint16_t>(BitsAt(marks.flips, static_cast<unsigned>(at + 2 + crossed), geneCount));
-      at += taken;
     }
     state = LcgJumpBy(static_cast<std::uint64_t>(at)).Apply(state);
   }

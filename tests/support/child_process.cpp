@@ -15,11 +15,11 @@
 
 namespace test_support {
 
-bool UserCanRun(uid_t user, const std::string& program) {
+bool UserCanEnter(uid_t user, const std::filesystem::path& folder) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (setgid(user) != 0 || setuid(user) != 0) _exit(2);
-    _exit(access(program.c_str(), X_OK) == 0 ? 0 : 1);
+    if (setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0) _exit(2);
+    _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 1);
   }
   int raw = 0;
   return pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,9 +31,8 @@ struct Start {
   bool errOnTerminal = false;
 };
 
-// Whether `user` may run `program`: every folder above it must let them in (a home of mode 0700
-// shuts another user out).
-bool UserCanRun(uid_t user, const std::string& program);
+// Whether `user` may enter `folder`, asked of the kernel by a child that has become that user.
+bool UserCanEnter(uid_t user, const std::filesystem::path& folder);
 
 // A started program, with stdout and stderr going to files beside `base` (stderr to the
 // terminal instead, when asked, read back by Finish). A child still running at the end is killed.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,9 @@ std::string Shown(const std::vector<int>& closed) {
 }
 
 Outcome RunSim(const Place& place, const std::vector<std::string>& args, Start start = {},
-               const std::vector<int>& closed = {}) {
+               const std::vector<int>& closed = {}, const std::string& program = TARNWICK_SIM_PATH) {
   start.closed = closed;
-  Child child(TARNWICK_SIM_PATH, args, place.logs, start);
+  Child child(program, args, place.logs, start);
   return child.Finish();
 }
 
@@ -86,12 +87,19 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
   Start start;
   start.limits = {{RLIMIT_NPROC, 1}};
   start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-  if (geteuid() == 0) {
-    if (!UserCanRun(kNobody, TARNWICK_SIM_PATH)) GTEST_SKIP() << "nobody cannot reach " << TARNWICK_SIM_PATH;
-    start.user = kNobody;
-  }
+  // As root the command runs as nobody, from a copy where nobody can reach it and write.
+  std::optional<Stage> stage;
+  std::string program = TARNWICK_SIM_PATH;
   const Place place;
-  fs::permissions(place.folder, fs::perms::all);
+  fs::path folder = place.folder;
+  if (geteuid() == 0) {
+    start.user = kNobody;
+    stage.emplace(start.user, program);
+    if (!stage->trouble.empty()) GTEST_SKIP() << stage->trouble;
+    program = stage->program.string();
+    folder = stage->folder;
+  }
+  fs::permissions(folder, fs::perms::all);
   const FileRow rows[] = {
       {"atlas",
        {"atlas", "--cull", "20", "--crossover", "100", "--mutation", "0-3", "--seeds", "0-9", "--threads",
@@ -101,13 +109,13 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
   };
   for (const FileRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const fs::path file = place.folder / row.file;
+    const fs::path file = folder / row.file;
     std::vector<std::string> args = row.args;
     for (std::string& arg : args) {
       if (arg == "@") arg = file.string();
     }
     fs::remove(file);
-    const Outcome open = RunSim(place, args, start);
+    const Outcome open = RunSim(place, args, start, {}, program);
     ASSERT_EQ(open.status, 0) << open.err;
     ASSERT_NE(open.err.find(": the system gave 1 of the 15 threads asked for"), std::string::npos)
         << open.err;
@@ -120,7 +128,7 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
         std::ofstream(file) << "an older picture";
         fs::permissions(file, fs::perms::all);  // also when the command runs as another user
       }
-      const Outcome outcome = RunSim(place, args, start, closed);
+      const Outcome outcome = RunSim(place, args, start, closed, program);
       EXPECT_EQ(outcome.status, 0);
       const std::string now = ReadFileText(file.string());
       // Bytes of a picture would swamp the report: its size and how it begins.

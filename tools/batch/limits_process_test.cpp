@@ -46,52 +46,6 @@ Outcome RunSim(const Place& place, const std::vector<std::string>& args, const S
   return child.Finish();
 }
 
-// Whether `user` may enter `folder`, asked of the kernel by a child that has become that user.
-bool UserCanEnter(uid_t user, const fs::path& folder) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (setresgid(user, user, user) != 0 || setresuid(user, user, user) != 0) _exit(2);
-    _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 1);
-  }
-  int raw = 0;
-  return pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
-}
-
-// A copy of the program and a folder it may write in, both where `user` can reach them: the build
-// tree may lie under a folder that user cannot enter (a home of mode 0700).
-struct Stage {
-  fs::path root;
-  fs::path program;
-  fs::path folder;
-  std::string trouble;  // why there is no stage; empty when there is one
-
-  explicit Stage(uid_t user) {
-    for (const fs::path& parent : {fs::path(::testing::TempDir()), fs::path("/tmp"), fs::path("/var/tmp")}) {
-      if (!UserCanEnter(user, parent)) continue;
-      std::string pattern = (parent / "tarnwick_stage_XXXXXX").string();
-      if (mkdtemp(pattern.data()) == nullptr) continue;
-      root = pattern;
-      program = root / "tarnwick-sim";
-      folder = root / "target";
-      std::error_code error;
-      fs::copy_file(TARNWICK_SIM_PATH, program, error);
-      fs::create_directory(folder, error);
-      if (error || chmod(root.c_str(), 0755) != 0 || chmod(program.c_str(), 0755) != 0 ||
-          chown(folder.c_str(), user, user) != 0 || !UserCanEnter(user, folder)) {
-        trouble = "cannot stage the program in " + root.string();
-      }
-      return;
-    }
-    trouble = "no folder here that user " + std::to_string(user) + " can enter";
-  }
-  ~Stage() {
-    std::error_code ignored;
-    if (!root.empty()) fs::remove_all(root, ignored);
-  }
-  Stage(const Stage&) = delete;
-  Stage& operator=(const Stage&) = delete;
-};
-
 struct MemoryRow {
   std::vector<std::string> args;  // "@" is the target
   rlim_t addressSpace;
@@ -151,7 +105,7 @@ void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
   // Another user runs a copy of the program, writing where that user may.
   std::optional<Stage> stage;
   if (start.user != static_cast<uid_t>(-1)) {
-    stage.emplace(start.user);
+    stage.emplace(start.user, TARNWICK_SIM_PATH);
     if (!stage->trouble.empty()) GTEST_SKIP() << stage->trouble;
     program = stage->program.string();
     folder = stage->folder;
@@ -202,9 +156,14 @@ TEST(Limits, ThreadsRefusedForAddressSpaceLeaveTheResultTheSame) {
 // 10 seeds is one chunk of runs, and its statistics are 100 generations.
 TEST(Limits, TheShortfallQuotesTheThreadsAskedFor) {
   Start start = Limited(RLIMIT_NPROC, 1);
+  // As root the command runs as nobody, from a copy nobody can reach.
+  std::optional<Stage> stage;
+  std::string program = TARNWICK_SIM_PATH;
   if (geteuid() == 0) {
-    if (!UserCanRun(65534, TARNWICK_SIM_PATH)) GTEST_SKIP() << "nobody cannot reach " << TARNWICK_SIM_PATH;
     start.user = 65534;
+    stage.emplace(start.user, program);
+    if (!stage->trouble.empty()) GTEST_SKIP() << stage->trouble;
+    program = stage->program.string();
   }
   start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   const Place place;
@@ -217,7 +176,7 @@ TEST(Limits, TheShortfallQuotesTheThreadsAskedFor) {
     std::string line;
     for (const std::string& arg : args) line += arg + " ";
     SCOPED_TRACE(line);
-    const Outcome outcome = RunSim(place, args, start);
+    const Outcome outcome = RunSim(place, args, start, program);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "tarnwick-sim " + args[0] +
                                ": the system gave 1 of the 1024 threads asked for; the runs went on 1 (the "

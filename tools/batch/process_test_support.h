@@ -3,6 +3,8 @@
 // for its target.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +27,44 @@ using test_support::Child;
 using test_support::Outcome;
 using test_support::ReadFileText;
 using test_support::Start;
-using test_support::UserCanRun;
+using test_support::UserCanEnter;
+
+// A copy of the program and a folder it may write in, both where `user` can reach them: the build
+// tree may lie under a folder that user cannot enter (a home of mode 0700).
+struct Stage {
+  std::filesystem::path root;
+  std::filesystem::path program;
+  std::filesystem::path folder;
+  std::string trouble;  // why there is no stage; empty when there is one
+
+  Stage(uid_t user, const std::filesystem::path& original) {
+    for (const std::filesystem::path& parent :
+         {std::filesystem::path(::testing::TempDir()), std::filesystem::path("/tmp"),
+          std::filesystem::path("/var/tmp")}) {
+      if (!UserCanEnter(user, parent)) continue;
+      std::string pattern = (parent / "tarnwick_stage_XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) continue;
+      root = pattern;
+      program = root / "tarnwick-sim";
+      folder = root / "target";
+      std::error_code error;
+      std::filesystem::copy_file(original, program, error);
+      std::filesystem::create_directory(folder, error);
+      if (error || chmod(root.c_str(), 0755) != 0 || chmod(program.c_str(), 0755) != 0 ||
+          chown(folder.c_str(), user, user) != 0 || !UserCanEnter(user, folder)) {
+        trouble = "cannot stage the program in " + root.string();
+      }
+      return;
+    }
+    trouble = "no folder here that user " + std::to_string(user) + " can enter";
+  }
+  ~Stage() {
+    std::error_code ignored;
+    if (!root.empty()) std::filesystem::remove_all(root, ignored);
+  }
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+};
 
 // The folder a target lives in, and beside it (not in it) the base name for the program's stdout
 // and stderr; both made afresh for the running test and removed with it.
