@@ -43,8 +43,8 @@ AtlasFile::~AtlasFile() {
 }
 
 bool AtlasFile::Open(const std::string& path, const std::string& header, bool resume, const AtlasGrid& grid,
-                     const std::optional<std::string>& picture, std::int64_t& kept, std::vector<float>& means,
-                     std::string& error) {
+                     CellSpan cells, const std::optional<std::string>& picture, std::int64_t& kept,
+                     std::vector<float>& means, std::string& error) {
   path_ = path;
   kept = 0;
   means.clear();
@@ -86,7 +86,7 @@ bool AtlasFile::Open(const std::string& path, const std::string& header, bool re
     return false;
   }
   AtlasResumePoint point;
-  if (resume && !ReadAtlasTable(fd_, Named(path), header, grid, point, means, error)) return false;
+  if (resume && !ReadAtlasTable(fd_, Named(path), header, grid, cells, point, means, error)) return false;
   kept = point.kept;
   const std::int64_t length = point.length;
   if (ftruncate(fd_, length) != 0 || lseek(fd_, length, SEEK_SET) != length) {

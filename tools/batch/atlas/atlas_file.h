@@ -25,13 +25,13 @@ class AtlasFile {
 
   // A new file holding `header` in place of whatever was at `path`; or with `resume`, the file at
   // `path` continued: its header must equal `header` and its complete lines must be the first rows
-  // of `grid`, a torn last line is cut off, and the rows kept are counted in `kept` with their
+  // of `cells` of `grid`, a torn last line is cut off, and the rows kept are counted in `kept` with their
   // means in `means`. A missing or empty file is resumed as a new one. False, with `error` naming
   // the path, for a file that cannot be written, belongs to other arguments, is another job's (its
   // lock is held), or is also the file of `picture`; nothing in the file has changed then.
   bool Open(const std::string& path, const std::string& header, bool resume, const AtlasGrid& grid,
-            const std::optional<std::string>& picture, std::int64_t& kept, std::vector<float>& means,
-            std::string& error);
+            CellSpan cells, const std::optional<std::string>& picture, std::int64_t& kept,
+            std::vector<float>& means, std::string& error);
   // Why the table could not be locked where the file system keeps no locks; empty otherwise.
   const std::string& Unlocked() const { return unlocked_; }
   // Writes `rows` whole, and syncs them when the last sync is a few seconds old.

@@ -84,6 +84,37 @@ ModelSettings AtlasGrid::At(std::int64_t index) const {
                        static_cast<std::int16_t>(crossover.first + x)};
 }
 
+CellSpan PartCells(const AtlasGrid& grid, AtlasPart part) {
+  const std::int64_t cells = grid.Cells();
+  return CellSpan{cells * (part.index - 1) / part.count, cells * part.index / part.count};
+}
+
+namespace {
+
+// "K/N" with 1 <= K <= N <= the grid's cells; the whole grid when the flag is absent.
+bool TakePart(const FlagValues& values, const AtlasGrid& grid, AtlasPart& out, std::string& error) {
+  out = AtlasPart{};
+  const auto it = values.find("--part");
+  if (it == values.end()) return true;
+  const std::string_view text = it->second;
+  const std::size_t slash = text.find('/');
+  const auto index = slash == std::string_view::npos ? std::nullopt : Number(text.substr(0, slash));
+  const auto count = slash == std::string_view::npos ? std::nullopt : Number(text.substr(slash + 1));
+  if (!index || !count || *index < 1 || *index > *count) {
+    error = "--part must be K/N, the K-th of N shares with 1 <= K <= N, not \"" + it->second + "\"";
+    return false;
+  }
+  if (*count > grid.Cells()) {
+    error = "--part \"" + it->second + "\": " + std::to_string(*count) + " shares of " +
+            std::to_string(grid.Cells()) + " cells would leave some empty";
+    return false;
+  }
+  out = AtlasPart{*index, *count};
+  return true;
+}
+
+}  // namespace
+
 bool TakeAtlasRuns(const FlagValues& values, AtlasArguments& out, std::string& error) {
   std::int32_t from = 0;
   if (!TakeRange(values, "--cull", {0, cullCountMax}, out.grid.cull, error) ||
@@ -96,11 +127,13 @@ bool TakeAtlasRuns(const FlagValues& values, AtlasArguments& out, std::string& e
     return false;
   }
   out.fromGeneration = static_cast<std::int16_t>(from);
+  out.threadsGiven = values.contains("--threads");
   return true;
 }
 
 bool TakeAtlasArguments(const FlagValues& values, AtlasArguments& out, std::string& error) {
   if (!TakeAtlasRuns(values, out, error)) return false;
+  if (!TakePart(values, out.grid, out.part, error)) return false;
   const auto file = values.find("--out");
   if (file == values.end()) {
     error = "--out is required";
@@ -118,7 +151,11 @@ std::string AtlasHeader(const AtlasArguments& arguments) {
   return "# tarnwick-sim atlas --cull " + Range(arguments.grid.cull) + " --crossover " +
          Range(arguments.grid.crossover) + " --mutation " + Range(arguments.grid.mutation) + " --seeds " +
          std::to_string(seeds.first) + "-" + std::to_string(seeds.first + seeds.count - 1) +
-         " --from-generation " + std::to_string(arguments.fromGeneration) + "\n" + kAtlasColumns + "\n";
+         " --from-generation " + std::to_string(arguments.fromGeneration) +
+         (arguments.part.count > 1
+              ? " --part " + std::to_string(arguments.part.index) + "/" + std::to_string(arguments.part.count)
+              : "") +
+         "\n" + kAtlasColumns + "\n";
 }
 
 std::string AtlasRow(const ModelSettings& cell, const CellStatistics& s) {

@@ -29,11 +29,26 @@ struct AtlasGrid {
   ModelSettings At(std::int64_t index) const;
 };
 
+// The K-th of N equal shares of the grid's cells, for a job array: 1/1 is the whole grid.
+struct AtlasPart {
+  std::int32_t index = 1;
+  std::int32_t count = 1;
+};
+
+// The cells [begin, end) of the grid's rows.
+struct CellSpan {
+  std::int64_t begin;
+  std::int64_t end;
+};
+CellSpan PartCells(const AtlasGrid& grid, AtlasPart part);
+
 struct AtlasArguments {
   AtlasGrid grid;
+  AtlasPart part;
   SeedRange seeds;
   std::int16_t fromGeneration;
   std::int32_t threads;
+  bool threadsGiven;  // false: the default, which ranks on one node divide between them
   std::string out;
   bool resume;
   std::optional<std::string> picture;

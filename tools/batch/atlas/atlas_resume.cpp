@@ -167,7 +167,7 @@ bool ReadOpening(LineReader& lines, const std::string& named, const std::string&
 }  // namespace
 
 bool ReadAtlasTable(int fd, const std::string& named, const std::string& header, const AtlasGrid& grid,
-                    AtlasResumePoint& point, std::vector<float>& means, std::string& error) {
+                    CellSpan cells, AtlasResumePoint& point, std::vector<float>& means, std::string& error) {
   point = AtlasResumePoint{};
   LineReader lines(fd);
   bool fresh = false;
@@ -181,8 +181,8 @@ bool ReadAtlasTable(int fd, const std::string& named, const std::string& header,
     if (kind == LineReader::Kind::kEnd || kind == LineReader::Kind::kTorn) return true;
     if (Unreadable(kind, named, number, error)) return false;
     const auto cell = AtlasRowCell(line);
-    const bool expected = point.kept < grid.Cells();
-    const ModelSettings want = expected ? grid.At(point.kept) : ModelSettings{};
+    const bool expected = cells.begin + point.kept < cells.end;
+    const ModelSettings want = expected ? grid.At(cells.begin + point.kept) : ModelSettings{};
     if (!cell || !expected || cell->cull != want.cull || cell->crossover != want.crossover ||
         cell->mutationPercent != want.mutationPercent) {
       error = Refused(named, number, "is not the next row of these arguments");

@@ -19,5 +19,6 @@ struct AtlasResumePoint {
 // `named` opens every message ("--out \"t.csv\""). The kept rows' means go to `means`. False with
 // `error` for a file that cannot be read, holds other arguments, or holds a line that is not the
 // next row as this program writes it (the message gives its number).
+// The rows are those of `cells` of `grid`, in order.
 bool ReadAtlasTable(int fd, const std::string& named, const std::string& header, const AtlasGrid& grid,
-                    AtlasResumePoint& point, std::vector<float>& means, std::string& error);
+                    CellSpan cells, AtlasResumePoint& point, std::vector<float>& means, std::string& error);

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "tools/batch/atlas/atlas_watch.h"
 #include "tools/batch/engine/progress_bar.h"
+#include "tools/batch/engine/progress_log.h"
 
 namespace {
 
@@ -19,61 +22,96 @@ std::string CellsLead(std::int64_t done, std::int64_t total) {
   return "cells " + std::to_string(done) + "/" + std::to_string(total) + "  ";
 }
 
+std::string CellsDone(std::int64_t done, std::int64_t total) {
+  return "cells " + std::to_string(done) + "/" + std::to_string(total);
+}
+
 }  // namespace
 
-bool LeadAtlas(const AtlasArguments& arguments, std::int64_t first, AtlasCluster& cluster,
-               ProgressBar* progress, const std::function<bool(std::span<const FinishedCell>)>& write) {
+AtlasLead LeadAtlas(const AtlasArguments& arguments, std::int64_t first, std::int64_t end,
+                    AtlasCluster& cluster, ProgressBar* progress, ProgressLog* log,
+                    const std::function<bool(std::span<const FinishedCell>)>& write, std::string& why) {
   const AtlasGrid& grid = arguments.grid;
-  const std::int64_t end = grid.Cells();
   CellsEngine cells(arguments.seeds, arguments.fromGeneration, arguments.threads, progress);
   std::map<std::int64_t, CellStatistics> pending;  // finished, waiting for the cells before them
   std::int64_t next = first;                       // the next cell to deal
   std::int64_t written = first;
   int toldToStop = 0;
   const int others = cluster.Size() - 1;
-  auto shown = std::chrono::steady_clock::now();
+  auto shown = WatchClock::now();
+  RankWatch watch(cluster.Size(), shown);
+  CellTimer timer;
+  LoopGap gap(shown);
 
   while (written < end || toldToStop < others) {
-    for (std::int32_t n = cells.Wanted(); n > 0 && next < end; --n, ++next) cells.Add(next, grid.At(next));
+    const auto now = WatchClock::now();
+    watch.Away(gap.Since(now));
+    for (std::int32_t n = cells.Wanted(); n > 0 && next < end; --n, ++next) {
+      cells.Add(next, grid.At(next));
+      timer.Started(next, now);
+    }
     AtlasCluster::Message message{};
     while (cluster.Receive(message)) {
+      watch.Heard(message.rank, WatchClock::now());
       if (message.kind == AtlasCluster::Message::kRequest) {
         const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(message.count, end - next));
         cluster.Grant(message.rank, next, count);
         next += count;
-        toldToStop += count == 0 ? 1 : 0;
+        watch.Granted(message.rank, count);
+        if (count == 0) {
+          ++toldToStop;
+          watch.Stopped(message.rank);
+        }
       } else {
         pending.emplace(message.cell.id, message.cell.statistics);
+        watch.Finished(message.rank, message.seconds);
         if (progress != nullptr) progress->Advance(arguments.seeds.count);
       }
     }
     for (const FinishedCell& cell : cells.Wait(others > 0 ? kPoll : kProgressInterval)) {
       pending.emplace(cell.id, cell.statistics);
+      watch.Finished(0, timer.Finished(cell.id, WatchClock::now()));
+    }
+    if (others > 0) {
+      why = watch.Lost(WatchClock::now());
+      if (!why.empty()) return AtlasLead::kRankLost;
     }
     std::vector<FinishedCell> ready;
     for (auto it = pending.begin(); it != pending.end() && it->first == written; it = pending.erase(it)) {
       ready.push_back(FinishedCell{it->first, it->second});
       ++written;
     }
-    if (!ready.empty() && !write(ready)) return false;
-    if (progress != nullptr && std::chrono::steady_clock::now() - shown >= kProgressInterval) {
+    if (!ready.empty() && !write(ready)) return AtlasLead::kWriteFailed;
+    if (progress != nullptr && WatchClock::now() - shown >= kProgressInterval) {
       progress->Show(CellsLead(written - first, end - first));
-      shown = std::chrono::steady_clock::now();
+      // Cells finished, not only written: rows wait in order behind a slow cell.
+      if (log != nullptr) {
+        log->Tick(CellsDone(written - first + static_cast<std::int64_t>(pending.size()), end - first),
+                  progress->Done(), (end - first) * arguments.seeds.count);
+      }
+      shown = WatchClock::now();
     }
   }
   if (progress != nullptr) progress->Finish(CellsLead(written - first, end - first));
-  return true;
+  return AtlasLead::kDone;
 }
 
-void FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster) {
+bool FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster, std::string& why) {
   CellsEngine cells(arguments.seeds, arguments.fromGeneration, arguments.threads, nullptr);
+  CellTimer timer;
   bool asked = false;
   bool noMore = false;
+  auto askedAt = WatchClock::now();
+  auto askedWall = std::chrono::system_clock::now();
+  LoopGap gap(askedAt);
   while (!noMore || cells.InHand() > 0) {
+    askedAt += gap.Since(WatchClock::now());
     if (!noMore && !asked) {
       if (const std::int32_t wanted = cells.Wanted(); wanted > 0) {
         cluster.Request(wanted);
         asked = true;
+        askedAt = WatchClock::now();
+        askedWall = std::chrono::system_clock::now();
       }
     }
     std::int64_t granted = 0;
@@ -81,8 +119,26 @@ void FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster) {
     if (asked && cluster.Granted(granted, count)) {
       asked = false;
       noMore = count == 0;
-      for (std::int32_t i = 0; i < count; ++i) cells.Add(granted + i, arguments.grid.At(granted + i));
+      const auto now = WatchClock::now();
+      for (std::int32_t i = 0; i < count; ++i) {
+        cells.Add(granted + i, arguments.grid.At(granted + i));
+        timer.Started(granted + i, now);
+      }
     }
-    for (const FinishedCell& cell : cells.Wait(kPoll)) cluster.Send(cell);
+    for (const FinishedCell& cell : cells.Wait(kPoll)) {
+      cluster.Send(cell, timer.Finished(cell.id, WatchClock::now()));
+    }
+    // Rank 0 answers within moments; an answer this late means it is gone. Until a cell has
+    // finished here there is no measure, and the rank waits on.
+    const auto silent = WatchClock::now() - askedAt;
+    if (asked && timer.Longest() > 0 && silent > Patience(timer.Longest())) {
+      char seconds[64];
+      std::snprintf(seconds, sizeof seconds, " (%.0f s), where the longest cell here took %.2f s",
+                    std::chrono::duration<double>(silent).count(), timer.Longest());
+      why = "rank " + std::to_string(cluster.Rank()) + ": rank 0 has not answered since " +
+            WallTime(askedWall) + seconds;
+      return false;
+    }
   }
+  return true;
 }
