@@ -8,13 +8,14 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/read_file.h"
+
 namespace app {
 namespace {
 
 TEST(ProgramIcon, IsTheCommittedFile) {
-  std::ifstream in(TARNWICK_ICON_PNG, std::ios::binary);
-  ASSERT_TRUE(in) << "missing " << TARNWICK_ICON_PNG;
-  const std::vector<char> committed{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::uint8_t> committed = test_support::ReadFileBytes(TARNWICK_ICON_PNG);
+  ASSERT_FALSE(committed.empty()) << "missing " << TARNWICK_ICON_PNG;
   const std::span<const std::uint8_t> inside = ProgramIconPng();
   ASSERT_EQ(inside.size(), committed.size());
   EXPECT_TRUE(std::equal(inside.begin(), inside.end(), committed.begin(),

@@ -23,6 +23,39 @@ if(TARNWICK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# tarnwick_feature_needs(FEATURE PACKAGE "DEBIAN PACKAGES" [find_package arguments...])
+# FEATURE (ON, OFF or AUTO) needs PACKAGE. When it is not installed, a feature asked for (ON) stops
+# the configuration, and an AUTO one is turned off; either way the message names the Debian
+# packages to install. The package's targets are then known from this folder down.
+function(tarnwick_feature_needs feature package debian)
+  string(TOUPPER "${${feature}}" want)
+  if(NOT want MATCHES "^(ON|YES|TRUE|Y|1|AUTO)$")
+    return()
+  endif()
+  find_package(${package} ${ARGN} QUIET)
+  if(${package}_FOUND)
+    return()
+  endif()
+  set(how "install the Debian packages ${debian} (scripts/deps.sh scripts/packages-test.txt does)")
+  if(want STREQUAL "AUTO")
+    message(STATUS "${feature} off: ${package} is not installed; to turn it on, ${how}")
+    set(${feature} OFF PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "${feature} is ON but ${package} is not installed: ${how}, "
+                        "or configure with -D${feature}=OFF")
+  endif()
+endfunction()
+
+# tarnwick_feature_decided(FEATURE): AUTO, once nothing it needs is missing, is ON.
+macro(tarnwick_feature_decided feature)
+  string(TOUPPER "${${feature}}" tarnwick_want)
+  if(tarnwick_want MATCHES "^(ON|YES|TRUE|Y|1|AUTO)$")
+    set(${feature} ON)
+  else()
+    set(${feature} OFF)
+  endif()
+endmacro()
+
 # Every include names its room from the top of the tree (#include "sim/random.h"). The libraries
 # at the bottom of the house publish that root; every target above them gets it by linking them,
 # so a program includes only what it links.

@@ -16,6 +16,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/gdi/surface_dc.h"
+#include "tests/support/scratch_folder.h"
 
 namespace picture::fixture {
 
@@ -117,21 +118,20 @@ inline std::vector<std::uint8_t> PackRows(int width, int bitCount,
   return out;
 }
 
-// A file in the test's temporary directory, removed when the fixture goes. The process id keeps
-// tests that run side by side off each other's files.
+// A file in a scratch folder of the test's own, removed with it when the fixture goes.
 class TempFile {
  public:
   explicit TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
-      : path_(testing::TempDir() + "tarnwick_dib_" + std::to_string(getpid()) + "_" + name) {
+      : folder_(name), path_(folder_ + name) {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  ~TempFile() { std::remove(path_.c_str()); }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
   const char* path() const { return path_.c_str(); }
 
  private:
+  test_support::ScratchFolder folder_;
   std::string path_;
 };
 

@@ -19,6 +19,7 @@
 #include "picture/palette_record.h"
 #include "platform/api/lines.h"
 #include "platform/api/memory.h"
+#include "tests/support/read_file.h"
 
 namespace picture {
 namespace {
@@ -181,7 +182,8 @@ TEST(Dib, MissingAndShortFilesLeaveItEmpty) {
 TEST(Dib, LoadKeepsWhyItsFileWouldNotOpen) {
   fixture::TempFile good("reason_good", fixture::Build(RecipeFor(EightBit())));
   fixture::TempFile bad("reason_bad", std::vector<std::uint8_t>(14, 'B'));
-  const std::string fifo = testing::TempDir() + "tarnwick_dib_fifo_" + std::to_string(::getpid());
+  const test_support::ScratchFolder scratch;
+  const std::string fifo = scratch + "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::string path;
@@ -190,7 +192,7 @@ TEST(Dib, LoadKeepsWhyItsFileWouldNotOpen) {
   } cases[] = {
       {good.path(), 1, 0},
       {bad.path(), 0, 0},
-      {testing::TempDir() + "tarnwick_dib_no_such_file.bmp", 0, ENOENT},
+      {scratch + "no_such_file.bmp", 0, ENOENT},
       {fifo, 0, ENODEV},  // returns at once: nobody will ever write into it
       {"/dev/zero", 0, ENODEV},
       {testing::TempDir(), 0, EISDIR},
@@ -200,7 +202,6 @@ TEST(Dib, LoadKeepsWhyItsFileWouldNotOpen) {
     EXPECT_EQ(dib.Load(c.path.c_str()), c.loaded) << c.path;
     EXPECT_EQ(dib.openError, c.openError) << c.path;
   }
-  std::remove(fifo.c_str());
 }
 
 TEST(Dib, FailedLoadReleasesThePictureHeldBefore) {
@@ -291,8 +292,7 @@ TEST(Dib, BackgroundDibStartsEmpty) {
 // index in the file says. Its sides are read from its header: that they are the main window's is
 // the background generator's test.
 TEST(Dib, ShippedBackgroundLoadsAndPaintsAsItsBytesSay) {
-  std::ifstream in(TARNWICK_BACKGROUND_BMP, std::ios::binary);
-  const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::uint8_t> file = test_support::ReadFileBytes(TARNWICK_BACKGROUND_BMP);
   ASSERT_GT(file.size(), 14u + 40 + 1024);
   // A little-endian 32-bit field of the file.
   const auto field = [&](std::size_t at) {

@@ -3,9 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh scripts/packages-run.txt
-cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF -DTARNWICK_E2E=OFF >/dev/null
-cmake --build build/app -j"$(nproc)"
+cmake --preset app >/dev/null
+cmake --build --preset app -j"$(nproc)"
 
 program=build/app/app/tarnwick
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

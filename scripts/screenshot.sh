@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh scripts/packages-run.txt scripts/packages-test.txt
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON >/dev/null
-cmake --build build/release -j"$(nproc)" --target tarnwick-screenshot
+cmake --preset release >/dev/null
+cmake --build --preset release -j"$(nproc)" --target tarnwick-screenshot
 build/release/app/tarnwick-screenshot docs/screenshot.png
 echo "wrote docs/screenshot.png"

@@ -23,8 +23,8 @@ scripts/deps.sh scripts/packages-web.txt
 # emcc's JavaScript passes need Debian's acorn, whichever node is first on PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/web -j"$(nproc)"
+cmake --preset web >/dev/null  # emscripten's toolchain, as emcmake would give it
+cmake --build --preset web -j"$(nproc)"
 echo "tarnwick: the page is in build/web/site/"
 $build_only && exit 0
 

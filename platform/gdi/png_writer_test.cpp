@@ -13,25 +13,11 @@
 #include "platform/api/lines.h"
 #include "platform/api/text.h"
 #include "platform/gdi/test_surface.h"
+#include "tests/support/png_file.h"
+#include "tests/support/read_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
-
-// Decodes with libpng's simplified reader into 0x00RRGGBB pixels.
-std::vector<std::uint32_t> ReadBack(const std::string& path, int& w, int& h) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = platform::Pixel(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-  return out;
-}
 
 // Axes, ticks and both titles in the 9-pixel Arial, laid out as the load graph lays them out.
 void DrawAxesPicture(HDC dc) {
@@ -74,20 +60,18 @@ TEST(PngWriter, AxesPictureRoundTripsExactly) {
   constexpr int kW = 240, kH = 224;
   platform::testing::SurfaceFixture f(kW, kH);
   DrawAxesPicture(f.dc);
-  const std::string path = ::testing::TempDir() + "tarnwick_axes.png";
+  const test_support::ScratchFolder scratch;
+  const std::string path = scratch + "axes.png";
   ASSERT_TRUE(platform::WritePng(*f.surface, path.c_str())) << path;
-  int w = 0, h = 0;
-  const std::vector<std::uint32_t> back = ReadBack(path, w, h);
-  EXPECT_EQ(w, kW);
-  EXPECT_EQ(h, kH);
-  EXPECT_EQ(back, f.surface->pixels);
+  const platform::Surface back = test_support::ReadPngFile(path);
+  EXPECT_EQ(back.width, kW);
+  EXPECT_EQ(back.height, kH);
+  EXPECT_EQ(back.pixels, f.surface->pixels);
   EXPECT_EQ(f.At(37, 100), 0u) << "the y axis";
   EXPECT_EQ(f.At(100, 185), 0u) << "the x axis";
 
   // Encoding in memory gives the file's bytes exactly.
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<unsigned char> written((std::istreambuf_iterator<char>(file)),
-                                           std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> written = test_support::ReadFileBytes(path);
   std::vector<unsigned char> encoded{1, 2, 3};
   ASSERT_TRUE(platform::EncodePng(*f.surface, encoded));
   EXPECT_GT(encoded.size(), 100u);

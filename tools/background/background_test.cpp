@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/read_file.h"
 #include "tools/background/bmp.h"
 #include "tools/background/layout.h"
 #include "tools/background/quantize.h"
@@ -41,9 +42,8 @@ LumaRange RangeIn(const Box& b) {
 }
 
 TEST(Background, CommittedFileIsWhatTheGeneratorDraws) {
-  std::ifstream in(TARNWICK_COMMITTED_BKGND, std::ios::binary);
-  ASSERT_TRUE(in) << "missing " << TARNWICK_COMMITTED_BKGND;
-  const std::vector<std::uint8_t> committed{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::uint8_t> committed = test_support::ReadFileBytes(TARNWICK_COMMITTED_BKGND);
+  ASSERT_FALSE(committed.empty()) << "missing " << TARNWICK_COMMITTED_BKGND;
   // On a mismatch: build the target tarnwick_background_regen, look at the picture, commit it.
   EXPECT_TRUE(committed == EncodeBmp(Picture())) << "picture/BKGND.BMP is out of date";
 }

@@ -12,16 +12,12 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/read_file.h"
 #include "tools/background/icon_png.h"
 #include "tools/background/icon_shapes.h"
 
 namespace background {
 namespace {
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 const RgbaImage& Icon() {
   static const RgbaImage image = DrawIcon();
@@ -33,11 +29,12 @@ bool IsRed(const Rgba& c) { return c[3] == 255 && c[0] >= 180 && c[1] <= 90 && c
 
 TEST(Icon, CommittedFilesAreWhatTheGeneratorDraws) {
   // On a mismatch: build the target tarnwick_background_regen, look at the icon, commit it.
-  const std::string png = ReadFile(TARNWICK_COMMITTED_ICON_PNG);
+  const std::string png = test_support::ReadFileText(TARNWICK_COMMITTED_ICON_PNG);
   ASSERT_FALSE(png.empty()) << "missing " << TARNWICK_COMMITTED_ICON_PNG;
   EXPECT_TRUE(std::vector<std::uint8_t>(png.begin(), png.end()) == EncodePng(Icon()))
       << "the icon PNG is out of date";
-  EXPECT_EQ(ReadFile(TARNWICK_COMMITTED_ICON_SVG), IconSvg()) << "the icon SVG is out of date";
+  EXPECT_EQ(test_support::ReadFileText(TARNWICK_COMMITTED_ICON_SVG), IconSvg())
+      << "the icon SVG is out of date";
 }
 
 TEST(Icon, PngHoldsTheDrawnColoursAndOpacity) {

@@ -2,16 +2,14 @@
 #include "tools/batch/batch_test_support.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string_view>
 
-#include "tools/batch/commands.h"
+#include "tools/batch/command_table.h"
 
 namespace batch_testing {
 
@@ -71,39 +69,5 @@ double Quantile(const std::vector<float>& sorted, double q) {
 }
 
 double AsPrinted(double value) { return std::stod(Printed(value)); }
-
-std::string FreshFolder() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(test->test_suite_name()) + "_" + test->name();
-  std::replace(name.begin(), name.end(), '/', '_');
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / ("tarnwick_batch_" + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder.string() + "/";
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-platform::Surface ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  platform::Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
-  for (std::size_t i = 0; i < surface.pixels.size(); ++i) {
-    surface.pixels[i] = platform::Pixel(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
-  }
-  return surface;
-}
 
 }  // namespace batch_testing

@@ -1,6 +1,6 @@
 // What the tests of the batch commands share: running tarnwick-sim in-process, reading its CSV
-// tables, the statistics written out plainly, reading PNGs back and their colours, and a fresh
-// folder per test.
+// tables, the statistics written out plainly, and the colours of its pictures; reading PNGs back
+// and a folder per test are tests/support's.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,9 @@
 #include "graph/graph_style.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/test_surface.h"
+#include "tests/support/png_file.h"
+#include "tests/support/read_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace batch_testing {
 
@@ -47,12 +50,8 @@ double Mean(const std::vector<float>& values);
 double PopulationSd(const std::vector<float>& values, double mean);
 double Quantile(const std::vector<float>& sorted, double q);
 
-// An empty folder of this test's own, ending in '/'.
-std::string FreshFolder();
-// The names in `folder`, sorted.
-std::vector<std::string> FilesIn(const std::string& folder);
-
-// The pixels of a PNG file; an empty surface when it cannot be read.
-platform::Surface ReadPng(const std::string& path);
+using test_support::ReadFileText;
+using test_support::ReadPngFile;
+using test_support::ScratchFolder;
 
 }  // namespace batch_testing

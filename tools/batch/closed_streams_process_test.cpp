@@ -12,7 +12,7 @@
 
 #include "tools/batch/process_test_support.h"
 
-namespace tarnwick_sim_testing {
+namespace batch_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,7 +57,7 @@ TEST(ClosedStreams, ARefusedResumeLeavesTheTableAsItWasAndResumable) {
   const std::string table = (place.folder / "atlas.csv").string();
   const Outcome whole = RunSim(place, Atlas("0-5", table, false));
   ASSERT_EQ(whole.status, 0) << whole.err;
-  const std::string full = Slurp(table);
+  const std::string full = ReadFileText(table);
   // Its arguments, the column names and two rows: a job cut short.
   const std::string cut = Head(full, 4);
   ASSERT_LT(cut.size(), full.size());
@@ -66,10 +66,10 @@ TEST(ClosedStreams, ARefusedResumeLeavesTheTableAsItWasAndResumable) {
     std::ofstream(table, std::ios::binary | std::ios::trunc) << cut;
     const Outcome refused = RunSim(place, Atlas("0-6", table, true), {}, closed);
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(Slurp(table), cut);
+    EXPECT_EQ(ReadFileText(table), cut);
     const Outcome resumed = RunSim(place, Atlas("0-5", table, true));
     EXPECT_EQ(resumed.status, 0) << resumed.err;
-    EXPECT_EQ(Slurp(table), full);
+    EXPECT_EQ(ReadFileText(table), full);
   }
 }
 
@@ -119,7 +119,7 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
     ASSERT_EQ(open.status, 0) << open.err;
     ASSERT_NE(open.err.find(": the system gave 1 of the 15 threads asked for"), std::string::npos)
         << open.err;
-    const std::string written = Slurp(file.string());
+    const std::string written = ReadFileText(file.string());
     for (const std::vector<int>& closed : kClosings) {
       SCOPED_TRACE(Shown(closed));
       // The atlas makes its table afresh; the picture replaces an older file whole.
@@ -130,7 +130,7 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
       }
       const Outcome outcome = RunSim(place, args, start, closed, program);
       EXPECT_EQ(outcome.status, 0);
-      const std::string now = Slurp(file.string());
+      const std::string now = ReadFileText(file.string());
       // Bytes of a picture would swamp the report: its size and how it begins.
       EXPECT_TRUE(now == written) << now.size() << " bytes, not " << written.size() << ", beginning "
                                   << now.substr(0, 120);
@@ -139,4 +139,4 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
 }
 
 }  // namespace
-}  // namespace tarnwick_sim_testing
+}  // namespace batch_testing

@@ -20,7 +20,7 @@
 #include "platform/system/address_sanitizer.h"
 #include "tools/batch/process_test_support.h"
 
-namespace tarnwick_sim_testing {
+namespace batch_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,7 +79,7 @@ TEST(Limits, MemoryThatCannotBeHadEndsWithStatusOneAndTheOldTarget) {
     EXPECT_EQ(outcome.out, "");
     // Threads refused by the same limit may be reported first; the last line says why it ended.
     EXPECT_TRUE(outcome.err.ends_with("tarnwick-sim: out of memory\n")) << outcome.err;
-    EXPECT_EQ(Slurp(target.string()), "an older picture");
+    EXPECT_EQ(ReadFileText(target.string()), "an older picture");
     EXPECT_EQ(place.Names(), std::vector<std::string>{"picture.png"});
   }
 }
@@ -120,12 +120,12 @@ void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
     const Outcome free = RunSim(place, args);
     ASSERT_EQ(free.status, 0) << free.err;
     EXPECT_EQ(free.err, "");
-    const std::string freeTable = atlas ? Slurp(table) : free.out;
+    const std::string freeTable = atlas ? ReadFileText(table) : free.out;
     // Made afresh by the limited run.
     fs::remove(table);
     const Outcome limited = RunSim(place, args, start, program);
     EXPECT_EQ(limited.status, 0) << limited.err;
-    EXPECT_EQ(atlas ? Slurp(table) : limited.out, freeTable);
+    EXPECT_EQ(atlas ? ReadFileText(table) : limited.out, freeTable);
     std::smatch match;
     const std::regex line("tarnwick-sim " + row.command +
                           ": the system gave ([0-9]+) of the 64 threads asked for; the runs went on "
@@ -219,7 +219,8 @@ TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) {
     const bool atlas = args[0] == "atlas";
     const auto run = [&](const Start& start) {
       const Outcome outcome = RunSim(place, args, start);
-      std::vector<std::string> outputs = {atlas ? "" : outcome.out, Slurp(picture), Slurp(table)};
+      std::vector<std::string> outputs = {atlas ? "" : outcome.out, ReadFileText(picture),
+                                          ReadFileText(table)};
       fs::remove(picture);
       fs::remove(table);
       return std::pair{outcome, outputs};
@@ -235,4 +236,4 @@ TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) {
 }
 
 }  // namespace
-}  // namespace tarnwick_sim_testing
+}  // namespace batch_testing

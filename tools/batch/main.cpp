@@ -1,5 +1,5 @@
 // tarnwick-sim: the program's model from the command line. Everything but the process edges is in
-// commands.cpp, so the tests can run it in-process.
+// command_table.cpp, so the tests can run it in-process.
 #include <unistd.h>
 
 #ifdef __GLIBC__
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/system/standard_streams.h"
-#include "tools/batch/commands.h"
+#include "tools/batch/command_table.h"
 
 int main(int argc, char** argv) {
   platform::KeepStandardStreamsOpen();

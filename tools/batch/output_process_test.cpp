@@ -21,7 +21,7 @@
 
 #include "tools/batch/process_test_support.h"
 
-namespace tarnwick_sim_testing {
+namespace batch_testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,13 +56,12 @@ const Writer kAtlas{"atlas", ".csv", AtlasTo, 2, "atlas: 2 cells"};
 const std::string& Written(const Writer& writer) {
   static std::map<std::string, std::string> written;
   if (!written.contains(writer.name)) {
-    const fs::path path = fs::path(::testing::TempDir()) /
-                          ("tarnwick_out_reference_" + std::to_string(getpid()) + writer.ending);
+    const test_support::ScratchFolder scratch("reference");
+    const fs::path path = scratch + ("reference" + writer.ending);
     Child child(TARNWICK_SIM_PATH, writer.args(path.string()), path.string() + ".log");
     const Outcome outcome = child.Finish();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    written[writer.name] = Slurp(path.string());
-    fs::remove(path);
+    written[writer.name] = ReadFileText(path.string());
   }
   return written[writer.name];
 }
@@ -71,7 +70,7 @@ constexpr const char kOld[] = "an older file";
 
 // Compared whole, reported by size: a picture's bytes say nothing on a terminal.
 void Holds(const fs::path& path, const std::string& bytes) {
-  const std::string held = Slurp(path.string());
+  const std::string held = ReadFileText(path.string());
   EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes, not the " << bytes.size()
                              << " expected";
 }
@@ -319,7 +318,7 @@ struct Interrupted {
     std::vector<std::string> names = place.Names();
     if (atlas && fs::exists(table)) {
       // Whole lines only: what a resume keeps.
-      const std::string rows = Slurp(table.string());
+      const std::string rows = ReadFileText(table.string());
       EXPECT_TRUE(rows.empty() || rows.ends_with("\n")) << rows;
       std::erase(names, "atlas.csv");
     }
@@ -367,4 +366,4 @@ TEST(OutputSignals, ASignalIgnoredAtStartStaysIgnored) {
 }
 
 }  // namespace
-}  // namespace tarnwick_sim_testing
+}  // namespace batch_testing

@@ -10,35 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "tools/batch/commands.h"
+#include "tools/batch/batch_test_support.h"
 #include "tools/batch/process_test_support.h"
 
 namespace {
 
-using tarnwick_sim_testing::Outcome;
-using tarnwick_sim_testing::Slurp;
+using batch_testing::Outcome;
+using batch_testing::ReadFileText;
 
 // The arguments are plain words here, so single quotes are enough for the shell.
 Outcome Spawn(const std::string& arguments) {
-  // The process id keeps two builds' test runs side by side apart.
-  std::string base = ::testing::TempDir() + "tarnwick_sim_process_" + std::to_string(getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const test_support::ScratchFolder scratch;
+  const std::string base = scratch + "run";
   std::string command =
       std::string("'") + TARNWICK_SIM_PATH + "' " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
   int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw)) << command;
-  Outcome outcome{WEXITSTATUS(raw), Slurp(base + ".out"), Slurp(base + ".err")};
-  std::remove((base + ".out").c_str());
-  std::remove((base + ".err").c_str());
-  return outcome;
+  return {WEXITSTATUS(raw), ReadFileText(base + ".out"), ReadFileText(base + ".err")};
 }
 
-std::string InProcess(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  RunTarnwickSim(args, out, err);
-  return out.str();
-}
+// The same words run in-process: what the command prints on stdout.
+std::string InProcess(std::vector<std::string> args) { return batch_testing::Sim(std::move(args)).out; }
 
 TEST(TarnwickSimProcess, PrintsTheSeriesAndExitsZero) {
   Outcome csv = Spawn("series --rate 0.29 --seed 123");

@@ -29,8 +29,8 @@
 
 namespace {
 
-using tarnwick_sim_testing::Outcome;
-using tarnwick_sim_testing::Slurp;
+using batch_testing::Outcome;
+using batch_testing::ReadFileText;
 
 std::string Base() {
   return ::testing::TempDir() + "tarnwick_progress_" +
@@ -82,8 +82,8 @@ Outcome Launch(std::vector<std::string> args, bool terminal, unsigned short colu
   int raw = 0;
   waitpid(pid, &raw, 0);
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.out = Slurp(outPath);
-  if (!terminal) outcome.err = Slurp(errPath);
+  outcome.out = ReadFileText(outPath);
+  if (!terminal) outcome.err = ReadFileText(errPath);
   return outcome;
 }
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <string>
 
+#include "experiment/statistics/load_statistics.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
-#include "tools/batch/statistics/load_statistics.h"
 
 namespace {
 

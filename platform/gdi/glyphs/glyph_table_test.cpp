@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/gdi/glyphs/render_table.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -15,10 +16,7 @@ using platform::gdi::DecodeGlyphTable;
 using platform::gdi::EncodeGlyphTable;
 using platform::gdi::RenderTableFonts;
 
-std::vector<std::uint8_t> Committed() {
-  std::ifstream in(TARNWICK_COMMITTED_GLYPHS, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<std::uint8_t> Committed() { return test_support::ReadFileBytes(TARNWICK_COMMITTED_GLYPHS); }
 
 TEST(GlyphTable, RegeneratingItGivesTheCommittedBytes) {
   const auto fonts = RenderTableFonts();

@@ -22,13 +22,6 @@
 namespace batch_testing {
 namespace {
 
-std::string Read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -107,13 +100,14 @@ TEST(AtlasCommand, RowsAreTheStatisticsOfIndividualSeriesRuns) {
        {65436, 65535},
        0},
   };
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   for (const Case& c : cases) {
     std::vector<std::string> args{"atlas", "--out", folder + "a.csv", "--threads", "3"};
     args.insert(args.end(), c.ranges.begin(), c.ranges.end());
     const Result result = Sim(args);
     ASSERT_EQ(result.status, 0) << result.err;
-    std::vector<std::string> expected{Lines(Read(folder + "a.csv"))[0], kAtlasColumns};
+    std::vector<std::string> expected{Lines(ReadFileText(folder + "a.csv"))[0], kAtlasColumns};
     for (int cull = c.cull[0]; cull <= c.cull[1]; ++cull) {
       for (int crossover = c.crossover[0]; crossover <= c.crossover[1]; ++crossover) {
         for (int percent = c.mutation[0]; percent <= c.mutation[1]; ++percent) {
@@ -121,12 +115,13 @@ TEST(AtlasCommand, RowsAreTheStatisticsOfIndividualSeriesRuns) {
         }
       }
     }
-    EXPECT_EQ(Lines(Read(folder + "a.csv")), expected);
+    EXPECT_EQ(Lines(ReadFileText(folder + "a.csv")), expected);
   }
 }
 
 TEST(AtlasCommand, TheSliceOfOneCullAndCrossoverIsTheBalanceTable) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   for (const auto& [cull, crossover] : {std::pair{"20", "100"}, std::pair{"35", "60"}}) {
     const Result balance = Sim(
         {"balance", "--seeds", "10-49", "--from-generation", "70", "--cull", cull, "--crossover", crossover});
@@ -136,7 +131,7 @@ TEST(AtlasCommand, TheSliceOfOneCullAndCrossoverIsTheBalanceTable) {
     ASSERT_EQ(atlas.status, 0) << atlas.err;
     // Each atlas row is cull,crossover, then balance's row, then the median and the spread.
     std::vector<std::string> slice{"mutation_percent,mean,p5,p95"};
-    const std::vector<std::string> rows = Lines(Read(folder + "slice.csv"));
+    const std::vector<std::string> rows = Lines(ReadFileText(folder + "slice.csv"));
     for (std::size_t i = 2; i < rows.size(); ++i) {
       const std::string prefix = std::string(cull) + "," + crossover + ",";
       ASSERT_EQ(rows[i].rfind(prefix, 0), 0U) << rows[i];
@@ -155,13 +150,14 @@ std::vector<std::string> SmallAtlas(const std::string& path) {
 }
 
 TEST(AtlasCommand, TheSameBytesForEveryThreadCount) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   std::vector<std::string> files;
   for (const char* threads : {"1", "2", "7"}) {
     std::vector<std::string> args = SmallAtlas(folder + threads + ".csv");
     args.insert(args.end(), {"--threads", threads});
     ASSERT_EQ(Sim(args).status, 0);
-    files.push_back(Read(folder + threads + ".csv"));
+    files.push_back(ReadFileText(folder + threads + ".csv"));
   }
   EXPECT_EQ(Lines(files[0]).size(), 2U + 12U);
   EXPECT_EQ(files[1], files[0]);
@@ -169,9 +165,10 @@ TEST(AtlasCommand, TheSameBytesForEveryThreadCount) {
 }
 
 TEST(AtlasCommand, AFileCutAnywhereResumesToTheSameBytes) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   ASSERT_EQ(Sim(SmallAtlas(folder + "whole.csv")).status, 0);
-  const std::string whole = Read(folder + "whole.csv");
+  const std::string whole = ReadFileText(folder + "whole.csv");
   const std::size_t header = whole.find('\n', whole.find('\n') + 1) + 1;
   const std::size_t row5 = [&] {
     std::size_t at = header;
@@ -187,19 +184,20 @@ TEST(AtlasCommand, AFileCutAnywhereResumesToTheSameBytes) {
     args.push_back("--resume");
     const Result result = Sim(args);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(Read(path), whole) << "cut at " << cut;
+    EXPECT_EQ(ReadFileText(path), whole) << "cut at " << cut;
   }
   // A missing file is started afresh.
   std::vector<std::string> args = SmallAtlas(folder + "new.csv");
   args.push_back("--resume");
   ASSERT_EQ(Sim(args).status, 0);
-  EXPECT_EQ(Read(folder + "new.csv"), whole);
+  EXPECT_EQ(ReadFileText(folder + "new.csv"), whole);
 }
 
 TEST(AtlasCommand, ResumeKeepsTheRowsItFindsAndComputesOnlyTheRest) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   ASSERT_EQ(Sim(SmallAtlas(folder + "whole.csv")).status, 0);
-  std::vector<std::string> lines = Lines(Read(folder + "whole.csv"));
+  std::vector<std::string> lines = Lines(ReadFileText(folder + "whole.csv"));
   // A kept row altered in its statistics (still a row of its cell) stays as it is.
   const std::string altered = "30,100,9,0.5,0.5,0.5,0.5,0";
   std::string text = lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + altered + "\n";
@@ -208,13 +206,14 @@ TEST(AtlasCommand, ResumeKeepsTheRowsItFindsAndComputesOnlyTheRest) {
   args.push_back("--resume");
   ASSERT_EQ(Sim(args).status, 0);
   lines[3] = altered;
-  EXPECT_EQ(Lines(Read(folder + "part.csv")), lines);
+  EXPECT_EQ(Lines(ReadFileText(folder + "part.csv")), lines);
 }
 
 TEST(AtlasCommand, ResumeRefusesAFileOfOtherArgumentsAndLeavesItAlone) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   ASSERT_EQ(Sim(SmallAtlas(folder + "whole.csv")).status, 0);
-  const std::string whole = Read(folder + "whole.csv");
+  const std::string whole = ReadFileText(folder + "whole.csv");
   const std::string header = whole.substr(0, whole.find('\n', whole.find('\n') + 1) + 1);
   struct Refused {
     std::vector<std::string> change;  // to the small atlas's arguments
@@ -262,14 +261,15 @@ TEST(AtlasCommand, ResumeRefusesAFileOfOtherArgumentsAndLeavesItAlone) {
     EXPECT_NE(result.err.find("tarnwick-sim atlas: --out \"" + path + row.message), std::string::npos)
         << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(Read(path), row.text);
+    EXPECT_EQ(ReadFileText(path), row.text);
   }
 }
 
 TEST(AtlasCommand, ResumeKeepsOnlyRowsAsThisProgramWritesThem) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   ASSERT_EQ(Sim(SmallAtlas(folder + "whole.csv")).status, 0);
-  const std::string whole = Read(folder + "whole.csv");
+  const std::string whole = ReadFileText(folder + "whole.csv");
   const std::vector<std::string> lines = Lines(whole);
   const std::string header = lines[0] + "\n" + lines[1] + "\n";
   const std::string row3 = lines[2] + "\n";  // cull 30, crossover 100, mutation 8
@@ -317,22 +317,23 @@ TEST(AtlasCommand, ResumeKeepsOnlyRowsAsThisProgramWritesThem) {
     const Result result = Sim(args);
     if (c.line == 0) {
       EXPECT_EQ(result.status, 0) << c.what << ": " << result.err;
-      EXPECT_EQ(Read(path), whole) << c.what;
+      EXPECT_EQ(ReadFileText(path), whole) << c.what;
       continue;
     }
     EXPECT_EQ(result.status, 2) << c.what;
     const std::string start =
         "tarnwick-sim atlas: --out \"" + path + "\": line " + std::to_string(c.line) + " ";
     EXPECT_EQ(result.err.rfind(start + c.message, 0), 0U) << c.what << ": " << result.err;
-    EXPECT_EQ(Read(path), header + c.rows) << c.what;
+    EXPECT_EQ(ReadFileText(path), header + c.rows) << c.what;
   }
 }
 
 TEST(AtlasCommand, TwoOutputsThatAreOneFileAreRefusedBeforeAnyRun) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   const std::string table = folder + "t.csv";
   ASSERT_EQ(Sim(SmallAtlas(table)).status, 0);
-  const std::string whole = Read(table);
+  const std::string whole = ReadFileText(table);
   std::filesystem::create_symlink("t.csv", folder + "link.png");
   std::filesystem::create_hard_link(table, folder + "hard.png");
   std::filesystem::create_symlink("new.csv", folder + "ahead.png");
@@ -362,13 +363,14 @@ TEST(AtlasCommand, TwoOutputsThatAreOneFileAreRefusedBeforeAnyRun) {
               0U)
         << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(Read(table), whole) << c.picture;
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"ahead.png", "hard.png", "link.png", "t.csv"}));
+    EXPECT_EQ(ReadFileText(table), whole) << c.picture;
+    EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"ahead.png", "hard.png", "link.png", "t.csv"}));
   }
 }
 
 TEST(AtlasCommand, BadArgumentsAreRefusedBeforeAnyFileIsTouched) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   Write(folder + "kept.csv", "not touched\n");
   const std::string kept = folder + "kept.csv";
   const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
@@ -392,7 +394,7 @@ TEST(AtlasCommand, BadArgumentsAreRefusedBeforeAnyFileIsTouched) {
     const Result result = Sim(args);
     EXPECT_EQ(result.status, 2) << message;
     EXPECT_EQ(result.err.rfind("tarnwick-sim atlas: " + message, 0), 0U) << result.err;
-    EXPECT_EQ(Read(kept), "not touched\n");
+    EXPECT_EQ(ReadFileText(kept), "not touched\n");
   }
   const std::pair<std::string, std::string> places[] = {
       {folder + "missing/a.csv", "cannot write there (No such file or directory)"},
@@ -406,21 +408,22 @@ TEST(AtlasCommand, BadArgumentsAreRefusedBeforeAnyFileIsTouched) {
         << result.err;
   }
   EXPECT_EQ(Sim({"atlas", "--seeds", "0-3"}).err.rfind("tarnwick-sim atlas: --out is required", 0), 0U);
-  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.csv"});
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"kept.csv"});
 }
 
 TEST(AtlasCommand, PictureColoursEachCellByItsMean) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   const Result result = Sim({"atlas", "--cull", "10-14", "--crossover", "99-100", "--mutation", "0-6",
                              "--seeds", "0-9", "--out", folder + "a.csv", "--picture", folder + "a.png"});
   ASSERT_EQ(result.status, 0) << result.err;
-  const platform::Surface picture = ReadPng(folder + "a.png");
+  const platform::Surface picture = ReadPngFile(folder + "a.png");
   ASSERT_GT(picture.width, 0);
   AtlasGrid grid;
   grid.cull = {10, 14};
   grid.crossover = {99, 100};
   grid.mutation = {0, 6};
-  const std::vector<std::string> rows = Lines(Read(folder + "a.csv"));
+  const std::vector<std::string> rows = Lines(ReadFileText(folder + "a.csv"));
   std::vector<float> means;
   for (std::size_t i = 2; i < rows.size(); ++i)
     means.push_back(

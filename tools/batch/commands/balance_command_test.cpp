@@ -82,12 +82,13 @@ TEST(BalanceCommand, JsonHoldsTheSameTableWithTheArguments) {
 }
 
 TEST(BalanceCommand, PictureDrawsTheMeanLoadAgainstThePercentage) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   const Result result =
       Sim({"balance", "--seeds", "0-7", "--from-generation", "90", "--out", folder + "b.png"});
   ASSERT_EQ(result.status, 0) << result.err;
   const Table table = ParseCsv(result.out);
-  const platform::Surface picture = ReadPng(folder + "b.png");
+  const platform::Surface picture = ReadPngFile(folder + "b.png");
   ASSERT_EQ(picture.width, kGraphWidth);
   for (int percent : {0, 10, 25, 50, 75}) {
     const int x = 37 + 191 * percent / 100;

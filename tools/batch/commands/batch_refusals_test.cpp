@@ -24,7 +24,8 @@ struct Refusal {
 };
 
 TEST(BatchRefusals, EachBadArgumentIsNamedWithItsStatusAndNothingWritten) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   std::ofstream(folder + "file.txt") << "x";
   const std::string kRange = "Please enter a value between 0.00 and 1.00";
   const std::string kSeeds = "must be A-B, two seeds from 0 to 65535 (or one seed), not ";
@@ -100,17 +101,18 @@ TEST(BatchRefusals, EachBadArgumentIsNamedWithItsStatusAndNothingWritten) {
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), message);
-    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"file.txt"});
+    EXPECT_EQ(scratch.Names(), std::vector<std::string>{"file.txt"});
   }
 }
 
 TEST(BatchRefusals, AGoodOutputLeavesOnlyItsPictureAndReplacesAnOldOne) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   std::ofstream(folder + "sweep.png") << "an older picture";
   const Result result = Sim({"sweep", "--rate", "0.2", "--seeds", "0-3", "--out", folder + "sweep.png"});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"sweep.png"});
-  EXPECT_EQ(ReadPng(folder + "sweep.png").width, kGraphWidth);
+  EXPECT_EQ(scratch.Names(), std::vector<std::string>{"sweep.png"});
+  EXPECT_EQ(ReadPngFile(folder + "sweep.png").width, kGraphWidth);
   const auto permissions = std::filesystem::status(folder + "sweep.png").permissions();
   EXPECT_NE(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none)
       << "readable like any other file the user makes";

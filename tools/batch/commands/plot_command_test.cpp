@@ -56,7 +56,8 @@ struct PlotCase {
 };
 
 TEST_F(ProgramGraph, PlotsPixelsEqualTheGraphControlAfterTheWholeReveal) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   for (const PlotCase& c : {PlotCase{"0.1", 4242}, PlotCase{"0.29", 0}, PlotCase{"0.75", 65535},
                             PlotCase{"1", 7}, PlotCase{"0", 12}}) {
     SCOPED_TRACE(c.rate + " seed " + std::to_string(c.seed));
@@ -65,7 +66,7 @@ TEST_F(ProgramGraph, PlotsPixelsEqualTheGraphControlAfterTheWholeReveal) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    const platform::Surface plotted = ReadPng(path);
+    const platform::Surface plotted = ReadPngFile(path);
     ASSERT_EQ(plotted.width, kGraphWidth);
     ASSERT_EQ(plotted.height, kGraphHeight);
 
@@ -88,11 +89,12 @@ TEST_F(ProgramGraph, PlotsPixelsEqualTheGraphControlAfterTheWholeReveal) {
 }
 
 TEST_F(ProgramGraph, AnotherSeedDrawsAnotherCurve) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   ASSERT_EQ(Sim({"plot", "--rate", "0.2", "--seed", "100", "--out", folder + "p.png"}).status, 0);
   PlotAndReveal("0.2", 101);
   const platform::Surface shown = Control();
-  const platform::Surface plotted = ReadPng(folder + "p.png");
+  const platform::Surface plotted = ReadPngFile(folder + "p.png");
   int differing = 0;
   for (std::size_t i = 0; i < shown.pixels.size(); ++i) differing += shown.pixels[i] != plotted.pixels[i];
   EXPECT_GT(differing, 20) << "the comparison above would see a wrong seed";

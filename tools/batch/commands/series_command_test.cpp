@@ -20,22 +20,12 @@
 #include "sim/golden_series.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
-#include "tools/batch/commands.h"
+#include "tools/batch/batch_test_support.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result Sim(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  int status = RunTarnwickSim(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using batch_testing::Result;
+using batch_testing::Sim;
 
 struct Case {
   std::string_view rate;
@@ -61,8 +51,8 @@ Result SimCase(const Case& c, std::string_view format) {
   const std::string seed = std::to_string(c.seed);
   const std::string cull = std::to_string(c.cull);
   const std::string crossover = std::to_string(c.crossover);
-  return Sim({"series", "--rate", c.rate, "--seed", seed, "--cull", cull, "--crossover", crossover,
-              "--format", format});
+  return Sim({"series", "--rate", std::string(c.rate), "--seed", seed, "--cull", cull, "--crossover",
+              crossover, "--format", std::string(format)});
 }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
@@ -235,7 +225,7 @@ TEST(SeriesCommand, BadArgumentsExitTwoAndPrintNothing) {
       line += std::string(arg) + " ";
     }
     SCOPED_TRACE(line);
-    Result result = Sim(row.args);
+    Result result = Sim({row.args.begin(), row.args.end()});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), row.message);

@@ -123,13 +123,14 @@ TEST(SweepCommand, JsonHoldsTheSameTableWithTheArguments) {
 int RowOf(double load) { return 185 - static_cast<int>(165.0L * static_cast<float>(load)); }
 
 TEST(SweepCommand, PictureShowsTheMedianInsideItsBandOnTheProgramsAxes) {
-  const std::string folder = FreshFolder();
+  const ScratchFolder scratch;
+  const std::string& folder = scratch.Path();
   const Result sweep = Sim({"sweep", "--rate", "0.1", "--seeds", "0-63", "--out", folder + "sweep.png"});
   ASSERT_EQ(sweep.status, 0) << sweep.err;
   ASSERT_EQ(Sim({"plot", "--rate", "0.1", "--seed", "0", "--out", folder + "plot.png"}).status, 0);
-  EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"plot.png", "sweep.png"}));
-  const platform::Surface band = ReadPng(folder + "sweep.png");
-  const platform::Surface plot = ReadPng(folder + "plot.png");
+  EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"plot.png", "sweep.png"}));
+  const platform::Surface band = ReadPngFile(folder + "sweep.png");
+  const platform::Surface plot = ReadPngFile(folder + "plot.png");
   ASSERT_EQ(band.width, kGraphWidth);
   ASSERT_EQ(band.height, kGraphHeight);
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "experiment/statistics/load_statistics.h"
 #include "sim/model_sizes.h"
 #include "tools/batch/cli/batch_arguments.h"
 #include "tools/batch/engine/seed_runs.h"
-#include "tools/batch/statistics/load_statistics.h"
 
 using SweepTable = std::array<LoadStatistics, generationCount>;
 

@@ -9,10 +9,10 @@
 #include <system_error>
 #include <utility>
 
+#include "experiment/statistics/load_statistics.h"
 #include "sim/model_sizes.h"
 #include "tools/batch/engine/parallel_for.h"
 #include "tools/batch/engine/progress_bar.h"
-#include "tools/batch/statistics/load_statistics.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Selection by counting: one pass finds the smallest and largest bit pattern, a second counts the
 // patterns into 4096 equal ranges between them, and the ranges that hold a wanted rank are gathered
 // and searched the same way, each time 12 bits narrower, until a range holds a single pattern.
-#include "tools/batch/statistics/order_statistics.h"
+#include "experiment/statistics/order_statistics.h"
 
 #include <algorithm>
 #include <bit>

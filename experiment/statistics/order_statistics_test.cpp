@@ -1,7 +1,7 @@
 // Selection against a comparison sort, on the samples that stress counting by bit pattern: signs,
 // zeros of both signs, subnormals and the extremes, heavy ties, and a tight cluster inside a wide
 // spread that takes every narrowing step.
-#include "tools/batch/statistics/order_statistics.h"
+#include "experiment/statistics/order_statistics.h"
 
 #include <gtest/gtest.h>
 

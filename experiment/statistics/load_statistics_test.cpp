@@ -1,6 +1,6 @@
 // The statistics of the batch commands on samples whose answers are known by hand: interpolated
 // percentiles at (n - 1) x q, the population standard deviation, a mean kept in double precision.
-#include "tools/batch/statistics/load_statistics.h"
+#include "experiment/statistics/load_statistics.h"
 
 #include <gtest/gtest.h>
 

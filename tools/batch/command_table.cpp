@@ -1,5 +1,5 @@
 // The command table of tarnwick-sim and its overall help; each command lives in a file of its own.
-#include "tools/batch/commands.h"
+#include "tools/batch/command_table.h"
 
 #include <array>
 #include <exception>

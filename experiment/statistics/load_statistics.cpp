@@ -1,6 +1,6 @@
 // Mean, spread and percentiles of a set of loads, each computed one fixed way so that the same
 // values always give the same bits.
-#include "tools/batch/statistics/load_statistics.h"
+#include "experiment/statistics/load_statistics.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "tools/batch/statistics/order_statistics.h"
+#include "experiment/statistics/order_statistics.h"
 
 namespace {
 
