@@ -27,7 +27,7 @@ extern "C" void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
 
 extern "C" void FlushNothing(png_structp) {}
 
-std::size_t BytesPerPixel(PngColour colour) { return colour == PngColour::kRgba ? 4 : 3; }
+std::size_t BytesPerPixel(PngColour colour) { return colour == PngColour::Rgba ? 4 : 3; }
 
 // libpng reports errors by longjmp; nothing with a destructor may live across it, so the row
 // buffer is owned by the caller. The bytes go to `file`, or to `memory` when there is no file.
@@ -48,7 +48,7 @@ bool WriteRows(std::FILE* file, std::vector<unsigned char>* memory, const PngRow
   if (settings.paethFilterOnly) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
   if (settings.compressionLevel) png_set_compression_level(png, *settings.compressionLevel);
   png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width), static_cast<png_uint_32>(rows.height), 8,
-               rows.colour == PngColour::kRgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               rows.colour == PngColour::Rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < rows.height; ++y) {
@@ -68,7 +68,7 @@ bool Encode(std::FILE* file, std::vector<unsigned char>* memory, const PngRows& 
 
 // The 0x00RRGGBB surface as RGB rows.
 PngRows RowsOf(const Surface& surface) {
-  return {surface.width, surface.height, PngColour::kRgb, [&surface](int y, std::uint8_t* row) {
+  return {surface.width, surface.height, PngColour::Rgb, [&surface](int y, std::uint8_t* row) {
             for (int x = 0; x < surface.width; ++x) {
               const std::uint32_t p = surface.At(x, y);
               row[3 * static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(p >> 16);

@@ -14,13 +14,13 @@
 namespace platform {
 
 // What the rows hold a pixel as: three bytes (red, green, blue) or four (and opacity, 255 solid).
-enum class PngColour { kRgb, kRgba };
+enum class PngColour { Rgb, Rgba };
 
 // A picture as libpng takes it, one row at a time from the top.
 struct PngRows {
   int width = 0;
   int height = 0;
-  PngColour colour = PngColour::kRgb;
+  PngColour colour = PngColour::Rgb;
   // Writes row y, `width` packed pixels, into `row`.
   std::function<void(int y, std::uint8_t* row)> fill;
 };

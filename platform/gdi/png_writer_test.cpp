@@ -85,7 +85,7 @@ TEST(PngWriter, RgbaRowsRoundTripUnderEverySetting) {
   constexpr int kHeight = 3;
   std::vector<std::uint8_t> pixels(4 * kWidth * kHeight);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(37 * i + i / 4);
-  const platform::PngRows rows{kWidth, kHeight, platform::PngColour::kRgba, [&](int y, std::uint8_t* row) {
+  const platform::PngRows rows{kWidth, kHeight, platform::PngColour::Rgba, [&](int y, std::uint8_t* row) {
                                  std::memcpy(row, &pixels[4 * kWidth * static_cast<std::size_t>(y)],
                                              4 * kWidth);
                                }};
@@ -119,9 +119,9 @@ TEST(PngWriter, RefusesUnwritablePathsAndEmptySurfaces) {
   EXPECT_FALSE(platform::EncodePng(platform::Surface{}, bytes));
   EXPECT_TRUE(bytes.empty());
   const auto fill = [](int, std::uint8_t*) {};
-  for (const platform::PngRows& rows : {platform::PngRows{0, 4, platform::PngColour::kRgb, fill},
-                                        platform::PngRows{4, 0, platform::PngColour::kRgba, fill},
-                                        platform::PngRows{4, 4, platform::PngColour::kRgb, nullptr}}) {
+  for (const platform::PngRows& rows : {platform::PngRows{0, 4, platform::PngColour::Rgb, fill},
+                                        platform::PngRows{4, 0, platform::PngColour::Rgba, fill},
+                                        platform::PngRows{4, 4, platform::PngColour::Rgb, nullptr}}) {
     bytes = {1};
     EXPECT_FALSE(platform::EncodePng(rows, {}, bytes)) << rows.width << " x " << rows.height;
     EXPECT_TRUE(bytes.empty());

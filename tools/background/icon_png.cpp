@@ -16,7 +16,7 @@ std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
   // Rgba is four bytes in file order, so each row of pixels is a row of the file as it stands.
   static_assert(sizeof(Rgba) == 4);
   const platform::PngRows rows{
-      image.width, image.height, platform::PngColour::kRgba, [&image](int y, std::uint8_t* row) {
+      image.width, image.height, platform::PngColour::Rgba, [&image](int y, std::uint8_t* row) {
         std::memcpy(row, image.At(0, y).data(), 4 * static_cast<std::size_t>(image.width));
       }};
   if (!platform::EncodePng(rows, {.paethFilterOnly = true, .compressionLevel = 9}, out)) out.clear();

@@ -87,7 +87,7 @@ bool OutputFile::Fail(const char* what, int code, std::string& error) const {
 
 OutputError OutputFile::CannotWrite(int code, std::string& error) const {
   Fail("cannot write there", code, error);
-  return OutputError::kCannotWrite;
+  return OutputError::CannotWrite;
 }
 
 OutputError OutputFile::Open(const std::string& path, std::string& error, const std::string& flag) {
@@ -95,7 +95,7 @@ OutputError OutputFile::Open(const std::string& path, std::string& error, const 
   flag_ = flag;
   if (path.empty()) {
     Fail("is not a file name", ENOENT, error);
-    return OutputError::kNotAFileName;
+    return OutputError::NotAFileName;
   }
   output_cleanup::InstallHandlers();
 
@@ -131,11 +131,11 @@ OutputError OutputFile::Open(const std::string& path, std::string& error, const 
   }
   if (exists && S_ISDIR(info.st_mode)) {
     Fail("is not a file name", EISDIR, error);
-    return OutputError::kNotAFileName;
+    return OutputError::NotAFileName;
   }
   if (Base(current).empty()) {
     Fail("is not a file name", ENOENT, error);
-    return OutputError::kNotAFileName;
+    return OutputError::NotAFileName;
   }
 
   if (straight || (exists && !S_ISREG(info.st_mode))) {
@@ -143,7 +143,7 @@ OutputError OutputFile::Open(const std::string& path, std::string& error, const 
     fd_ = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) return CannotWrite(errno, error);
     straight_ = true;
-    return OutputError::kNone;
+    return OutputError::None;
   }
 
   folder_ = open(std::string(Folder(current)).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -169,7 +169,7 @@ OutputError OutputFile::Open(const std::string& path, std::string& error, const 
   }
   if (fd_ >= 0) {
     unnamed_ = true;
-    return OutputError::kNone;
+    return OutputError::None;
   }
   // Where the file system has no unnamed files, a named one that the signal handlers remove.
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -182,7 +182,7 @@ OutputError OutputFile::Open(const std::string& path, std::string& error, const 
         return fd_ >= 0;
       },
       code);
-  return named ? OutputError::kNone : CannotWrite(code, error);
+  return named ? OutputError::None : CannotWrite(code, error);
 }
 
 bool OutputFile::NameTemporary(const std::function<bool()>& attempt, int& code) {

@@ -18,9 +18,9 @@
 #include <string>
 
 enum class OutputError {
-  kNone,
-  kNotAFileName,  // a bad argument: a directory, an empty name
-  kCannotWrite,   // the place refuses it: no such folder, no permission, no space
+  None,
+  NotAFileName,  // a bad argument: a directory, an empty name
+  CannotWrite,   // the place refuses it: no such folder, no permission, no space
 };
 
 class OutputFile {

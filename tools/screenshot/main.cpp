@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   OutputFile file;
   std::string error;
-  if (const OutputError opened = file.Open(path, error, "output"); opened != OutputError::kNone) {
+  if (const OutputError opened = file.Open(path, error, "output"); opened != OutputError::None) {
     std::fprintf(stderr, "tarnwick-screenshot: %s\n", error.c_str());
-    return opened == OutputError::kNotAFileName ? 2 : 1;
+    return opened == OutputError::NotAFileName ? 2 : 1;
   }
 
   platform::Surface picture;

@@ -153,7 +153,7 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   if (cluster.Rank() == 0) {
     // The picture first: its temporary file goes away again if the table's file is refused.
     ready =
-        (!arguments.picture || picture.Open(*arguments.picture, error, "--picture") == OutputError::kNone) &&
+        (!arguments.picture || picture.Open(*arguments.picture, error, "--picture") == OutputError::None) &&
         file.Open(arguments.out, AtlasHeader(arguments), arguments.resume, arguments.grid, span,
                   arguments.picture, kept, means, error);
     if (!ready) RefuseArgument(err, kCommand, error);
@@ -214,7 +214,7 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
   // The bar's clock: time spent stopped does not count against the speed.
   const double seconds = bar.Seconds();
   ReportThreadShortfall(err, kCommand);
-  if (lead == AtlasLead::kRankLost) {
+  if (lead == AtlasLead::RankLost) {
     // The rows written stay for --resume; the ranks still running are ended with the job.
     std::string closing;
     file.Close(closing);
@@ -222,7 +222,7 @@ int RunAtlasCommand(std::span<const std::string_view> args, std::ostream& out, s
         << std::flush;
     cluster.Abort(1);
   }
-  if (lead != AtlasLead::kDone || !file.Close(error) ||
+  if (lead != AtlasLead::Done || !file.Close(error) ||
       (arguments.picture && !picture.Commit(AtlasPicture(arguments, means), error))) {
     ReportFailure(err, kCommand, error);
     if (cluster.Size() > 1) cluster.Abort(1);

@@ -21,7 +21,7 @@ constexpr std::string_view kHeaderStart = "# tarnwick-sim atlas ";
 
 class LineReader {
  public:
-  enum class Kind { kWhole, kTorn, kEnd, kTooLong, kFailed };
+  enum class Kind { Whole, Torn, End, TooLong, Failed };
 
   explicit LineReader(int fd) : fd_(fd), buffer_(1 << 16) {}
 
@@ -33,22 +33,22 @@ class LineReader {
       if (at_ == size_) {
         const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Kind::kFailed;
-        if (n == 0) return line.empty() ? Kind::kEnd : Kind::kTorn;
+        if (n < 0) return Kind::Failed;
+        if (n == 0) return line.empty() ? Kind::End : Kind::Torn;
         at_ = 0;
         size_ = static_cast<std::size_t>(n);
       }
       const char* start = buffer_.data() + at_;
       const auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_ - at_));
       const std::size_t take = newline != nullptr ? static_cast<std::size_t>(newline - start) : size_ - at_;
-      if (line.size() + take > kLongestLine) return Kind::kTooLong;
+      if (line.size() + take > kLongestLine) return Kind::TooLong;
       line.append(start, take);
       at_ += take;
       offset_ += static_cast<std::int64_t>(take);
       if (newline != nullptr) {
         ++at_;
         ++offset_;
-        return Kind::kWhole;
+        return Kind::Whole;
       }
     }
   }
@@ -122,11 +122,11 @@ bool EndsInReturn(std::string_view line) { return !line.empty() && line.back() =
 
 // A line that cannot be the table's at all: too long, or not there to read.
 bool Unreadable(LineReader::Kind kind, const std::string& named, std::int64_t number, std::string& error) {
-  if (kind == LineReader::Kind::kTooLong) {
+  if (kind == LineReader::Kind::TooLong) {
     error = Refused(named, number, "is longer than any line of an atlas table");
     return true;
   }
-  if (kind == LineReader::Kind::kFailed) {
+  if (kind == LineReader::Kind::Failed) {
     error = named + ": cannot read it back (" + std::strerror(errno) + ")";
     return true;
   }
@@ -145,11 +145,11 @@ bool ReadOpening(LineReader& lines, const std::string& named, const std::string&
     const LineReader::Kind kind = lines.Next(line);
     if (Unreadable(kind, named, number, error)) return false;
     const std::string_view expected = own[number - 1];
-    if (kind == LineReader::Kind::kEnd || (kind == LineReader::Kind::kTorn && expected.starts_with(line))) {
+    if (kind == LineReader::Kind::End || (kind == LineReader::Kind::Torn && expected.starts_with(line))) {
       fresh = true;
       return true;
     }
-    if (kind == LineReader::Kind::kWhole && line == expected) continue;
+    if (kind == LineReader::Kind::Whole && line == expected) continue;
     if (EndsInReturn(line) && std::string_view(line).substr(0, line.size() - 1) == expected) {
       error = CrlfEnd(named, number);
     } else if (number == 1) {
@@ -178,7 +178,7 @@ bool ReadAtlasTable(int fd, const std::string& named, const std::string& header,
   for (std::int64_t number = 3;; ++number) {
     const LineReader::Kind kind = lines.Next(line);
     // A torn last line is what a job ended mid-write leaves: its row is made again.
-    if (kind == LineReader::Kind::kEnd || kind == LineReader::Kind::kTorn) return true;
+    if (kind == LineReader::Kind::End || kind == LineReader::Kind::Torn) return true;
     if (Unreadable(kind, named, number, error)) return false;
     const auto cell = AtlasRowCell(line);
     const bool expected = cells.begin + point.kept < cells.end;

@@ -74,14 +74,14 @@ AtlasLead LeadAtlas(const AtlasArguments& arguments, std::int64_t first, std::in
     }
     if (others > 0) {
       why = watch.Lost(WatchClock::now());
-      if (!why.empty()) return AtlasLead::kRankLost;
+      if (!why.empty()) return AtlasLead::RankLost;
     }
     std::vector<FinishedCell> ready;
     for (auto it = pending.begin(); it != pending.end() && it->first == written; it = pending.erase(it)) {
       ready.push_back(FinishedCell{it->first, it->second});
       ++written;
     }
-    if (!ready.empty() && !write(ready)) return AtlasLead::kWriteFailed;
+    if (!ready.empty() && !write(ready)) return AtlasLead::WriteFailed;
     if (progress != nullptr && WatchClock::now() - shown >= kProgressInterval) {
       progress->Show(CellsLead(written - first, end - first));
       // Cells finished, not only written: rows wait in order behind a slow cell.
@@ -93,7 +93,7 @@ AtlasLead LeadAtlas(const AtlasArguments& arguments, std::int64_t first, std::in
     }
   }
   if (progress != nullptr) progress->Finish(CellsLead(written - first, end - first));
-  return AtlasLead::kDone;
+  return AtlasLead::Done;
 }
 
 bool FollowAtlas(const AtlasArguments& arguments, AtlasCluster& cluster, std::string& why) {

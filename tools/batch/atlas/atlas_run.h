@@ -16,7 +16,7 @@
 class ProgressBar;
 class ProgressLog;
 
-enum class AtlasLead { kDone, kWriteFailed, kRankLost };
+enum class AtlasLead { Done, WriteFailed, RankLost };
 
 // Rank 0: the cells from `first` to `end`. `write` gets the finished cells in order, as soon as
 // each is next; its false ends the run (kWriteFailed). `progress` counts every rank's runs, and

@@ -32,8 +32,8 @@ int ReportFailure(std::ostream& err, std::string_view command, const std::string
 }
 
 int RefuseOutput(std::ostream& err, std::string_view command, OutputError kind, const std::string& message) {
-  return kind == OutputError::kNotAFileName ? RefuseArgument(err, command, message)
-                                            : ReportFailure(err, command, message);
+  return kind == OutputError::NotAFileName ? RefuseArgument(err, command, message)
+                                           : ReportFailure(err, command, message);
 }
 
 void ReportThreadShortfall(std::ostream& err, std::string_view command) {

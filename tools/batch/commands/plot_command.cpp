@@ -62,7 +62,7 @@ int RunPlotCommand(std::span<const std::string_view> args, std::ostream& out, st
   const auto outPath = values.find("--out");
   if (outPath == values.end()) return RefuseArgument(err, kCommand, "--out is required");
   PngOutput picture;
-  if (const OutputError opened = picture.Open(outPath->second, error); opened != OutputError::kNone)
+  if (const OutputError opened = picture.Open(outPath->second, error); opened != OutputError::None)
     return RefuseOutput(err, kCommand, opened, error);
 
   LoadSeries series{};

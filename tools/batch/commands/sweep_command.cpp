@@ -85,7 +85,7 @@ int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, s
   PngOutput picture;
   const auto outPath = values.find("--out");
   if (outPath != values.end()) {
-    if (const OutputError opened = picture.Open(outPath->second, error); opened != OutputError::kNone)
+    if (const OutputError opened = picture.Open(outPath->second, error); opened != OutputError::None)
       return RefuseOutput(err, kCommand, opened, error);
   }
 
