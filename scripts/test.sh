@@ -11,20 +11,23 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh scripts/packages-run.txt scripts/packages-test.txt
 jobs=$(nproc)
 
+# Configures, builds and tests one of the build trees of CMakePresets.json.
+build_and_test() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j"$jobs"
+  ctest --preset "$1" -j"$jobs"
+}
+
 echo "== formatting: every tracked C++ source as clang-format lays it out"
 scripts/check_format.sh
 
 echo "== g++ build: unit and end-to-end tests"
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$jobs"
-ctest --preset release -j"$jobs"
+build_and_test release
 
 echo "== browser build: the golden series in WebAssembly, the page in chromium"
 scripts/test_web.sh
 
 echo "== clang build with address and undefined-behaviour sanitizers: unit tests and fuzz corpora"
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j"$jobs"
 # With the sanitizers' options (CMakePresets.json): leaks of system libraries alone are passed over
 # (scripts/lsan-suppressions.txt says which); any other leak fails.
-ctest --preset sanitize -j"$jobs"
+build_and_test sanitize
