@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/batch/atlas/atlas_cluster.h"
 #include "tools/batch/atlas/atlas_file.h"
 #include "tools/batch/atlas/atlas_grid.h"
 #include "tools/batch/atlas/atlas_merge.h"
 #include "tools/batch/atlas/atlas_picture.h"
 #include "tools/batch/atlas/atlas_run.h"
 #include "tools/batch/atlas/atlas_status.h"
+#include "tools/batch/atlas/cluster/atlas_cluster.h"
 #include "tools/batch/cli/batch_output.h"
 #include "tools/batch/engine/progress_bar.h"
 #include "tools/batch/engine/progress_log.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/batch/atlas/atlas_watch.h"
+#include "tools/batch/atlas/cluster/atlas_watch.h"
 #include "tools/batch/engine/progress_bar.h"
 #include "tools/batch/engine/progress_log.h"
 

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "tools/batch/atlas/atlas_cluster.h"
 #include "tools/batch/atlas/atlas_grid.h"
+#include "tools/batch/atlas/cluster/atlas_cluster.h"
 
 class ProgressBar;
 class ProgressLog;

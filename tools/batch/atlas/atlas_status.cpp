@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "tools/batch/atlas/atlas_tables.h"
-#include "tools/batch/atlas/atlas_watch.h"
+#include "tools/batch/atlas/cluster/atlas_watch.h"
 #include "tools/batch/cli/batch_output.h"
 
 int ReportAtlasStatus(const std::string& path, std::ostream& out, std::ostream& err) {

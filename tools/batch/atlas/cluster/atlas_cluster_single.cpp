@@ -2,8 +2,8 @@
 // since every copy would write the same file.
 #include <cstdlib>
 
-#include "tools/batch/atlas/atlas_cluster.h"
-#include "tools/batch/atlas/atlas_cores.h"
+#include "tools/batch/atlas/cluster/atlas_cluster.h"
+#include "tools/batch/atlas/cluster/atlas_cores.h"
 
 AtlasCluster::AtlasCluster() {
   if (LaunchedRanks() > 1 || LauncherTasks().count > 1) {

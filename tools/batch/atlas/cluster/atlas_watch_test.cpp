@@ -1,5 +1,5 @@
 // The watch over silent ranks: measured patience, the cells' own times, and who is taken for dead.
-#include "tools/batch/atlas/atlas_watch.h"
+#include "tools/batch/atlas/cluster/atlas_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Ranks group by host and identical core sets, in rank order, so that every rank of a group
 // computes the same division without asking the others again.
-#include "tools/batch/atlas/atlas_cores.h"
+#include "tools/batch/atlas/cluster/atlas_cores.h"
 
 #include <sched.h>
 

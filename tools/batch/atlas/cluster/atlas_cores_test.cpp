@@ -1,5 +1,5 @@
 // Dividing a node's cores between its ranks, counting the cores in use and the layout's lines.
-#include "tools/batch/atlas/atlas_cores.h"
+#include "tools/batch/atlas/cluster/atlas_cores.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Times are taken on the steady clock, so that a clock set back or forward during a job takes
 // nobody for dead; the wall clock only names the moment in the message.
-#include "tools/batch/atlas/atlas_watch.h"
+#include "tools/batch/atlas/cluster/atlas_watch.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/batch/atlas/atlas_cluster.h"
+#include "tools/batch/atlas/cluster/atlas_cluster.h"
 
 namespace {
 

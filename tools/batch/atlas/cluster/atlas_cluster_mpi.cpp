@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/batch/atlas/atlas_cluster.h"
-#include "tools/batch/atlas/atlas_cores.h"
+#include "tools/batch/atlas/cluster/atlas_cluster.h"
+#include "tools/batch/atlas/cluster/atlas_cores.h"
 
 namespace {
 
