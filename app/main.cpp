@@ -1,6 +1,7 @@
 // The run-time start-up: one copy a user on each display, the real display and the program's
 // icon, then WinMain, whose result is the exit status. Global objects (backgroundDib) are
 // constructed and destroyed by the language's own start-up and exit around this.
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/api/window.h"
 #include "platform/controls/startup.h"
 #include "platform/display/sdl/sdl_display.h"
+#include "platform/system/headroom.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/standard_streams.h"
 #include "platform/window/window_system.h"
@@ -74,8 +76,16 @@ int Run() {
 
 }  // namespace
 
+// Left with less than this once the libraries are loaded, the program cannot count on even the
+// runtime's own allocations (an exception, a thread's start): it says so before it tries any.
+constexpr std::size_t kStartingRoom = 12 << 20;
+
 int main() {
   platform::KeepStandardStreamsOpen();
+  if (!platform::AddressSpaceLeft(kStartingRoom)) {
+    std::fputs("tarnwick: out of memory\n", stderr);
+    return 1;
+  }
   // Memory our code cannot have, wherever it runs out; the libraries' own failures are checked
   // where they are called, and turned into this.
   try {
