@@ -47,11 +47,14 @@ function typeIntoEntry(text) {
   else input.type(text);
 }
 
-function press(which) {
+// A click in the middle of a box of the window (a control, the box's OK), as the pointer would.
+function clickCentre(box) {
   const input = windowInput();
-  const m = access.mirror;
-  if (!input || !m) return;
-  input.click(...centre(m[which]));
+  if (input && box) input.click(...centre(box));
+}
+
+function press(which) {
+  if (access.mirror) clickCentre(access.mirror[which]);
 }
 
 function showBox(shown) {
@@ -104,7 +107,6 @@ function wireAccess(module) {
   });
   accessElement('close').addEventListener('click', () => press('close'));
   accessElement('box-ok').addEventListener('click', () => {
-    const input = windowInput();
-    if (input && access.mirror && access.mirror.box) input.click(...centre(access.mirror.box.ok));
+    if (access.mirror && access.mirror.box) clickCentre(access.mirror.box.ok);
   });
 }
