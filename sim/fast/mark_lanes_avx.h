@@ -58,6 +58,9 @@ struct Avx2 : Avx2Words {
   TARNWICK_AVX2 static void StoreBytes(std::uint8_t* out, Words a, Words b) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(a, b));
   }
+  TARNWICK_AVX2 static void StoreTests(std::uint8_t* out, Test a, Test b) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packs_epi16(a, b));
+  }
 };
 
 // Four vectors of 16 states, paired into word vectors as with AVX2; compares give mask registers
@@ -117,6 +120,9 @@ struct Avx512 {
   }
   TARNWICK_AVX512 static std::uint64_t Bits(Test a, Test b) {
     return static_cast<std::uint64_t>(a) | (static_cast<std::uint64_t>(b) << 32);
+  }
+  TARNWICK_AVX512 static void StoreTests(std::uint8_t* out, Test a, Test b) {
+    _mm512_storeu_si512(out, _mm512_movm_epi8(Bits(a, b)));
   }
   TARNWICK_AVX512 static void StoreBytes(std::uint8_t* out, Words a, Words b) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_maskz_cvtepi16_epi8(allWords, a));

@@ -4,7 +4,10 @@
 // parents and 16 flips from the marks it passed. A child whose outputs include one that may be
 // redrawn is read from the marks draw by draw, making again only the outputs that may be redrawn,
 // and the walk goes on after it.
+#include <emmintrin.h>  // SSE2: every x86-64 processor; WebAssembly SIMD through emscripten's
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "sim/fast/child_draws.h"
@@ -17,13 +20,6 @@ namespace {
 
 // A child's draws without a redraw: the decision, one or two parents, a mutation draw a gene.
 constexpr int longestChild = fast_limits::longestChildOutputs;
-
-// `width` bits of a bitmap from bit `at` on; width at most 56.
-inline std::uint32_t BitsAt(const std::uint8_t* bitmap, unsigned at, int width) {
-  std::uint64_t word;
-  std::memcpy(&word, bitmap + at / 8, sizeof word);
-  return static_cast<std::uint32_t>(word >> (at % 8)) & ((1u << width) - 1);
-}
 
 // RandomBelow on a state of the caller's, counting the outputs taken.
 struct CountedDraws {
@@ -76,6 +72,21 @@ inline std::uint64_t WindowAt(const std::uint8_t* bitmap, unsigned at) {
   return word >> (at % 8);
 }
 
+// The byte masks of 16 outputs as bits, the first output's lowest.
+inline std::uint32_t MaskBits(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))));
+}
+
+// The flips of 64 outputs from `at` on as bits.
+inline std::uint64_t FlipWindow(const StreamMarks& marks, int at) {
+  const std::uint8_t* flips = marks.Flips() + at;
+  std::uint64_t window = 0;
+  for (int part = 0; part < 4; ++part) {
+    window |= std::uint64_t{MaskBits(flips + 16 * part)} << (16 * part);
+  }
+  return window;
+}
+
 inline int LowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 
 // The first suspect output from `from` on, or `made` when none is left before it.
@@ -106,7 +117,7 @@ int MarkedChild(const StreamMarks& marks, std::uint32_t state, int at, int made,
   int crossed = 0;
   const auto decide = [&] {
     decision = LowestBit(~redrawn);
-    crossed = marks.takes[at + decision] != fast_limits::crossedChildOutputs ? 1 : 0;
+    crossed = marks.Takes()[at + decision] != fast_limits::crossedChildOutputs ? 1 : 0;
   };
   for (; suspects != 0; suspects &= suspects - 1) {
     const int output = LowestBit(suspects);
@@ -137,15 +148,15 @@ int MarkedChild(const StreamMarks& marks, std::uint32_t state, int at, int made,
     }
     return k;
   };
-  std::uint64_t flips = WindowAt(marks.flips, static_cast<unsigned>(at));
+  std::uint64_t flips = FlipWindow(marks, at);
   int removed = 0;
   for (std::uint64_t r = redrawn; r != 0; r &= r - 1, ++removed) {
     const std::uint64_t below = (std::uint64_t{1} << (LowestBit(r) - removed)) - 1;
     flips = (flips & below) | ((flips >> 1) & ~below);
   }
-  const std::uint8_t first = marks.parents[at + outputOf(1)];
+  const std::uint8_t first = marks.Parents()[at + outputOf(1)];
   draws.first[child] = first;
-  draws.second[child] = crossed != 0 ? marks.parents[at + outputOf(2)] : first;
+  draws.second[child] = crossed != 0 ? marks.Parents()[at + outputOf(2)] : first;
   draws.flips[child] = static_cast<std::uint16_t>(flips >> (2 + crossed));
   return taken;
 }
@@ -170,28 +181,28 @@ int StretchFor(int children) {
 
 // Reads children `child` to `end` - 1 from the marks from output `at` on, each within the stretch,
 // until one whose 19 outputs reach output `suspect`; returns the child it stopped at, with `at`
-// moved past the children read. Indices are machine words: no widening in the loop.
+// moved past the children read. One pointer walks the marks' rows: a child's takes, parents and
+// flips are each one read from it, at the row's offset and the child's takes.
 inline int ReadChildren(const StreamMarks& marks, int& at, int suspect, int child, int end,
                         ChildDraws& draws) {
-  auto output = static_cast<std::size_t>(at);
+  const std::uint8_t* output = marks.rows + at;
   // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw now
   // and then is, and the test costs no branch of its own.
-  const auto safeBelow = static_cast<std::size_t>(std::max(0, suspect - longestChild + 1));
+  const std::uint8_t* const safeBelow = marks.rows + std::max(0, suspect - longestChild + 1);
   std::uint8_t* first = draws.first;
   std::uint8_t* second = draws.second;
   std::uint16_t* flips = draws.flips;
   auto i = static_cast<std::size_t>(child);
   for (const auto last = static_cast<std::size_t>(end); i < last && output < safeBelow; ++i) {
-    const std::size_t taken = marks.takes[output];
-    // A child that is not crossed takes its second parent's genes from its first: the same output.
-    const std::size_t crossed = taken - fast_limits::crossedChildOutputs;
-    first[i] = marks.parents[output + 1];
-    second[i] = marks.parents[output + 1 + crossed];
-    flips[i] = static_cast<std::uint16_t>(
-        BitsAt(marks.flips, static_cast<unsigned>(output + 2 + crossed), geneCount));
+    const std::size_t taken = output[StreamMarks::takesRow];
+    // The second parent is output 1 + crossed, crossed being taken - 18: a child that is not crossed
+    // takes its second parent's genes from its first. The 16 flips end where the next child starts.
+    first[i] = output[1];
+    second[i] = output[taken - (fast_limits::crossedChildOutputs - 1)];
+    flips[i] = static_cast<std::uint16_t>(MaskBits(output + StreamMarks::flipRow + taken - geneCount));
     output += taken;
   }
-  at = static_cast<int>(output);
+  at = static_cast<int>(output - marks.rows);
   return static_cast<int>(i);
 }
 
@@ -199,8 +210,8 @@ std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state,
                                     int count, ChildDraws& draws) {
   const MarkRules markRules(rules.cullCount, rules.mutationPercent, rules.crossoverPercent);
   StreamMarks marks;
-  // The bytes past a stretch are read but masked off; they start defined all the same.
-  std::memset(marks.flips, 0, sizeof marks.flips);
+  // The marks past a stretch are read but masked off; they start defined all the same.
+  std::memset(marks.Flips(), 0, StreamMarks::stride);
   std::memset(marks.suspects, 0, sizeof marks.suspects);
   int child = 0;
   while (child < count) {

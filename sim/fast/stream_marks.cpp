@@ -20,18 +20,16 @@ MarkRules::MarkRules(std::int32_t cull, std::int32_t mutation, std::int32_t cros
       suspectLimit(static_cast<std::int16_t>(std::min(SmallDivisor(parents.n).limit, hundred.limit))) {}
 
 void MakeMarksPlain(std::uint32_t state, const MarkRules& rules, int count, StreamMarks& marks) {
-  std::memset(marks.flips, 0, count / 8);
   std::memset(marks.suspects, 0, count / 8);
   for (int i = 0; i < count; ++i) {
     state = LcgStep(state);
     const std::int32_t r = LcgOutput(state);
-    const auto bit = static_cast<std::uint8_t>(1u << (i % 8));
-    marks.parents[i] = static_cast<std::uint8_t>(rules.cullCount + r % rules.parents.n);
-    marks.flips[i / 8] |= r % hundredPercent < rules.mutationPercent ? bit : 0;
-    marks.takes[i] = static_cast<std::uint8_t>(r % hundredPercent < rules.crossoverPercent
-                                                   ? fast_limits::longestChildOutputs
-                                                   : fast_limits::crossedChildOutputs);
-    marks.suspects[i / 8] |= r >= rules.suspectLimit ? bit : 0;
+    marks.Parents()[i] = static_cast<std::uint8_t>(rules.cullCount + r % rules.parents.n);
+    marks.Flips()[i] = r % hundredPercent < rules.mutationPercent ? 0xFF : 0;
+    marks.Takes()[i] = static_cast<std::uint8_t>(r % hundredPercent < rules.crossoverPercent
+                                                     ? fast_limits::longestChildOutputs
+                                                     : fast_limits::crossedChildOutputs);
+    marks.suspects[i / 8] |= r >= rules.suspectLimit ? static_cast<std::uint8_t>(1u << (i % 8)) : 0;
   }
 }
 

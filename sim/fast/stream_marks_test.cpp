@@ -53,9 +53,9 @@ TEST(StreamMarks, PlainFormReadsTheStream) {
       SetRandomState(start);
       for (int i = 0; i < count; ++i) {
         const int r = NextRandom();
-        ASSERT_EQ(marks->parents[i], c.cull + r % bound) << i;
-        ASSERT_EQ(Bit(marks->flips, i), r % hundredPercent < c.mutation) << i;
-        ASSERT_EQ(marks->takes[i], r % hundredPercent < c.crossover ? 19 : 18) << i;
+        ASSERT_EQ(marks->Parents()[i], c.cull + r % bound) << i;
+        ASSERT_EQ(marks->Flips()[i], r % hundredPercent < c.mutation ? 0xFF : 0) << i;
+        ASSERT_EQ(marks->Takes()[i], r % hundredPercent < c.crossover ? 19 : 18) << i;
         ASSERT_EQ(Bit(marks->suspects, i), r >= limit) << i;
       }
     }
@@ -74,17 +74,16 @@ TEST_P(VectorFormEqualsPlain, AcrossSeedsCullsAndLengths) {
       for (int count : {StreamMarks::blockOutputs, 1344, StreamMarks::capacity}) {
         MakeMarksPlain(start, rules, count, *plain);
         form.make(start, rules, count, *fast);
-        const auto bitmaps = [](const StreamMarks& m) {
-          return std::vector<const std::uint8_t*>{m.flips, m.suspects};
+        const auto rows = [](const StreamMarks& m) {
+          return std::vector<const std::uint8_t*>{m.Parents(), m.Takes(), m.Flips()};
         };
-        ASSERT_TRUE(std::equal(plain->parents, plain->parents + count, fast->parents))
-            << "parents, cull " << c.cull << " start " << start;
-        ASSERT_TRUE(std::equal(plain->takes, plain->takes + count, fast->takes))
-            << "takes, cull " << c.cull << " start " << start;
-        for (std::size_t b = 0; b < 2; ++b) {
-          ASSERT_TRUE(std::equal(bitmaps(*plain)[b], bitmaps(*plain)[b] + count / 8, bitmaps(*fast)[b]))
-              << "bitmap " << b << ", cull " << c.cull << " start " << start;
+        const char* rowNames[] = {"parents", "takes", "flips"};
+        for (std::size_t row = 0; row < 3; ++row) {
+          ASSERT_TRUE(std::equal(rows(*plain)[row], rows(*plain)[row] + count, rows(*fast)[row]))
+              << rowNames[row] << ", cull " << c.cull << " start " << start;
         }
+        ASSERT_TRUE(std::equal(plain->suspects, plain->suspects + count / 8, fast->suspects))
+            << "suspects, cull " << c.cull << " start " << start;
       }
     }
   }
