@@ -74,7 +74,8 @@ inline std::uint64_t WindowAt(const std::uint8_t* bitmap, unsigned at) {
 
 // The byte masks of 16 outputs as bits, the first output's lowest.
 inline std::uint32_t MaskBits(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))));
 }
 
 // The flips of 64 outputs from `at` on as bits.

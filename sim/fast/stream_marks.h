@@ -1,8 +1,9 @@
 // Marks on a stretch of generator outputs, for runs that draw a crossover decision: for each
 // output, the parent position it gives, how many outputs a child whose decision it is takes
 // (fast_limits.h's crossedChildOutputs, or longestChildOutputs when it crosses), whether it flips a
-// gene, and a bit for whether it may be redrawn. Where each child starts follows from these alone, so a short walk over them
-// (stream_draws.cpp) reads every child's draws without making an output twice.
+// gene, and a bit for whether it may be redrawn. Where each child starts follows from these alone,
+// so a short walk over them (stream_draws.cpp) reads every child's draws without making an output
+// twice.
 #pragma once
 
 #include <cstdint>
