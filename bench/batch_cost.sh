@@ -93,8 +93,9 @@ efficiency() {
   for ((i = 1; i <= repeat; ++i)); do
     timed_out=$work/one.out timed "$sim" "${args[@]//OUT/$work/one.csv}" --threads 1
     local c1=$timed_cpu w1=$timed_wall l1=$timed_load f1=$timed_faults
-    timed_out=$work/many.out timed "$sim" "${args[@]//OUT/$work/many.csv}" --threads "$threads"
+    timed_out=$work/many.out timed_waiting "$sim" "${args[@]//OUT/$work/many.csv}" --threads "$threads"
     local cn=$timed_cpu wn=$timed_wall ln=$timed_load fn=$timed_faults sn=$timed_switches vn=$timed_waits
+    local dn=$timed_delay
     if [[ -e $work/one.csv ]]; then
       cmp -s "$work/one.csv" "$work/many.csv" || { echo "the tables differ" >&2; exit 1; }
       rm -f "$work/one.csv" "$work/many.csv"
@@ -110,9 +111,10 @@ efficiency() {
     gcpu_ratios+=("$(ratio "$group_cpu" "$c1")")
     gwall_ratios+=("$(ratio "$wgn" "$w1")")
     printf '  %d: 1 thread %s us cpu, %s us wall (load %s)\n' "$i" "$(us "$c1" "$runs")" "$(us "$w1" "$runs")" "$l1"
-    printf '     %d threads %s us cpu (%s), %s us wall x %d (%s) (load %s); page faults %d/%d, switches %d+%d\n' \
-      "$threads" "$(us "$cn" "$runs")" "${cpu_ratios[-1]}" "$(us "$wxn" "$runs")" "$threads" "${wall_ratios[-1]}" \
-      "$ln" "$f1" "$fn" "$vn" "$sn"
+    printf '     %d threads %s us cpu (%s), %s us wall x %d (%s) (load %s)\n' \
+      "$threads" "$(us "$cn" "$runs")" "${cpu_ratios[-1]}" "$(us "$wxn" "$runs")" "$threads" "${wall_ratios[-1]}" "$ln"
+    printf '       wall x %d: %s\n' "$threads" "$(awk -v w="$wxn" -v c="$cn" -v d="$dn" -v f1="$f1" -v fn="$fn" \
+      -v vn="$vn" -v sn="$sn" 'BEGIN { printf "%.1f%% running, %.1f%% ready but without a processor, %.1f%% with nothing to run; page faults %d (1 thread %d), context switches %d waiting + %d taken off", 100 * c / w, 100 * d / w, 100 * (w - c - d) / w, fn, f1, vn, sn }')"
     printf '     %d processes %s us cpu (%s), %s us wall x %d (%s) (load %s)\n' "$threads" \
       "$(us "$group_cpu" "$runs")" "${gcpu_ratios[-1]}" "$(us "$wgn" "$runs")" "$threads" "${gwall_ratios[-1]}" \
       "$group_load"

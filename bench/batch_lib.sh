@@ -36,3 +36,35 @@ median() {
 span() {
   printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { print lo "-" hi }'
 }
+
+# As timed, and also sets timed_delay: the seconds its threads spent ready to run but waiting for
+# a processor (the kernel's schedstat, read from every thread every 10 ms while it runs, so a
+# thread's last few milliseconds may be missed). What is left of wall time x threads after the
+# processor time and this delay is time the threads had nothing to run.
+timed_waiting() {
+  local log
+  log=$(mktemp)
+  timed_load=$(cut -d' ' -f1 /proc/loadavg)
+  /usr/bin/time -f '%U %S %e %M %R %c %w' -o "$log" "$@" >"${timed_out:-/dev/null}" \
+    2>"${timed_err:-/dev/null}" &
+  local timer=$! pid=
+  until [[ -n $pid ]] || ! kill -0 "$timer" 2>/dev/null; do pid=$(pgrep -P "$timer" || true); done
+  local samples
+  samples=$(mktemp)
+  while [[ -n $pid && -d /proc/$pid ]]; do
+    awk '{ split(FILENAME, p, "/"); print p[5], $2 }' /proc/"$pid"/task/*/schedstat \
+      >>"$samples" 2>/dev/null || true
+    sleep 0.01
+  done
+  if ! wait "$timer"; then
+    echo "failed: $*" >&2
+    [[ -z ${timed_err:-} ]] || cat "$timed_err" >&2
+    rm -f "$log" "$samples"
+    exit 1
+  fi
+  local user system
+  read -r user system timed_wall timed_kb timed_faults timed_switches timed_waits <"$log"
+  timed_cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+  timed_delay=$(awk '{ last[$1] = $2 } END { for (t in last) s += last[t]; printf "%.3f", s / 1e9 }' "$samples")
+  rm -f "$log" "$samples"
+}
