@@ -178,28 +178,33 @@ classes() {
 }
 read -r crossed1 none1 decision1 < <(classes 1)
 read -r crossedn nonen decisionn < <(classes "$threads")
-# core-hours of RUNS runs at each crossover class: CROSSED at 100, NONE at 0, DECISION for the rest.
+# Core-hours (processor time) of N100 runs at crossover 100, N0 at crossover 0 and ND at the others,
+# each at its measured cost a run (C100, C0, CD microseconds); a small figure also in core-seconds.
 hours() {
   awk -v c100="$1" -v c0="$2" -v cd="$3" -v n100="$4" -v n0="$5" -v nd="$6" \
     'BEGIN { s = (c100 * n100 + c0 * n0 + cd * nd) / 1e6; h = s / 3600
              if (h >= 10) printf "%.0f", h; else if (h >= 0.1) printf "%.2f", h; else printf "%.4f (%.1f core-seconds)", h, s }'
 }
-per_crossover=$((100 * 101 * 65536))
-coarse_cells=$((10 * 11 * 11))
+# Runs as the README writes them: 65536, 7.93e7, 6.69e10.
+runs() { awk -v n="$1" 'BEGIN { if (n < 1e6) print n; else { e = int(log(n) / log(10)); printf "%.2fe%d", n / 10 ^ e, e } }'; }
 row() {
-  printf '| %s | %s | %s | %s |\n' "$1" "$2" "$(hours "$crossed1" "$none1" "$decision1" "${@:3}")" \
-    "$(hours "$crossedn" "$nonen" "$decisionn" "${@:3}")"
+  local n=$(($2 + $3 + $4))
+  printf '| %s | %s | %s | %s |\n' "$1" "$(runs "$n")" "$(hours "$crossed1" "$none1" "$decision1" "${@:2}")" \
+    "$(hours "$crossedn" "$nonen" "$decisionn" "${@:2}")"
 }
+seeds=65536
+whole=$((100 * 101 * seeds)) # the runs of one crossover value: 100 culls x 101 percentages
+coarse=$((10 * 11 * seeds))  # the same on the coarse grid: 10 culls x 11 percentages
 echo
-echo "| what (65536 seeds a cell) | runs | core-hours, 1 thread | core-hours, $threads threads |"
+echo "| cells of 65536 seeds | runs | core-hours, 1 thread | core-hours, $threads threads |"
 echo "|---|---|---|---|"
-row "the whole atlas: 100 culls x 101 crossovers x 101 mutation percentages" "6.69e10" \
-  "$per_crossover" "$per_crossover" $((99 * per_crossover))
-row "a coarse grid: culls 0, 10, ..., 90 x crossovers 0, 10, ..., 100 x mutations 0, 10, ..., 100 ($coarse_cells cells)" \
-  "$(awk -v n=$((coarse_cells * 65536)) 'BEGIN { printf "%.3g", n }')" \
-  $((10 * 11 * 65536)) $((10 * 11 * 65536)) $((10 * 11 * 9 * 65536))
-row "one cell at crossover 100" 65536 65536 0 0
-row "one cell at a crossover from 1 to 99" 65536 0 0 65536
-row "one cell at crossover 0" 65536 0 65536 0
+row "the whole atlas: 100 culls x 101 crossovers x 101 mutation percentages" "$whole" "$whole" $((99 * whole))
+row "a coarse grid, every tenth value: culls 0-90, crossovers 0-100, mutations 0-100 (1210 cells)" \
+  "$coarse" "$coarse" $((9 * coarse))
+row "one cell, crossover 100" "$seeds" 0 0
+row "one cell, a crossover from 1 to 99" 0 0 "$seeds"
+row "one cell, crossover 0" 0 "$seeds" 0
 printf '\nper run: crossover 100 %s / %s us, 1 to 99 (mean of the sampled) %s / %s us, 0 %s / %s us (1 / %d threads)\n' \
   "$crossed1" "$crossedn" "$decision1" "$decisionn" "$none1" "$nonen" "$threads"
+awk -v h="$(hours "$crossedn" "$nonen" "$decisionn" "$whole" "$whole" $((99 * whole)))" -v t="$threads" \
+  'BEGIN { printf "the whole atlas at the %d-thread cost: %.1f hours on 1000 cores, %.1f days on %d\n", t, h / 1000, h / t / 24, t }'
