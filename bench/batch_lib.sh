@@ -38,9 +38,10 @@ span() {
 }
 
 # As timed, and also sets timed_delay: the seconds its threads spent ready to run but waiting for
-# a processor (the kernel's schedstat, read from every thread every 10 ms while it runs, so a
-# thread's last few milliseconds may be missed). What is left of wall time x threads after the
-# processor time and this delay is time the threads had nothing to run.
+# a processor (the kernel's schedstat, read from every thread every 20 ms while it runs by the shell
+# itself, so that the reading takes next to no processor; a thread's last moments may be missed).
+# What is left of wall time x threads after the processor time and this delay is time the threads
+# had nothing to run.
 timed_waiting() {
   local log
   log=$(mktemp)
@@ -49,22 +50,27 @@ timed_waiting() {
     2>"${timed_err:-/dev/null}" &
   local timer=$! pid=
   until [[ -n $pid ]] || ! kill -0 "$timer" 2>/dev/null; do pid=$(pgrep -P "$timer" || true); done
-  local samples
-  samples=$(mktemp)
+  local -A delay=()
+  local file tid run waited rest
   while [[ -n $pid && -d /proc/$pid ]]; do
-    awk '{ split(FILENAME, p, "/"); print p[5], $2 }' /proc/"$pid"/task/*/schedstat \
-      >>"$samples" 2>/dev/null || true
-    sleep 0.01
+    for file in /proc/"$pid"/task/*/schedstat; do
+      tid=${file%/schedstat}
+      tid=${tid##*/}
+      read -r run waited rest 2>/dev/null <"$file" && delay[$tid]=$waited
+    done
+    sleep 0.02
   done
   if ! wait "$timer"; then
     echo "failed: $*" >&2
     [[ -z ${timed_err:-} ]] || cat "$timed_err" >&2
-    rm -f "$log" "$samples"
+    rm -f "$log"
     exit 1
   fi
   local user system
   read -r user system timed_wall timed_kb timed_faults timed_switches timed_waits <"$log"
+  rm -f "$log"
   timed_cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
-  timed_delay=$(awk '{ last[$1] = $2 } END { for (t in last) s += last[t]; printf "%.3f", s / 1e9 }' "$samples")
-  rm -f "$log" "$samples"
+  local total=0
+  for waited in "${delay[@]}"; do total=$((total + waited)); done
+  timed_delay=$(awk -v ns="$total" 'BEGIN { printf "%.3f", ns / 1e9 }')
 }
