@@ -210,7 +210,7 @@ std::vector<FinishedCell> CellsEngine::Wait(std::chrono::milliseconds timeout) {
         part = Claim();
       }
       if (!part.cell) break;
-      Run(part);
+      platform::RunWithStack(kLeastWorkStackBytes, [&] { Run(part); });
     } while (std::chrono::steady_clock::now() < deadline);
   }
   std::unique_lock lock(mutex_);
