@@ -188,6 +188,19 @@ int StretchFor(int children) {
   return std::min(StreamMarks::capacity, wanted / StreamMarks::blockOutputs * StreamMarks::blockOutputs);
 }
 
+// The walk's 18 KB of marks and children, one set a thread, kept off the stack: a run may be made on
+// a main thread of 64 KB, most of it taken by the run's own draws (ChildDraws).
+struct WalkScratch {
+  StreamMarks marks;
+  StretchChildren children;
+};
+
+// Found once a run: inlined, the thread's storage is looked up again inside the walk's loop.
+__attribute__((noinline)) WalkScratch& ThisThreadsScratch() {
+  thread_local WalkScratch scratch;
+  return scratch;
+}
+
 }  // namespace
 
 // Reads the stretch's children `child` to `end` - 1 from the marks from output `at` on, each
@@ -224,8 +237,9 @@ inline int ReadChildren(const StreamMarks& marks, int& at, int suspect, int chil
 std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state, const DrawRules& rules,
                                     int count, ChildDraws& draws) {
   const MarkRules markRules(rules.cullCount, rules.mutationPercent, rules.crossoverPercent);
-  StreamMarks marks;
-  StretchChildren children;
+  WalkScratch& scratch = ThisThreadsScratch();
+  StreamMarks& marks = scratch.marks;
+  StretchChildren& children = scratch.children;
   // The marks past a stretch are read but masked off, and the parents past its children made but
   // not kept; they start defined all the same.
   std::memset(marks.Flips(), 0, StreamMarks::stride);
