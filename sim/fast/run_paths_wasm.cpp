@@ -13,6 +13,7 @@ bool Avx512Available() { return false; }
 RunPath FastestPath() { return RunPath::Baseline; }
 
 const FastBuild& BuildOf(RunPath) {
-  static constexpr FastBuild baseline{&DrawCrossedChildrenSse41, &MakeMarksSse41, &SortGenomesSse2};
+  static constexpr FastBuild baseline{&DrawCrossedChildrenSse41, &MakeMarksSse41, &SortGenomesSse2,
+                                      &BreedSse2};
   return baseline;
 }
