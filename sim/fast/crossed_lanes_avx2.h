@@ -77,6 +77,19 @@ struct Avx2 : Avx2Words {
   __attribute__((target("avx2"))) static std::uint32_t Signs(Words a) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(a));
   }
+  // The lanes of mask's all-ones from a, the others from b.
+  __attribute__((target("avx2"))) static Words Select(Words mask, Words a, Words b) {
+    return _mm256_blendv_epi8(b, a, mask);
+  }
+  // All ones in the lanes past lane j.
+  __attribute__((target("avx2"))) static Words LanesAfter(int j) {
+    return _mm256_cmpgt_epi16(Load(laneIndex), _mm256_set1_epi16(static_cast<std::int16_t>(j)));
+  }
+  // LaneBits of a in bits 0-15 and of b in bits 16-31, from lanes all ones or all zeros.
+  __attribute__((target("avx2"))) static std::uint32_t PairBits(Words a, Words b) {
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8)));
+  }
   __attribute__((target("avx2"))) static void StoreWords(std::uint16_t* out, Words a) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
   }

@@ -47,6 +47,15 @@ constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
   return bits;
 }();
 
+// Every lane its own index.
+constexpr Lanes16<std::uint16_t> laneIndex = [] {
+  Lanes16<std::uint16_t> index{};
+  for (int l = 0; l < groupSize; ++l) {
+    index.lane[l] = static_cast<std::uint16_t>(l);
+  }
+  return index;
+}();
+
 // A lane walks its child's outputs in two chains that run side by side, outputs 0-9 and 10-18
 // (the last for the window one output later), so that a group waits on 10 steps, not 19. The tables hold the
 // jumps to each chain's first state (18 j + the chain's first output, for child j), as multipliers and
