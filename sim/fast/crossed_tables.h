@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
+#include "sim/fast/fast_division.h"
 #include "sim/fast/fast_limits.h"
 #include "sim/fast/lcg_jump.h"
 #include "sim/simulation.h"
@@ -29,6 +31,14 @@ constexpr std::array<LcgJump, size> JumpsEvery(int stride, int offset) {
 // From a group's first state to child j's: 18 j steps; and the same one output later.
 constexpr auto childJumps = JumpsEvery<groupSize + 1>(childOutputs, 0);
 constexpr auto shiftedJumps = JumpsEvery<groupSize + 1>(childOutputs, 1);
+
+// The 16-bit division by each parent bound, 1 to populationSize, made at compile time: a run's
+// first call would otherwise find its magic with a loop of 64-bit divisions.
+template <std::size_t... n>
+constexpr std::array<WordDivisor, sizeof...(n)> WordDivisorsUpTo(std::index_sequence<n...>) {
+  return {WordDivisor(static_cast<std::uint32_t>(n))...};
+}
+constexpr auto parentDivisors = WordDivisorsUpTo(std::make_index_sequence<populationSize + 1>());
 
 // Vector constants, read from memory where they are used.
 template <class T>

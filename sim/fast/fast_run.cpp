@@ -48,7 +48,7 @@ void StoreModuleState(const std::uint16_t* children, const std::uint16_t* parent
 
 // When every child is crossed the draws are made a few generations at a time, so that they stay
 // in the nearest cache; the walk over the stream marks of the other runs draws the whole run at once.
-constexpr int batchGenerations = 4;
+constexpr int batchGenerations = 10;
 static_assert(generationCount % batchGenerations == 0);
 
 void RunFast(const FastBuild& build, LoadSeries& series, std::int16_t cullCount, std::int16_t mutationPercent,
