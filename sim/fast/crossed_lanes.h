@@ -18,6 +18,7 @@ namespace crossed {
 // the 16 vector registers.
 struct Sse2 : Sse2Words {
   static constexpr int groupSize = 8;
+  static constexpr bool highOutputs = false;  // steps give the 15-bit outputs themselves
   struct Lanes {
     __m128i low, high;
   };
