@@ -46,6 +46,7 @@ struct Avx2 : Avx2Words {
   __attribute__((target("avx2"))) static void Window(std::uint32_t state, Words* out) {
     const __m256i x = _mm256_set1_epi32(static_cast<int>(state * 2));
     __m256i r[3];
+#pragma GCC unroll 3
     for (int v = 0; v < 3; ++v) {
       r[v] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(x, Load8(windowMultipliers.lane + 8 * v)),
                                                 Load8(windowIncrements.lane + 8 * v)),
