@@ -20,6 +20,9 @@ using BreedFunction = std::int32_t (*)(const ChildDraws& draws, int from, std::i
 
 std::int32_t BreedSse2(const ChildDraws& draws, int from, std::int32_t cullCount, const std::uint16_t* sorted,
                        std::uint16_t* children);
+// In 128-bit vectors with byte shuffles: the WebAssembly build's; on x86 only where SSE4.1 is.
+std::int32_t BreedSse41(const ChildDraws& draws, int from, std::int32_t cullCount,
+                        const std::uint16_t* sorted, std::uint16_t* children);
 // Only on a processor with AVX2.
 std::int32_t BreedAvx2(const ChildDraws& draws, int from, std::int32_t cullCount, const std::uint16_t* sorted,
                        std::uint16_t* children);

@@ -66,8 +66,12 @@ TEST_P(Breed, ChildrenAndSumFollowTheParents) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builds, Breed, ::testing::Values(Breeding{kSse2Build, &BreedSse2}, Breeding{kAvx2Build, &BreedAvx2}),
-    [](const ::testing::TestParamInfo<Breeding>& named) { return std::string(named.param.build.name); });
+INSTANTIATE_TEST_SUITE_P(Builds, Breed,
+                         ::testing::Values(Breeding{kSse2Build, &BreedSse2},
+                                           Breeding{kSse41Build, &BreedSse41},
+                                           Breeding{kAvx2Build, &BreedAvx2}),
+                         [](const ::testing::TestParamInfo<Breeding>& named) {
+                           return std::string(named.param.build.name);
+                         });
 
 }  // namespace
