@@ -70,7 +70,6 @@ TARNWICK_SSE41 std::int32_t Breed(const ChildDraws& draws, int from, std::int32_
   const __m128i bias = _mm_set1_epi16(static_cast<std::int16_t>(0x8000));
   const __m128i ones = _mm_set1_epi16(1);
   __m128i sums = _mm_setzero_si128();
-#pragma GCC unroll 8
   for (int b = 0; b < blocks; ++b) {
     const int at = std::min(b * blockChildren, lastBlock);
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws.first + from + at));
