@@ -127,6 +127,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const std::string& name = run.run_name.function_name;
+      if (run.error_occurred) {
+        skipped[name] = run.error_message;
+        continue;
+      }
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         medians[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         fromMedian[name] = true;
@@ -143,8 +147,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     // On a busy machine the processor time is the steadier ratio: time spent waiting for a core
     // is not the code's.
+    for (const auto& [name, why] : skipped) {
+      std::printf("%-32s skipped: %s\n", name.c_str(), why.c_str());
+    }
     for (const auto& [name, time] : medians) {
-      if (name != "SerialChain") {
+      if (name != "SerialChain" && !skipped.contains(name)) {
         std::printf("%-32s %9.1f us  %5.3fx the serial chain (%.1f us); processor time %5.3fx\n",
                     name.c_str(), time.real, time.real / chain->second.real, chain->second.real,
                     time.cpu / chain->second.cpu);
@@ -158,6 +165,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   };
   std::map<std::string, Times> medians;
   std::map<std::string, bool> fromMedian;
+  std::map<std::string, std::string> skipped;  // a build this processor cannot take, and why
 };
 
 }  // namespace
