@@ -4,6 +4,9 @@
 # (from the command's own summary) and the ratio of the medians.
 # Usage: bench/atlas_bench.sh TARNWICK_SIM [PAIRS] [RANKS] [THREADS]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=batch_lib.sh
+source "$here/batch_lib.sh"
 sim=$1
 pairs=${2:-3}
 ranks=${3:-3}
@@ -30,7 +33,6 @@ for ((i = 0; i < pairs; ++i)); do
   many+=("$(rate "$work/many.out")")
   echo "pair $((i + 1)): 1 x $threads threads ${one[-1]} runs/s, $ranks x $((threads / ranks)) threads ${many[-1]} runs/s"
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 m1=$(median "${one[@]}")
 m2=$(median "${many[@]}")
 echo "median runs/s: one process $m1, $ranks ranks $m2, ratio $(awk -v a="$m2" -v b="$m1" 'BEGIN {printf "%.3f", a / b}')"

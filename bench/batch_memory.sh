@@ -9,18 +9,19 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 sim=${1:-$here/../build/release/tools/batch/tarnwick-sim}
 seeds=${2:-0-65535}
-[[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+# shellcheck source-path=SCRIPTDIR source=batch_lib.sh
+source "$here/batch_lib.sh"
 
 measure() {
-  local log
-  log=$(mktemp)
-  local sum
-  sum=$(/usr/bin/time -f '%M %e' -o "$log" "$sim" "$@" | md5sum | cut -c1-8)
-  read -r kb seconds <"$log"
-  rm -f "$log"
-  local shown="$*"
+  timed_out=$(mktemp)
+  timed "$sim" "$@"
+  local sum shown="$*"
+  sum=$(md5sum <"$timed_out" | cut -c1-8)
+  rm -f "$timed_out"
+  timed_out=
   [[ -z ${table:-} ]] || { sum=$(md5sum <"$table" | cut -c1-8); rm -f "$table"; shown=${shown/ --out $table/}; }
-  printf '%-58s %8.1f MB %8.1f s  table %s\n' "$shown" "$(awk -v kb="$kb" 'BEGIN { print kb / 1024 }')" "$seconds" "$sum"
+  printf '%-58s %8.1f MB %8.1f s  table %s  (load %s)\n' "$shown" "$(awk -v kb="$timed_kb" 'BEGIN { print kb / 1024 }')" \
+    "$timed_wall" "$sum" "$timed_load"
 }
 
 for threads in default 1024; do

@@ -13,6 +13,7 @@ const {serve} = require('../web/tests/serve.js');
 const {median, pause, timeRuns} = require('./web_run_common.js');
 
 const [timingScript, site] = process.argv.slice(2);
+const runsOnly = process.env.TARNWICK_RUNS_ONLY === '1';  // the run's timing alone
 const pageLoads = 10;
 const idleSeconds = 5;
 
@@ -108,6 +109,7 @@ async function main() {
   try {
     console.log(`chromium ${browser.version()}, headless`);
     for (const line of await timeRuns(browser, timingScript)) console.log(`in chromium: ${line}`);
+    if (runsOnly) return;
     const figures = await measurePage(browser, server.url + '/');
     const frames = figures.firstFrames.map(t => t.toFixed(0)).join(' ');
     console.log(`first frame after navigation: median ${median(figures.firstFrames).toFixed(0)} ms over ` +

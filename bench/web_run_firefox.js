@@ -14,6 +14,7 @@ const {serve} = require('../web/tests/serve.js');
 const {median, pause, timeRuns} = require('./web_run_common.js');
 
 const [timingScript, site, homeArgument] = process.argv.slice(2);
+const runsOnly = process.env.TARNWICK_RUNS_ONLY === '1';  // the run's timing alone
 const home = path.resolve(homeArgument);
 const pageLoads = 10;
 const idleSeconds = 5;
@@ -75,6 +76,7 @@ async function main() {
   try {
     console.log(`${await browser.version()}, headless`);
     for (const line of await timeRuns(browser, timingScript)) console.log(`in firefox: ${line}`);
+    if (runsOnly) return;
 
     const firstFrames = [];
     for (let i = 0; i < pageLoads; ++i) {

@@ -3,6 +3,12 @@
 // run, its SSE2 build as WebAssembly SIMD) at crossover 100 and 37 and for the plain model, prints
 // the median over 7 rounds of the time per run, each round from fresh seeds, as
 // tarnwick_bench_sim's ManySeeds figures are made. Runs under node and in a page (web_run_chromium.js).
+//
+// Engines first run a module's functions from a quick baseline compile and replace the busy ones
+// with optimised code compiled meanwhile on other threads (V8's Liftoff and TurboFan); with the
+// browser on one core those threads wait for this one. So each form first runs untimed rounds, a
+// pause after each for the engine's own work, until its rounds stop getting quicker, and the line
+// says how long that took and what its first round took.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -14,32 +20,100 @@
 
 namespace {
 
-void Time(const char* name, RunFunction run, std::int16_t crossover, int runsPerRound) {
-  std::array<double, 7> perRun{};
-  LoadSeries series{};
-  float sink = 0;
+// Warming up takes `shortestMs` at least and stops once no round of the last `settledMs` was 3 per
+// cent quicker than every round before it, or after `longestMs`; `pauseMs` between its rounds.
+constexpr double shortestMs = 3000;
+constexpr double settledMs = 2000;
+constexpr double longestMs = 30000;
+constexpr int pauseMs = 10;
+
+struct Form {
+  const char* name;
+  RunFunction run;
+  std::int16_t crossover;
+  int runsPerRound;
+};
+constexpr Form forms[] = {
+    {"fast run", &RunSimulation, 100, 400},
+    {"fast run", &RunSimulation, 37, 400},
+    {"plain run", &RunSimulationPlain, 100, 20},
+};
+
+// Where the measurement is: which form, and that form's warm-up so far.
+struct Progress {
+  int form = 0;
   int seed = 1;
+  float sink = 0;
+  int warmRounds = 0;
+  double warmStart = 0;
+  double first = 0;
+  double best = 0;
+  double bestAt = 0;
+};
+Progress progress;
+
+// Milliseconds a run over one round of the form from fresh seeds.
+double Round(const Form& form) {
+  LoadSeries series{};
+  const double start = emscripten_get_now();
+  for (int i = 0; i < form.runsPerRound; ++i) {
+    SeedRandom(static_cast<std::uint16_t>(progress.seed++));
+    form.run(series, 20, 10, form.crossover);
+    progress.sink += series[99];
+  }
+  return (emscripten_get_now() - start) / form.runsPerRound;
+}
+
+// The 7 timed rounds, one after another; their seeds start at 1, the warm-up's after theirs.
+void Time(const Form& form) {
+  const double warmMs = emscripten_get_now() - progress.warmStart;
+  progress.seed = 1;
+  progress.sink = 0;
+  std::array<double, 7> perRun{};
   for (double& t : perRun) {
-    const double start = emscripten_get_now();
-    for (int i = 0; i < runsPerRound; ++i) {
-      SeedRandom(static_cast<std::uint16_t>(seed++));
-      run(series, 20, 10, crossover);
-      sink += series[99];
-    }
-    t = (emscripten_get_now() - start) / runsPerRound;
+    t = Round(form);
   }
   std::sort(perRun.begin(), perRun.end());
   std::printf(
-      "%s, crossover %d: median %.1f us a run over 7 rounds of %d (min %.1f, max %.1f; checksum %g)\n", name,
-      crossover, perRun[3] * 1000.0, runsPerRound, perRun[0] * 1000.0, perRun[6] * 1000.0,
-      static_cast<double>(sink));
+      "%s, crossover %d: median %.1f us a run over 7 rounds of %d (min %.1f, max %.1f; checksum %g), "
+      "after %d rounds of warming up in %.1f s, the first %.1f us a run\n",
+      form.name, form.crossover, perRun[3] * 1000.0, form.runsPerRound, perRun[0] * 1000.0,
+      perRun[6] * 1000.0, static_cast<double>(progress.sink), progress.warmRounds, warmMs / 1000.0,
+      progress.first * 1000.0);
+}
+
+// One round of warming up, or the form's timed rounds once it has settled; then the next step
+// after a pause, in which the engine's other threads get this core.
+void Step(void*) {
+  const Form& form = forms[progress.form];
+  if (progress.warmRounds == 0) {
+    progress.seed = 7 * form.runsPerRound + 1;
+    progress.warmStart = emscripten_get_now();
+  }
+  const double t = Round(form);
+  const double now = emscripten_get_now();
+  if (progress.warmRounds++ == 0) {
+    progress.first = t;
+  }
+  if (progress.warmRounds == 1 || t < progress.best * 0.97) {
+    progress.best = t;
+    progress.bestAt = now;
+  }
+  const double warm = now - progress.warmStart;
+  if ((warm >= shortestMs && now - progress.bestAt >= settledMs) || warm >= longestMs) {
+    Time(form);
+    progress = Progress{progress.form + 1};
+    if (progress.form == static_cast<int>(std::size(forms))) {
+      return;
+    }
+  }
+  emscripten_async_call(Step, nullptr, pauseMs);
 }
 
 }  // namespace
 
+// Returns at once; the steps run from the engine's event loop.
 int main() {
-  Time("fast run", &RunSimulation, 100, 400);
-  Time("fast run", &RunSimulation, 37, 400);
-  Time("plain run", &RunSimulationPlain, 100, 20);
+  emscripten_async_call(Step, nullptr, 0);
   return 0;
 }

@@ -11,25 +11,26 @@ const access = {
   focusBeforeBox: null,
   announcedRun: 0,
   run: null,       // the page's report of the last run (seed, rate, percentage)
+  saying: {},      // per live region, the count of texts given it: only the latest is said
 };
 
 function accessElement(id) { return document.getElementById(id); }
 
 function centre(box) { return [box.x + Math.floor(box.width / 2), box.y + Math.floor(box.height / 2)]; }
 
-function announce(text) {
-  // The same text twice is still said twice: the region is emptied first.
-  const region = accessElement('announce');
+// The same text twice is still said twice: the region is emptied first. A text given while the one
+// before is still waiting replaces it, so a region never ends on an older run's words.
+function say(id, text) {
+  const region = accessElement(id);
   region.textContent = '';
-  setTimeout(() => { region.textContent = text; }, 50);
+  const turn = access.saying[id] = (access.saying[id] || 0) + 1;
+  if (text) setTimeout(() => { if (access.saying[id] === turn) region.textContent = text; }, 50);
 }
 
+function announce(text) { say('announce', text); }
+
 // The band's sentence has a region of its own, so that it never cuts the run's result short.
-function announceBand(text) {
-  const region = accessElement('band-announce');
-  region.textContent = '';
-  setTimeout(() => { region.textContent = text; }, 50);
-}
+function announceBand(text) { say('band-announce', text); }
 
 // The field's text becomes the entry's: a click into the entry, Ctrl+A, then the text typed, so the
 // entry's own rules apply (what would not fit is refused, and the mirror then puts the field right).
@@ -94,6 +95,7 @@ function onMirror(m) {
 function onAccessRun(run) {
   access.run = run;
   accessElement('run-final').textContent = '…';
+  announceBand('');  // the band said last was another run's
   announce('Please Wait');
 }
 

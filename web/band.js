@@ -2,7 +2,9 @@
 // 5th to 95th percentile and the median of each generation, as tarnwick-sim sweep prints them)
 // drawn under the run's own curve, and where the run's late load (the mean of its loads of
 // generations 50 to 99) stands among theirs. The runs are made by web workers on every core, so
-// the window never waits; a band is kept per mutation percentage, the one thing it depends on.
+// the window never waits; a band is kept per mutation percentage, the one thing it depends on. A
+// new run at another percentage stops the band still being made: its workers go with their jobs,
+// so the new band has every core to itself.
 'use strict';
 
 const kSeeds = 65536;
@@ -13,8 +15,12 @@ const band = {
   workers: [],
   bands: new Map(),  // mutation percent -> promise of {percent, csv, rows, late, ms}
   shown: null,       // the band last drawn, with the run it was drawn for
+  making: null,      // the band being made: {percent, stopped, stops (its workers' jobs' stops)}
   nextId: 1,
 };
+
+// Thrown into the jobs of a band that a run at another percentage has stopped.
+class BandStopped extends Error {}
 
 function bandWorkers() {
   if (band.workers.length) return band.workers;
@@ -23,13 +29,20 @@ function bandWorkers() {
   return band.workers;
 }
 
-// A job for one worker, answered by the worker's next message.
-function ask(worker, job, transfer = []) {
+// A job for one worker of the band `making`, answered by the worker's next message; refused once
+// that band is stopped.
+function ask(making, worker, job, transfer = []) {
   return new Promise((resolve, reject) => {
+    if (making.stopped) return reject(new BandStopped('stopped'));
     const id = band.nextId++;
     const done = () => {
       worker.removeEventListener('message', heard);
       worker.removeEventListener('error', failed);
+      making.stops.delete(stop);
+    };
+    const stop = () => {
+      done();
+      reject(new BandStopped('stopped'));
     };
     const heard = event => {
       if (event.data.id !== id) return;
@@ -42,13 +55,15 @@ function ask(worker, job, transfer = []) {
     };
     worker.addEventListener('message', heard);
     worker.addEventListener('error', failed);
-    worker.postMessage({...job, id}, transfer);
+    making.stops.add(stop);
+    worker.postMessage({...job, percent: making.percent, id}, transfer);
   });
 }
 
 // Every seed's run at `percent`, in chunks to whichever worker is free, gathered generation by
 // generation; then one worker summarises them.
-async function computeBand(percent) {
+async function computeBand(making) {
+  const percent = making.percent;
   const start = performance.now();
   const workers = bandWorkers();
   const loads = new Float32Array(kGenerations * kSeeds);
@@ -58,13 +73,13 @@ async function computeBand(percent) {
       const first = next;
       const count = Math.min(kChunk, kSeeds - first);
       next += count;
-      const done = await ask(worker, {kind: 'runs', percent, first, count});
+      const done = await ask(making, worker, {kind: 'runs', first, count});
       for (let g = 0; g < kGenerations; ++g) {
         loads.set(done.loads.subarray(g * count, (g + 1) * count), g * kSeeds + first);
       }
     }
   }));
-  const table = await ask(workers[0], {kind: 'table', loads}, [loads.buffer]);
+  const table = await ask(making, workers[0], {kind: 'table', loads}, [loads.buffer]);
   const lines = table.csv.trim().split('\n');
   const columns = lines[0].split(',');
   const rows = lines.slice(1).map(line => {
@@ -74,13 +89,33 @@ async function computeBand(percent) {
   return {percent, csv: table.csv, rows, late: table.late, ms: performance.now() - start};
 }
 
-// A band that could not be made is forgotten, so the next run at that percentage tries again.
+// Stops the band being made: its workers are ended with whatever jobs they still hold (a job is
+// one call into the module, which cannot be interrupted), fresh ones take their place for the next
+// band, and its waiting jobs are refused.
+function stopMaking() {
+  const making = band.making;
+  if (!making) return;
+  band.making = null;
+  making.stopped = true;
+  for (const worker of band.workers) worker.terminate();
+  band.workers = [];
+  for (const stop of [...making.stops]) stop();
+}
+
+// A band that could not be made, or was stopped, is forgotten, so the next run at that percentage
+// makes it again.
 function bandFor(percent) {
   if (!band.bands.has(percent)) {
-    band.bands.set(percent, computeBand(percent).catch(error => {
-      band.bands.delete(percent);
+    stopMaking();
+    const making = {percent, stopped: false, stops: new Set()};
+    band.making = making;
+    const kept = computeBand(making).finally(() => {
+      if (band.making === making) band.making = null;
+    }).catch(error => {
+      if (band.bands.get(percent) === kept) band.bands.delete(percent);
       throw error;
-    }));
+    });
+    band.bands.set(percent, kept);
   }
   return band.bands.get(percent);
 }
@@ -112,12 +147,14 @@ function standing(late, seed) {
   return {late: mine, below, same, percentile: Math.floor(100 * below / late.length)};
 }
 
-function bandSentence(s) {
+// Said on its own after the run's result, so it names the run it is about.
+function bandSentence(s, run) {
   const load = s.late.toPrecision(3);
   let text = `This run's late load (its mean load over generations 50 to 99) is ${load}: higher than ` +
-             `that of ${s.percentile}% of all ${kSeeds} runs at this rate`;
-  if (s.same === kSeeds) text += ' (every run has the same one)';
-  else if (s.same > 1) text += ` (${s.same} runs share it)`;
+             `that of ${s.percentile}% of all ${kSeeds} runs at this rate (seed ${run.seed}, rate ` +
+             `${run.rateText}, mutation ${run.mutationPercent} percent)`;
+  if (s.same === kSeeds) text += '; every run has the same one';
+  else if (s.same > 1) text += `; ${s.same} runs share it`;
   return text + '.';
 }
 
@@ -185,10 +222,13 @@ function bandDescription(rows, run) {
          `${runLoads(run)[kGenerations - 1].toPrecision(3)}.`;
 }
 
-// A new run: its band is made while its curve is revealed.
+// A new run: its band is made while its curve is revealed, and one still being made for another
+// percentage is stopped (a run that is no longer shown has no use for it).
 function onBandRun(run) {
   document.getElementById('band').hidden = true;
   band.shown = null;
+  window.tarnwickPage.band = undefined;
+  if (band.making && band.making.percent !== run.mutationPercent) stopMaking();
   bandFor(run.mutationPercent).catch(() => {});  // showBand says what went wrong
 }
 
@@ -199,7 +239,7 @@ async function showBand(run, announce) {
     made = await bandFor(run.mutationPercent);
   } catch (error) {
     // The run itself stands without its band; the page says why there is none.
-    if (window.tarnwickPage.lastRun !== run) return;
+    if (window.tarnwickPage.lastRun !== run || error instanceof BandStopped) return;
     document.getElementById('band').hidden = false;
     document.getElementById('band-picture').hidden = true;
     document.getElementById('band-sentence').textContent = `The band of all runs could not be made here: ${error.message}`;
@@ -208,7 +248,7 @@ async function showBand(run, announce) {
   if (window.tarnwickPage.lastRun !== run) return;
   const loads = runLoads(run);
   const s = standing(made.late, run.seed);
-  const sentence = bandSentence(s);
+  const sentence = bandSentence(s, run);
   const canvas = document.getElementById('band-picture');
   document.getElementById('band').hidden = false;
   canvas.hidden = false;

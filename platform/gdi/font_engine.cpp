@@ -46,20 +46,13 @@ constexpr std::size_t kFontconfigRoom = std::size_t{8} << 20;
 // Its reading recurses with frames of a path's size or more, about 90 KB in all.
 constexpr std::size_t kFontconfigStack = std::size_t{1} << 20;
 
-// A small stack limit (ulimit -s 64) leaves the calling thread too little: then it reads on a
-// thread of its own, or here when the system gives none.
+// A small stack limit (ulimit -s 64) leaves the calling thread too little, so it reads on a stack
+// of the size it needs.
 bool StartFontconfig() {
   if (!AddressSpaceLeft(kFontconfigRoom)) throw std::bad_alloc();
   bool ready = false;
-  if (OwnStackSize() < kFontconfigStack) {
-    try {
-      SizedThread reader(kFontconfigStack, [&ready] { ready = FcInit() == FcTrue; });
-      reader.join();
-      return ready;
-    } catch (const std::system_error&) {
-    }
-  }
-  return FcInit() == FcTrue;
+  RunWithStack(kFontconfigStack, [&ready] { ready = FcInit() == FcTrue; });
+  return ready;
 }
 
 // FreeType's own failures are the font's; running out of memory is the program's.

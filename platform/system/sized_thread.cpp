@@ -3,8 +3,11 @@
 #include "platform/system/sized_thread.h"
 
 #include <limits.h>
+#include <ucontext.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -26,6 +29,41 @@ struct Attributes {
     if (made == 0) pthread_attr_destroy(&attr);
   }
 };
+
+// A body run over a heap stack: makecontext passes its function no pointer, so the body waits here.
+struct HeapStackRun {
+  const std::function<void()>* body = nullptr;
+  std::exception_ptr failure;
+  ucontext_t caller{};
+  ucontext_t callee{};
+};
+thread_local HeapStackRun* heapStackRun = nullptr;
+
+// An exception must not leave the context it was thrown in: it is carried back to the caller.
+void EnterHeapStack() {
+  HeapStackRun& run = *heapStackRun;
+  try {
+    (*run.body)();
+  } catch (...) {
+    run.failure = std::current_exception();
+  }
+}  // returns to run.caller through uc_link
+
+void RunOnHeapStack(std::size_t stackBytes, const std::function<void()>& body) {
+  const std::unique_ptr<char[]> stack(new char[stackBytes]);
+  HeapStackRun run;
+  run.body = &body;
+  if (getcontext(&run.callee) != 0) throw std::system_error(errno, std::generic_category(), "getcontext");
+  run.callee.uc_stack.ss_sp = stack.get();
+  run.callee.uc_stack.ss_size = stackBytes;
+  run.callee.uc_link = &run.caller;
+  makecontext(&run.callee, EnterHeapStack, 0);
+  HeapStackRun* const outer = std::exchange(heapStackRun, &run);
+  const int switched = swapcontext(&run.caller, &run.callee);
+  heapStackRun = outer;
+  if (switched != 0) throw std::system_error(errno, std::generic_category(), "swapcontext");
+  if (run.failure) std::rethrow_exception(run.failure);
+}
 
 }  // namespace
 
@@ -72,6 +110,27 @@ std::size_t OwnStackSize() {
   pthread_attr_getstacksize(&attr, &size);
   pthread_attr_destroy(&attr);
   return size;
+}
+
+void RunWithStack(std::size_t stackBytes, const std::function<void()>& body) {
+  if (OwnStackSize() >= stackBytes) {
+    body();
+    return;
+  }
+  std::exception_ptr failure;
+  try {
+    SizedThread(stackBytes, [&] {
+      try {
+        body();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }).join();
+  } catch (const std::system_error&) {
+    RunOnHeapStack(stackBytes, body);
+    return;
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace platform

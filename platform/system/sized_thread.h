@@ -34,4 +34,10 @@ class SizedThread {
 // The calling thread's stack size, or 0 where the system does not tell it.
 std::size_t OwnStackSize();
 
+// Runs `body` with `stackBytes` of stack and returns when it has ended: on this thread when its own
+// stack is that large, else on a thread of its own, or, where the system will make no more threads
+// (a process limit), on this thread over a stack taken from the heap. What `body` throws is thrown
+// here; std::bad_alloc when even the heap has no room for the stack.
+void RunWithStack(std::size_t stackBytes, const std::function<void()>& body);
+
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <stdexcept>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -35,6 +37,28 @@ TEST(SizedThread, EndingOrReplacingTheObjectJoinsItsThread) {
     EXPECT_TRUE(moved.joinable());
   }
   EXPECT_EQ(done.load(), 2);
+}
+
+// The stack taken from the heap, when no thread can be made, is checked by the batch command's
+// process tests under a process limit.
+TEST(RunWithStack, TheBodyRunsOnceWithTheStackAskedAndWhatItThrowsComesBack) {
+  const std::size_t own = OwnStackSize();
+  ASSERT_GT(own, std::size_t{64} << 10);
+  for (const std::size_t asked : {std::size_t{16} << 10, own + (std::size_t{32} << 20)}) {
+    SCOPED_TRACE(asked);
+    int runs = 0;
+    std::size_t seen = 0;
+    std::thread::id where;
+    RunWithStack(asked, [&] {
+      ++runs;
+      seen = OwnStackSize();
+      where = std::this_thread::get_id();
+    });
+    EXPECT_EQ(runs, 1);
+    EXPECT_GE(seen, asked);
+    EXPECT_EQ(where == std::this_thread::get_id(), asked < own) << "a thread only when this one is too small";
+    EXPECT_THROW(RunWithStack(asked, [] { throw std::runtime_error("from the body"); }), std::runtime_error);
+  }
 }
 
 }  // namespace

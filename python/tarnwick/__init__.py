@@ -99,6 +99,12 @@ def _needs(name: str) -> None:
         ) from missing
 
 
+def _table(command: str, frame, flags: dict, progress: bool) -> pandas.DataFrame:
+    """Runs one of the batch commands whose result is a table, and makes the table's frame."""
+    _needs("pandas")
+    return frame(*getattr(_tarnwick, command)(flags, reporter(progress, command)))
+
+
 def default_threads() -> int:
     """The threads a call runs on when not told: the processors this process may run on."""
     return _tarnwick.default_threads()
@@ -180,8 +186,7 @@ def sweep(
     The arguments are those of :func:`runs`.
     """
     flags = {"--rate": rate_text(rate), **batch_flags(seeds, cull, crossover, threads, SEEDS)}
-    _needs("pandas")
-    return sweep_frame(*_tarnwick.sweep(flags, reporter(progress, "sweep")))
+    return _table("sweep", sweep_frame, flags, progress)
 
 
 def balance(
@@ -200,8 +205,7 @@ def balance(
     """
     flags = batch_flags(seeds, cull, crossover, threads, SEEDS)
     flags["--from-generation"] = whole("from_generation", from_generation)
-    _needs("pandas")
-    return balance_frame(*_tarnwick.balance(flags, reporter(progress, "balance")))
+    return _table("balance", balance_frame, flags, progress)
 
 
 def atlas(
@@ -231,8 +235,7 @@ def atlas(
     }
     if threads is not None:
         flags["--threads"] = whole("threads", threads)
-    _needs("pandas")
-    return atlas_frame(*_tarnwick.atlas(flags, reporter(progress, "atlas")))
+    return _table("atlas", atlas_frame, flags, progress)
 
 
 def plot(data: Union[numpy.ndarray, pandas.DataFrame, list[float]]) -> Picture:

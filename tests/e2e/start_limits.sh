@@ -3,7 +3,8 @@
 # - one process allowed to its user (prlimit --nproc=1; as root the program runs as nobody, whose
 #   limit root's would not be): no thread to listen for a second copy, so it says it runs on its
 #   own, runs, and ends with status 0 after a click on Close;
-# - a stack limit of 64 KB: it runs, plots and closes as without one;
+# - a stack limit of 64 KB: it runs, plots and closes as without one; the same with one process
+#   allowed too;
 # - 7 or 8 open files (prlimit --nofile): too few for the display's connections: status 1 and one
 #   line that names too many open files;
 # - an X server that takes the connection and never answers (a listener of this test's own on
@@ -44,6 +45,19 @@ start_bare() {
   E2E_PIDS+=("$E2E_LAST_PID")
 }
 
+# The program just started: its first frame, a plot of 0.5 until the axes show, then Close.
+plot_and_close() {
+  MAIN_PID=$E2E_LAST_PID
+  MAIN_WINDOW=$(e2e_find_window Tarnwick)
+  e2e_poll 10 "the first frame" "$MAIN_WINDOW" graph_is_white
+  check_prompts "$E2E_DIR/poll.ppm"
+  e2e_click "$MAIN_WINDOW" $(e2e_centre RATE)
+  e2e_type "0.5"
+  e2e_click "$MAIN_WINDOW" $(e2e_centre PLOT)
+  e2e_poll 20 "the reveal" "$MAIN_WINDOW" axes_drawn
+  close_main
+}
+
 # --- one process: no listening thread
 # A folder nobody may enter, whatever the clone's own parents allow.
 SCRATCH=$(mktemp -d /tmp/tarnwick-nproc.XXXXXX)
@@ -69,17 +83,17 @@ e2e_note "one process allowed: ran on its own and closed with status 0"
 
 # --- a stack limit of 64 KB (ulimit -s 64): the font library's start needs more, and gets it
 start_bare stack bash -c 'ulimit -s 64 && exec "$0"' "$E2E_PROGRAM"
-MAIN_PID=$E2E_LAST_PID
-MAIN_WINDOW=$(e2e_find_window Tarnwick)
-e2e_poll 10 "the first frame" "$MAIN_WINDOW" graph_is_white
-check_prompts "$E2E_DIR/poll.ppm"
-e2e_click "$MAIN_WINDOW" $(e2e_centre RATE)
-e2e_type "0.5"
-e2e_click "$MAIN_WINDOW" $(e2e_centre PLOT)
-e2e_poll 20 "the reveal" "$MAIN_WINDOW" axes_drawn
-close_main
+plot_and_close
 [[ ! -s $E2E_DIR/stack.stderr ]] || e2e_fail "64 KB stack: stderr is $(cat "$E2E_DIR/stack.stderr")"
 e2e_note "64 KB stack limit: drew, plotted and closed with status 0"
+
+# --- both: one process and a 64 KB stack, so the font library's start has no thread to take
+start_bare nproc-stack env XDG_RUNTIME_DIR="$runtime" "${as_user[@]}" \
+  bash -c 'ulimit -s 64 && exec prlimit --nproc=1 "$0"' "$SCRATCH/tarnwick"
+plot_and_close
+[[ $(cat "$E2E_DIR/nproc-stack.stderr") == "tarnwick: cannot look for another copy; this copy runs on its own" ]] ||
+  e2e_fail "one process and a 64 KB stack: stderr is $(cat "$E2E_DIR/nproc-stack.stderr")"
+e2e_note "one process and a 64 KB stack limit: ran on its own, plotted and closed with status 0"
 
 # --- too few descriptors for the display
 for files in 7 8; do

@@ -9,8 +9,8 @@
 
 #include "platform/system/standard_streams.h"
 #include "tools/background/bmp.h"
-#include "tools/background/icon.h"
-#include "tools/background/icon_png.h"
+#include "tools/background/icon/icon.h"
+#include "tools/background/icon/icon_png.h"
 #include "tools/background/quantize.h"
 #include "tools/background/scene.h"
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -38,6 +39,22 @@ Outcome RunSim(const Place& place, const std::vector<std::string>& args, const S
   Child child(program, args, place.logs, start);
   return child.Finish();
 }
+
+// The program and the folder a run writes in: for a run as another user, a copy of the program
+// that user may run and a folder that user may write, else the built program and the test's folder.
+struct Staged {
+  std::optional<Stage> stage;
+  std::string program = TARNWICK_SIM_PATH;
+  fs::path folder;
+
+  Staged(const Place& place, const Start& start) : folder(place.folder) {
+    if (start.user == static_cast<uid_t>(-1)) return;
+    stage.emplace(start.user, TARNWICK_SIM_PATH);
+    program = stage->program.string();
+    folder = stage->folder;
+  }
+  std::string trouble() const { return stage ? stage->trouble : ""; }
+};
 
 struct MemoryRow {
   std::vector<std::string> args;  // "@" is the target
@@ -93,16 +110,10 @@ struct ThreadsRow {
 
 void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
   const Place place;
-  std::string program = TARNWICK_SIM_PATH;
-  fs::path folder = place.folder;
-  // Another user runs a copy of the program, writing where that user may.
-  std::optional<Stage> stage;
-  if (start.user != static_cast<uid_t>(-1)) {
-    stage.emplace(start.user, TARNWICK_SIM_PATH);
-    if (!stage->trouble.empty()) GTEST_SKIP() << stage->trouble;
-    program = stage->program.string();
-    folder = stage->folder;
-  }
+  const Staged staged(place, start);
+  if (!staged.trouble().empty()) GTEST_SKIP() << staged.trouble();
+  const std::string& program = staged.program;
+  const fs::path& folder = staged.folder;
   const std::string table = (folder / "atlas.csv").string();
   const ThreadsRow rows[] = {
       {"balance", {"balance", "--seeds", seeds, "--threads", "64"}},
@@ -187,24 +198,31 @@ TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
 }
 
 // Under a stack limit of 64 KB (ulimit -s 64), which is the main thread's stack and, left to the
-// system, every thread's: each command writes what it writes without the limit, and says nothing.
+// system, every thread's: each command writes what it writes without the limit, also when no thread
+// can be made either and all the work is the main thread's.
 struct StackRow {
   std::vector<std::string> args;  // "@" and "#" are files of the run's own
 };
 
-TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) {
+void ExpectSmallStackSameOutputs(Start limited) {
   const Place place;
+  const Staged staged(place, limited);
+  if (!staged.trouble().empty()) GTEST_SKIP() << staged.trouble();
+  const std::string& program = staged.program;
+  const fs::path& folder = staged.folder;
+  limited.limits.push_back({RLIMIT_STACK, 64 * 1024});
+  const bool threadsRefused = limited.limits.front().first == RLIMIT_NPROC;
   const StackRow rows[] = {
       {{"balance", "--seeds", "0-63", "--threads", "4"}},
-      {{"balance", "--seeds", "0-63", "--threads", "4", "--out", "@"}},
+      {{"balance", "--seeds", "0-63", "--threads", "4", "--crossover", "37", "--out", "@"}},
       {{"atlas", "--cull", "19-20", "--crossover", "99-100", "--mutation", "9-10", "--seeds", "0-31",
         "--threads", "4", "--out", "#", "--picture", "@"}},
       {{"plot", "--rate", "0.29", "--seed", "1234", "--out", "@"}},
       {{"sweep", "--rate", "0.1", "--seeds", "0-63", "--threads", "4", "--out", "@"}},
-      {{"series", "--rate", "0.29", "--seed", "1234"}},
+      {{"series", "--rate", "0.29", "--seed", "1234", "--crossover", "50"}},
   };
-  const std::string picture = (place.folder / "picture.png").string();
-  const std::string table = (place.folder / "atlas.csv").string();
+  const std::string picture = (folder / "picture.png").string();
+  const std::string table = (folder / "atlas.csv").string();
   for (const StackRow& row : rows) {
     std::vector<std::string> args = row.args;
     std::string line;
@@ -218,7 +236,7 @@ TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) {
     // the files go before the next run.
     const bool atlas = args[0] == "atlas";
     const auto run = [&](const Start& start) {
-      const Outcome outcome = RunSim(place, args, start);
+      const Outcome outcome = RunSim(place, args, start, program);
       std::vector<std::string> outputs = {atlas ? "" : outcome.out, ReadFileText(picture),
                                           ReadFileText(table)};
       fs::remove(picture);
@@ -228,11 +246,32 @@ TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) {
     const auto [free, freeOutputs] = run({});
     ASSERT_EQ(free.status, 0) << free.err;
     ASSERT_NE(freeOutputs, std::vector<std::string>(3));
-    const auto [small, smallOutputs] = run(Limited(RLIMIT_STACK, 64 * 1024));
+    auto [small, smallOutputs] = run(limited);
     EXPECT_EQ(small.status, 0) << small.err;
-    EXPECT_EQ(small.err, "");
+#ifdef TARNWICK_ADDRESS_SANITIZER
+    // The sanitizer's own notice of the stack the work switched to, said once a process.
+    const std::regex notice("==[0-9]+==WARNING: ASan doesn't fully support makecontext/swapcontext[^\n]*\n");
+    small.err = std::regex_replace(small.err, notice, "");
+#endif
+    // Where threads were asked for and refused, one line says so; nothing else is said.
+    if (threadsRefused && small.err.find("threads asked for") != std::string::npos) {
+      EXPECT_EQ(std::count(small.err.begin(), small.err.end(), '\n'), 1) << small.err;
+    } else {
+      EXPECT_EQ(small.err, "");
+    }
     EXPECT_TRUE(smallOutputs == freeOutputs);
   }
+}
+
+TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) { ExpectSmallStackSameOutputs({}); }
+
+TEST(Limits, ASmallStackLimitWithNoThreadsLeavesEveryOutputTheSame) {
+  // As root the command runs as nobody, whose count the limit of one already fills; the leak
+  // checker's own thread would be refused too.
+  Start start = Limited(RLIMIT_NPROC, 1);
+  if (geteuid() == 0) start.user = 65534;
+  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  ExpectSmallStackSameOutputs(start);
 }
 
 }  // namespace

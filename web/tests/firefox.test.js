@@ -1,7 +1,8 @@
 // The page's main paths in Debian's firefox-esr, driven headless by puppeteer-core over WebDriver
 // BiDi: the first frame against the headless display's picture, a plot against tarnwick-sim plot
-// with its band against tarnwick-sim sweep, the Range Error box, and the accessible layer by
-// keyboard alone. Skipped, with the reason, where firefox-esr is missing or cannot start.
+// with its band against tarnwick-sim sweep, a new Plot while that band is made, the Range Error
+// box, and the accessible layer by keyboard alone. Skipped, with the reason, where firefox-esr is
+// missing or cannot start.
 // Needs what page.test.js needs, and TARNWICK_FIREFOX_HOME, a folder for the browser's fresh
 // profile and downloads (build/web/firefox).
 'use strict';
@@ -111,6 +112,16 @@ firefoxTest('Plot 0.5 draws tarnwick-sim plot\'s graph, then the band of tarnwic
   assert.equal(await page.evaluate(() => document.getElementById('band-sentence').textContent), shown.sentence);
   await page.screenshot({path: path.join(artefacts, 'firefox-band.png'), fullPage: true});
 });
+
+for (const replot of checks.kReplots) {
+  firefoxTest(`0.1 then at once 0.5 by ${replot.way}: the band is 0.5's and the old one's work stops`, async page => {
+    await checks.watchBandWork(page);
+    const [first, run] = await replot.plot(page, layout);
+    await waitInPage(page, () => window.tarnwickPage.band !== undefined, null, kBand);
+    await checks.checkBandAfterReplot(page, first, run, sim);
+    await page.screenshot({path: path.join(artefacts, `firefox-replot-by-${replot.name}.png`), fullPage: true});
+  });
+}
 
 firefoxTest('a rate of 2 brings up the Range Error box, Enter dismisses it', async page => {
   await page.keyboard.type('2');

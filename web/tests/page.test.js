@@ -1,6 +1,6 @@
 // The page in Debian's chromium: its canvas against the headless display's pictures and
-// tarnwick-sim's, byte for byte; the Range Error box and Enter; paste, Ctrl+V; touch; Close; a
-// missing picture.
+// tarnwick-sim's, byte for byte; the band of all runs, and a new Plot while it is made; the Range
+// Error box and Enter; paste, Ctrl+V; touch; Close; a missing picture.
 // Needs TARNWICK_SITE (build/web/site), TARNWICK_SIM (the native tarnwick-sim), TARNWICK_REFERENCE
 // (tarnwick-page-reference's pictures) and TARNWICK_ARTEFACTS (screenshots are kept there).
 'use strict';
@@ -145,6 +145,35 @@ pageTest('after the reveal the band of all runs is tarnwick-sim sweep\'s, and th
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'download-band');
   await page.screenshot({path: path.join(artefacts, 'page-band.png'), fullPage: true});
+});
+
+// A new Plot while the band of the run before is still being made: the band, its sentence, its
+// download and what is said are the new run's, and no worker goes on with the old one.
+for (const replot of checks.kReplots) {
+  pageTest(`0.1 then at once 0.5 by ${replot.way}: the band is 0.5's and the old one's work stops`, async page => {
+    await checks.watchBandWork(page);
+    const [first, run] = await replot.plot(page, layout);
+    await page.waitForFunction(() => window.tarnwickPage.band !== undefined, null, {timeout: kBand});
+    const sweep = await checks.checkBandAfterReplot(page, first, run, sim);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-band')]);
+    assert.equal(fs.readFileSync(await download.path()).toString(), sweep, 'Download band CSV gives 0.5\'s sweep');
+    await page.screenshot({path: path.join(artefacts, `page-replot-by-${replot.name}.png`), fullPage: true});
+  });
+}
+
+// What was said of a band is another run's once a new run has begun.
+pageTest('a new Plot after the band was said takes the band and its words away until its own is made', async page => {
+  await typeAndPlot(page, '0.1', kPlot);
+  await page.waitForFunction(() => /seed/.test(document.getElementById('band-announce').textContent), null,
+                             {timeout: kBand});
+  await clickWindow(page, ...kEntry);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('0.5');
+  await clickWindow(page, ...kPlot);
+  await page.waitForFunction(() => window.tarnwickPage.lastRun.rateText === '0.5', null, {timeout: kHang});
+  assert.equal(await page.locator('#band-announce').textContent(), '', 'the first run\'s band is no longer said');
+  assert.equal(await page.locator('#download-band').isVisible(), false);
+  assert.equal(await page.evaluate(() => window.tarnwickPage.band), undefined);
 });
 
 pageTest('a rate of 2 brings up the Range Error box, Enter dismisses it and the text stays', async page => {

@@ -219,6 +219,99 @@ function checkBand(shown, run, rateText, sim) {
   return sweep;
 }
 
-module.exports = {centre, checkBand, clickWindow, compareWithPng, kBand, kHang, pagePoint, pause, plottedRun, readLayout,
-                  seriesLoads, teachPngDecoding, testSettings, typeAndPlot, waitForFirstFrameIn, waitForPicture,
-                  waitInPage};
+// Keeps, in the page, each job handed to the band's workers with the mutation percentage of the run
+// shown when it was handed out, and every text the live regions said. Before the first Plot: the
+// workers are made then.
+function watchBandWork(page) {
+  return page.evaluate(() => {
+    const seen = window.tarnwickTestSeen = {jobs: [], said: []};
+    window.Worker = class extends window.Worker {
+      postMessage(job, transfer) {
+        const run = window.tarnwickPage.lastRun;
+        seen.jobs.push({kind: job.kind, percent: job.percent, shown: run && run.mutationPercent});
+        return super.postMessage(job, transfer);
+      }
+    };
+    for (const id of ['announce', 'band-announce']) {
+      const region = document.getElementById(id);
+      new MutationObserver(() => { if (region.textContent) seen.said.push(region.textContent); })
+          .observe(region, {childList: true, characterData: true, subtree: true});
+    }
+  });
+}
+
+// The ways a student plots 0.1 and then, before its band is made, 0.5: by the mouse on the window
+// (a click into the entry, Ctrl+A, the new text, Plot), and by the keyboard on the page's layer
+// (Tab to the field, Tab to Plot, Enter; back to the field, its text selected and typed over).
+// Each gives the two runs the page reported; `name` names its screenshots.
+const kReplots = [
+  {way: 'clicks on the window', name: 'window', async plot(page, layout) {
+    const first = await typeAndPlot(page, '0.1', centre(layout.plot));  // the focus starts in the rate entry
+    await clickWindow(page, ...centre(layout.rate));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('0.5');
+    await clickWindow(page, ...centre(layout.plot));
+    return [first, await runAt(page, '0.5')];
+  }},
+  {way: 'the keyboard on the page\'s Plot button', name: 'keyboard', async plot(page) {
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('0.1');
+    await waitInPage(page, () => window.tarnwickPage.entryText === '0.1');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    const first = await runAt(page, '0.1');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('0.5');
+    await waitInPage(page, () => window.tarnwickPage.entryText === '0.5');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    return [first, await runAt(page, '0.5')];
+  }},
+];
+
+// The run the page reports once a Plot at `rateText` has made it.
+async function runAt(page, rateText) {
+  await waitInPage(page, r => window.tarnwickPage.lastRun && window.tarnwickPage.lastRun.rateText === r, rateText);
+  return page.evaluate(() => window.tarnwickPage.lastRun);
+}
+
+// After the run `first` was followed by `run`, at another rate, before its band was made: no worker
+// was handed work for another rate once `run` was shown, the band shown is the sweep's at run's
+// rate and its sentence names the run, and whatever the live regions said of a result or a band was
+// said of this run. Returns the sweep's CSV.
+async function checkBandAfterReplot(page, first, run, sim) {
+  const seen = await page.evaluate(() => window.tarnwickTestSeen);
+  assert.ok(seen.jobs.some(j => j.percent === first.mutationPercent), 'the first run\'s band was begun');
+  const stale = seen.jobs.filter(j => j.shown === run.mutationPercent && j.percent !== run.mutationPercent);
+  assert.equal(stale.length, 0, `${stale.length} jobs (${[...new Set(stale.map(j => j.kind))]}) handed to the ` +
+                                `workers for another rate after the run at ${run.mutationPercent} percent was shown`);
+
+  const shown = await page.evaluate(() => {
+    const b = window.tarnwickPage.band;
+    return {...b, late: Array.from(b.late)};
+  });
+  const sweep = checkBand(shown, run, run.rateText, sim);
+  assert.ok(shown.sentence.includes(`seed ${run.seed}, rate ${run.rateText}`), shown.sentence);
+  assert.equal(await page.evaluate(() => document.getElementById('band-sentence').textContent), shown.sentence);
+  await waitInPage(page, s => document.getElementById('band-announce').textContent === s, shown.sentence);
+
+  const said = (await page.evaluate(() => window.tarnwickTestSeen.said)).filter(text => text !== 'Please Wait');
+  const result = `Seed ${run.seed}, rate ${run.rateText}, mutation ${run.mutationPercent} percent: the load after ` +
+                 '100 generations is ';
+  assert.ok(said.some(text => text.startsWith(result)), JSON.stringify(said));
+  assert.deepEqual(said.map(text => text.startsWith(result) || text === shown.sentence), said.map(() => true),
+                   JSON.stringify(said));
+  assert.equal(said.filter(text => text === shown.sentence).length, 1, JSON.stringify(said));
+  return sweep;
+}
+
+module.exports = {centre, checkBand, checkBandAfterReplot, clickWindow, compareWithPng, kBand, kHang, kReplots,
+                  pagePoint, pause, plottedRun, readLayout, seriesLoads, teachPngDecoding, testSettings, typeAndPlot,
+                  waitForFirstFrameIn, waitForPicture, waitInPage, watchBandWork};

@@ -134,7 +134,9 @@ cores)
   mpi 3 --bind-to none "$sim" "${small[@]}" --out "$work/mpi.csv" >"$work/out" 2>"$work/err"
   cmp "$work/one.csv" "$work/mpi.csv" || fail "3 unbound ranks: the table differs"
   a=$((cores / 3)) b=$((cores * 2 / 3 - cores / 3)) c=$((cores - cores * 2 / 3))
-  grep -q ": ranks 0-2 share $cores cores (0-$((cores - 1))): $a + $b + $c threads$" "$work/err" ||
+  # The cores this test may use, as the kernel lists them (not 0 to N-1 under taskset).
+  allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
+  grep -qF ": ranks 0-2 share $cores cores ($allowed): $a + $b + $c threads" "$work/err" ||
     fail "the layout does not divide $cores cores: $(cat "$work/err")"
   grep -q "on $cores threads over 3 ranks ($cores cores)" "$work/out" || fail "3 ranks: $(cat "$work/out")"
   # Asked for more threads than cores, the cost counts the cores they share.

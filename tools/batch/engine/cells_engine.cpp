@@ -19,9 +19,12 @@ namespace {
 // Two pools: one being summarised or drained while the other fills. 13 MB each at most from
 // generation 50, 26 MB from generation 0.
 constexpr std::int32_t kPoolsAtOnce = 2;
-// A cell has a part for every thread, so that the threads stay busy on the one other cell while
-// a cell drains; at least a few, at most one per seed.
+// A cell has a few parts for every thread, so that the threads stay busy on the one other cell
+// while a cell drains. Parts as small as a quarter of a thread's share: a thread held up (by other
+// work on its processor) keeps the cell's pool only while it ends the part in hand, where a whole
+// share would leave the other threads waiting for a pool. At least a few, at most one per seed.
 constexpr std::int32_t kFewestParts = 4;
+constexpr std::int32_t kPartsPerThread = 4;
 constexpr std::int32_t kProgressEvery = 128;
 
 }  // namespace
@@ -133,7 +136,7 @@ CellsEngine::CellsEngine(SeedRange seeds, std::int16_t fromGeneration, std::int3
     : seeds_(seeds),
       from_(fromGeneration),
       threads_(std::max(1, threads)),
-      parts_(std::min(std::max(kFewestParts, threads_), std::max(1, seeds.count))),
+      parts_(std::min(std::max(kFewestParts, kPartsPerThread * threads_), std::max(1, seeds.count))),
       progress_(progress),
       pools_(std::make_unique<Pools>()) {
   try {
@@ -207,7 +210,7 @@ std::vector<FinishedCell> CellsEngine::Wait(std::chrono::milliseconds timeout) {
         part = Claim();
       }
       if (!part.cell) break;
-      Run(part);
+      platform::RunWithStack(kLeastWorkStackBytes, [&] { Run(part); });
     } while (std::chrono::steady_clock::now() < deadline);
   }
   std::unique_lock lock(mutex_);

@@ -80,9 +80,9 @@ void ParallelFor(std::int32_t count, std::int32_t chunk, std::int32_t threads,
       }
     }
     if (pool.empty()) {
-      // Not even one: the calling thread does the work itself.
+      // Not even one: the calling thread does the work itself, with the stack it needs.
       running = 1;
-      worker();
+      platform::RunWithStack(kLeastWorkStackBytes, worker);
     } else if (progress != nullptr) {
       std::unique_lock lock(mutex);
       while (!finished.wait_for(lock, kProgressInterval, [&] { return running == 0; })) {

@@ -10,6 +10,10 @@ class ProgressBar;
 
 // Each worker's stack: the usual 8 MB, whatever the process's stack limit (ulimit -s) says.
 inline constexpr std::size_t kWorkerStackBytes = std::size_t{8} << 20;
+// What the work needs at the least, with room to spare (a run and the command's frames take under
+// 100 KB): the calling thread does the work when it has no thread, and a small stack limit
+// (ulimit -s 64) leaves it too little, so then it works over a stack of this size.
+inline constexpr std::size_t kLeastWorkStackBytes = std::size_t{1} << 20;
 
 // Calls work(begin, end) for consecutive chunks of `chunk` indices covering [0, count), on
 // `threads` threads of its own (at least one); returns when all are done. Meanwhile the calling

@@ -1,7 +1,7 @@
 // The program's icon: the committed PNG and SVG are exactly what the generator makes, the PNG holds
 // the drawn pixels with their opacity, and the picture is a clear-cornered tile with a dark frame
 // round a white graph whose red curve rises from left to right.
-#include "tools/background/icon.h"
+#include "tools/background/icon/icon.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -13,8 +13,8 @@
 #include <string>
 
 #include "tests/support/read_file.h"
-#include "tools/background/icon_png.h"
-#include "tools/background/icon_shapes.h"
+#include "tools/background/icon/icon_png.h"
+#include "tools/background/icon/icon_shapes.h"
 
 namespace background {
 namespace {

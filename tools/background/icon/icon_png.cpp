@@ -1,6 +1,6 @@
 // The icon's pixels handed to the platform's PNG writer with the settings its committed bytes
 // were made with.
-#include "tools/background/icon_png.h"
+#include "tools/background/icon/icon_png.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The curve's points: a saturating rise, 1 - e^(-k t) scaled to end exactly at kCurveEnd.
-#include "tools/background/icon_shapes.h"
+#include "tools/background/icon/icon_shapes.h"
 
 #include "tools/background/exact_math.h"
 

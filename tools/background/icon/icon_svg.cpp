@@ -4,8 +4,8 @@
 #include <string>
 
 #include "tools/background/colours.h"
-#include "tools/background/icon.h"
-#include "tools/background/icon_shapes.h"
+#include "tools/background/icon/icon.h"
+#include "tools/background/icon/icon_shapes.h"
 
 namespace background {
 namespace {
