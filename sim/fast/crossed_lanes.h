@@ -18,6 +18,7 @@ namespace crossed {
 // the 16 vector registers.
 struct Sse2 : Sse2Words {
   static constexpr int groupSize = 8;
+  static constexpr bool highOutputs = false;  // steps give the 15-bit outputs themselves
   struct Lanes {
     __m128i low, high;
   };
@@ -72,6 +73,18 @@ struct Sse2 : Sse2Words {
   static Words Max(Words a, Words b) { return _mm_max_epi16(a, b); }
   static Words Or(Words a, Words b) { return _mm_or_si128(a, b); }
   static std::uint32_t Signs(Words a) { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
+  // The lanes of mask's all-ones from a, the others from b.
+  static Words Select(Words mask, Words a, Words b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
+  // All ones in the lanes past lane j.
+  static Words LanesAfter(int j) {
+    return _mm_cmpgt_epi16(Load8(laneIndex.lane), _mm_set1_epi16(static_cast<std::int16_t>(j)));
+  }
+  // LaneBits of a in bits 0-7 and of b in bits 8-15, from lanes all ones or all zeros.
+  static std::uint32_t PairBits(Words a, Words b) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+  }
   static void StoreWords(std::uint16_t* out, Words a) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
   }

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
+#include "sim/fast/fast_division.h"
 #include "sim/fast/fast_limits.h"
 #include "sim/fast/lcg_jump.h"
 #include "sim/simulation.h"
@@ -30,6 +32,24 @@ constexpr std::array<LcgJump, size> JumpsEvery(int stride, int offset) {
 constexpr auto childJumps = JumpsEvery<groupSize + 1>(childOutputs, 0);
 constexpr auto shiftedJumps = JumpsEvery<groupSize + 1>(childOutputs, 1);
 
+// The 16-bit division by each parent bound, 1 to populationSize, made at compile time: a run's
+// first call would otherwise find its magic with a loop of 64-bit divisions.
+template <std::size_t... n>
+constexpr std::array<WordDivisor, sizeof...(n)> WordDivisorsUpTo(std::index_sequence<n...>) {
+  return {WordDivisor(static_cast<std::uint32_t>(n))...};
+}
+constexpr auto parentDivisors = WordDivisorsUpTo(std::make_index_sequence<populationSize + 1>());
+
+// ceil(2^32 / 200): for a shape whose steps give 2 r + b, the top 16 bits of the output times it,
+// mod 2^32, place r mod 100 exactly. Exact because the error, 104 a multiple of 200, times the
+// largest quotient (327) stays below the magic less 2^16.
+constexpr std::uint64_t doubledHundredMagic = ((std::uint64_t{1} << 32) + 199) / 200;
+static_assert((doubledHundredMagic * 200 - (std::uint64_t{1} << 32)) * (0xFFFF / 200) + 0x10000 <
+                  doubledHundredMagic &&
+              doubledHundredMagic * 199 +
+                      (doubledHundredMagic * 200 - (std::uint64_t{1} << 32)) * (0xFFFF / 200) <
+                  (std::uint64_t{1} << 32));
+
 // Vector constants, read from memory where they are used.
 template <class T>
 struct alignas(32) Lanes16 {
@@ -45,6 +65,15 @@ constexpr std::array<Lanes16<std::uint16_t>, geneCount> geneBits = [] {
     }
   }
   return bits;
+}();
+
+// Every lane its own index.
+constexpr Lanes16<std::uint16_t> laneIndex = [] {
+  Lanes16<std::uint16_t> index{};
+  for (int l = 0; l < groupSize; ++l) {
+    index.lane[l] = static_cast<std::uint16_t>(l);
+  }
+  return index;
 }();
 
 // A lane walks its child's outputs in two chains that run side by side, outputs 0-9 and 10-18
@@ -69,6 +98,9 @@ constexpr Lanes16<std::uint32_t> JumpLanes(int (*child)(int), std::uint32_t (*pa
 // 0-3 and 8-11 come from the first, 4-7 and 12-15 from the second. So state lane l (the first
 // vector's lanes being 0-7, the second's 8-15) holds the child that lands in its word lane.
 constexpr int PackedChild(int l) { return l < 8 ? (l < 4 ? l : l + 4) : (l < 12 ? l - 4 : l); }
+// Blending the high words of two vectors of 32-bit states takes the first's into the even word
+// lanes and the second's into the odd ones.
+constexpr int BlendedChild(int l) { return l < 8 ? 2 * l : 2 * (l - 8) + 1; }
 constexpr int SameChild(int l) { return l; }
 constexpr int PackedWindow(int i) { return i < 16 ? PackedChild(i) : i; }
 

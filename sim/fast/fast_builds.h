@@ -3,6 +3,7 @@
 // the SSE2 build alone (WebAssembly SIMD through emscripten's SSE2 header).
 #pragma once
 
+#include "sim/fast/breed.h"
 #include "sim/fast/child_draws.h"
 #include "sim/fast/fast_run.h"
 #include "sim/fast/genome_sort.h"
@@ -12,6 +13,7 @@ struct FastBuild {
   DrawChildrenFunction drawCrossed;
   MakeMarksFunction makeMarks;
   SortGenomesFunction sort;
+  BreedFunction breed;
 };
 
 // The build that `path` runs on; a path the target lacks runs on the SSE2 build.

@@ -16,10 +16,11 @@ namespace fast_limits {
 // Genomes are 16-bit values, gene j bit j: a child is the low byte of its first parent and the high
 // byte of its second (BreedChildren in fast_run.cpp), its flips a 16-bit mask (ChildDraws::flips),
 // and the module state is written back 8 genes a vector (StoreModuleState). The crossed producer
-// lays out its 16 mutation draws by hand (DrawCrossed: output 2, outputs k and k + 7, output 17).
+// lays out its 16 mutation draws by hand (DrawCrossed: output 2, outputs k and k + 7, output 17); the
+// walk over the stream marks reads a child's 16 flip marks as one 16-byte mask (ReadChildren).
 static_assert(geneCount == 16, "genomes are 16-bit values split at the byte: see the comment above");
 
-// Parent positions are bytes (ChildDraws::first and second, StreamMarks::parents).
+// Parent positions are bytes (ChildDraws::first and second, StreamMarks::Parents).
 static_assert(populationSize - 1 <= std::numeric_limits<std::uint8_t>::max(),
               "parent positions are stored in bytes");
 
@@ -36,7 +37,8 @@ static_assert(populationSize % 4 == 0, "the sort stores its last group in fours"
 // decision (the stream marks' `takes`, and the walk over them).
 inline constexpr int crossedChildOutputs = 2 + geneCount;
 inline constexpr int longestChildOutputs = crossedChildOutputs + 1;
-// The walk over the marks reads a child's bits in one 64-bit word at any bit offset (BitsAt).
+// A child with an output that may be redrawn is read from one 64-bit window of the marks at any
+// bit offset (MarkedChild in stream_draws.cpp).
 static_assert(longestChildOutputs <= 56, "a child's marks are read as one window of at most 56 bits");
 
 // Every bound the run divides by: parents below populationSize - cullCount (1 to populationSize),

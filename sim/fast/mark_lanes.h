@@ -58,6 +58,14 @@ struct Sse2 : Sse2Words {
   static void StoreBytes(std::uint8_t* out, Words a, Words b) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
   }
+  static void StoreWords(std::uint16_t* out, Words a, Words b) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), b);
+  }
+  // A byte of all ones where the test holds, 0 elsewhere.
+  static void StoreTests(std::uint8_t* out, Test a, Test b) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi16(a, b));
+  }
 };
 
 }  // namespace marks

@@ -58,6 +58,14 @@ struct Avx2 : Avx2Words {
   TARNWICK_AVX2 static void StoreBytes(std::uint8_t* out, Words a, Words b) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(a, b));
   }
+  // The words in stream order: a byte pack takes each 128-bit lane of a, then of b.
+  TARNWICK_AVX2 static void StoreWords(std::uint16_t* out, Words a, Words b) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(a, b, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16), _mm256_permute2x128_si256(a, b, 0x31));
+  }
+  TARNWICK_AVX2 static void StoreTests(std::uint8_t* out, Test a, Test b) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packs_epi16(a, b));
+  }
 };
 
 // Four vectors of 16 states, paired into word vectors as with AVX2; compares give mask registers
@@ -117,6 +125,13 @@ struct Avx512 {
   }
   TARNWICK_AVX512 static std::uint64_t Bits(Test a, Test b) {
     return static_cast<std::uint64_t>(a) | (static_cast<std::uint64_t>(b) << 32);
+  }
+  TARNWICK_AVX512 static void StoreWords(std::uint16_t* out, Words a, Words b) {
+    _mm512_storeu_si512(out, a);
+    _mm512_storeu_si512(out + 32, b);
+  }
+  TARNWICK_AVX512 static void StoreTests(std::uint8_t* out, Test a, Test b) {
+    _mm512_storeu_si512(out, _mm512_movm_epi8(Bits(a, b)));
   }
   TARNWICK_AVX512 static void StoreBytes(std::uint8_t* out, Words a, Words b) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_maskz_cvtepi16_epi8(allWords, a));

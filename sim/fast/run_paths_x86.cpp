@@ -49,8 +49,8 @@ bool Avx512Available() {
 RunPath FastestPath() { return Avx2Available() ? RunPath::Avx2 : RunPath::Baseline; }
 
 const FastBuild& BuildOf(RunPath path) {
-  static constexpr FastBuild avx2{&DrawCrossedChildrenAvx2, &MakeMarksAvx2, &SortGenomesAvx2};
-  static constexpr FastBuild baseline{&DrawCrossedChildrenSse2, &MakeMarksSse2, &SortGenomesSse2};
-  static constexpr FastBuild avx512{&DrawCrossedChildrenAvx2, &MakeMarksAvx512, &SortGenomesAvx2};
+  static constexpr FastBuild avx2{&DrawCrossedChildrenAvx2, &MakeMarksAvx2, &SortGenomesAvx2, &BreedAvx2};
+  static constexpr FastBuild baseline{&DrawCrossedChildrenSse2, &MakeMarksSse2, &SortGenomesSse2, &BreedSse2};
+  static constexpr FastBuild avx512{&DrawCrossedChildrenAvx2, &MakeMarksAvx512, &SortGenomesAvx2, &BreedAvx2};
   return path == RunPath::Avx512 ? avx512 : path == RunPath::Avx2 ? avx2 : baseline;
 }

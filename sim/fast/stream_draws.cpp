@@ -4,7 +4,10 @@
 // parents and 16 flips from the marks it passed. A child whose outputs include one that may be
 // redrawn is read from the marks draw by draw, making again only the outputs that may be redrawn,
 // and the walk goes on after it.
+#include <emmintrin.h>  // SSE2: every x86-64 processor; WebAssembly SIMD through emscripten's
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "sim/fast/child_draws.h"
@@ -17,13 +20,6 @@ namespace {
 
 // A child's draws without a redraw: the decision, one or two parents, a mutation draw a gene.
 constexpr int longestChild = fast_limits::longestChildOutputs;
-
-// `width` bits of a bitmap from bit `at` on; width at most 56.
-inline std::uint32_t BitsAt(const std::uint8_t* bitmap, unsigned at, int width) {
-  std::uint64_t word;
-  std::memcpy(&word, bitmap + at / 8, sizeof word);
-  return static_cast<std::uint32_t>(word >> (at % 8)) & ((1u << width) - 1);
-}
 
 // RandomBelow on a state of the caller's, counting the outputs taken.
 struct CountedDraws {
@@ -76,6 +72,22 @@ inline std::uint64_t WindowAt(const std::uint8_t* bitmap, unsigned at) {
   return word >> (at % 8);
 }
 
+// The byte masks of 16 outputs as bits, the first output's lowest.
+inline std::uint32_t MaskBits(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))));
+}
+
+// The flips of 64 outputs from `at` on as bits.
+inline std::uint64_t FlipWindow(const StreamMarks& marks, int at) {
+  const std::uint8_t* flips = marks.Flips() + at;
+  std::uint64_t window = 0;
+  for (int part = 0; part < 4; ++part) {
+    window |= std::uint64_t{MaskBits(flips + 16 * part)} << (16 * part);
+  }
+  return window;
+}
+
 inline int LowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 
 // The first suspect output from `from` on, or `made` when none is left before it.
@@ -91,12 +103,22 @@ int NextSuspect(const StreamMarks& marks, int from, int made) {
   return made;
 }
 
+// The draws of one stretch's children, the first of them child 0: the outputs that give their
+// parents (ParentsOf makes the positions afterwards, 16 at a time) and, in the run's own records,
+// their flips.
+struct StretchChildren {
+  static constexpr int capacity = StreamMarks::capacity / fast_limits::crossedChildOutputs + 16;
+  std::uint16_t first[capacity];
+  std::uint16_t second[capacity];
+  std::uint16_t* flips;  // the stretch's first child's in ChildDraws
+};
+
 // A child one of whose outputs may be redrawn, read from the marks: only its suspect outputs are
 // made again, each tested against the limit of the draw it falls to, and the draws are the outputs
-// left when the redrawn ones are taken out. Returns the outputs taken, or 0 when the child would
-// read past the `made` outputs of the stretch (or past one 56-bit window).
+// left when the redrawn ones are taken out; its parents are left as their outputs. Returns the outputs taken,
+// or 0 when the child would read past the `made` outputs of the stretch (or past one 56-bit window).
 int MarkedChild(const StreamMarks& marks, std::uint32_t state, int at, int made, const DrawRules& rules,
-                ChildDraws& draws, int child) {
+                StretchChildren& children, int child) {
   const int room = std::min(made - at, 56);
   std::uint64_t suspects =
       WindowAt(marks.suspects, static_cast<unsigned>(at)) & ((std::uint64_t{1} << room) - 1);
@@ -106,7 +128,7 @@ int MarkedChild(const StreamMarks& marks, std::uint32_t state, int at, int made,
   int crossed = 0;
   const auto decide = [&] {
     decision = LowestBit(~redrawn);
-    crossed = marks.takes[at + decision] != fast_limits::crossedChildOutputs ? 1 : 0;
+    crossed = marks.Takes()[at + decision] != fast_limits::crossedChildOutputs ? 1 : 0;
   };
   for (; suspects != 0; suspects &= suspects - 1) {
     const int output = LowestBit(suspects);
@@ -137,16 +159,16 @@ int MarkedChild(const StreamMarks& marks, std::uint32_t state, int at, int made,
     }
     return k;
   };
-  std::uint64_t flips = WindowAt(marks.flips, static_cast<unsigned>(at));
+  std::uint64_t flips = FlipWindow(marks, at);
   int removed = 0;
   for (std::uint64_t r = redrawn; r != 0; r &= r - 1, ++removed) {
     const std::uint64_t below = (std::uint64_t{1} << (LowestBit(r) - removed)) - 1;
     flips = (flips & below) | ((flips >> 1) & ~below);
   }
-  const std::uint8_t first = marks.parents[at + outputOf(1)];
-  draws.first[child] = first;
-  draws.second[child] = crossed != 0 ? marks.parents[at + outputOf(2)] : first;
-  draws.flips[child] = static_cast<std::uint16_t>(flips >> (2 + crossed));
+  const std::uint16_t first = marks.outputs[at + outputOf(1)];
+  children.first[child] = first;
+  children.second[child] = crossed != 0 ? marks.outputs[at + outputOf(2)] : first;
+  children.flips[child] = static_cast<std::uint16_t>(flips >> (2 + crossed));
   return taken;
 }
 
@@ -166,61 +188,98 @@ int StretchFor(int children) {
   return std::min(StreamMarks::capacity, wanted / StreamMarks::blockOutputs * StreamMarks::blockOutputs);
 }
 
+// The walk's 18 KB of marks and children, one set a thread, kept off the stack: a run may be made on
+// a main thread of 64 KB, most of it taken by the run's own draws (ChildDraws).
+struct WalkScratch {
+  StreamMarks marks;
+  StretchChildren children;
+};
+
+// Found once a run: inlined, the thread's storage is looked up again inside the walk's loop.
+__attribute__((noinline)) WalkScratch& ThisThreadsScratch() {
+  thread_local WalkScratch scratch;
+  return scratch;
+}
+
 }  // namespace
 
-// Reads children `child` to `end` - 1 from the marks from output `at` on, each within the stretch,
-// until one whose 19 outputs reach output `suspect`; returns the child it stopped at, with `at`
-// moved past the children read. Indices are machine words: no widening in the loop.
+// Reads the stretch's children `child` to `end` - 1 from the marks from output `at` on, each
+// within the stretch, until one whose 19 outputs reach output `suspect`; returns the child it stopped
+// at, with `at` moved past the children read. Two pointers walk the marks, one the rows of bytes and
+// one the outputs: the load that chains a child to the next is then a pointer and an offset, the
+// fastest form of address, and a child's parent outputs and 16 flips are each one read more.
 inline int ReadChildren(const StreamMarks& marks, int& at, int suspect, int child, int end,
-                        ChildDraws& draws) {
-  auto output = static_cast<std::size_t>(at);
+                        StretchChildren& children) {
+  const std::uint8_t* output = marks.rows + at;
+  const std::uint16_t* word = marks.outputs + at;
   // All 19 outputs are tested, a child of 18 included: one that need not be read draw by draw now
   // and then is, and the test costs no branch of its own.
-  const auto safeBelow = static_cast<std::size_t>(std::max(0, suspect - longestChild + 1));
-  std::uint8_t* first = draws.first;
-  std::uint8_t* second = draws.second;
-  std::uint16_t* flips = draws.flips;
+  const std::uint8_t* const safeBelow = marks.rows + std::max(0, suspect - longestChild + 1);
+  std::uint16_t* first = children.first;
+  std::uint16_t* second = children.second;
+  std::uint16_t* flips = children.flips;
   auto i = static_cast<std::size_t>(child);
   for (const auto last = static_cast<std::size_t>(end); i < last && output < safeBelow; ++i) {
-    const std::size_t taken = marks.takes[output];
-    // A child that is not crossed takes its second parent's genes from its first: the same output.
-    const std::size_t crossed = taken - fast_limits::crossedChildOutputs;
-    first[i] = marks.parents[output + 1];
-    second[i] = marks.parents[output + 1 + crossed];
-    flips[i] = static_cast<std::uint16_t>(
-        BitsAt(marks.flips, static_cast<unsigned>(output + 2 + crossed), geneCount));
+    const std::size_t taken = output[StreamMarks::takesRow];
+    // The second parent is output 1 + crossed, crossed being the takes less 18: a child that is not
+    // crossed takes its second parent's genes from its first. The 16 flips end where the next
+    // child starts.
+    first[i] = word[1];
+    second[i] = word[taken - (fast_limits::crossedChildOutputs - 1)];
+    flips[i] = static_cast<std::uint16_t>(MaskBits(output + StreamMarks::flipRow + taken - geneCount));
     output += taken;
+    word += taken;
   }
-  at = static_cast<int>(output);
+  at = static_cast<int>(output - marks.rows);
   return static_cast<int>(i);
 }
 
 std::uint32_t DrawChildrenFromMarks(MakeMarksFunction make, std::uint32_t state, const DrawRules& rules,
                                     int count, ChildDraws& draws) {
   const MarkRules markRules(rules.cullCount, rules.mutationPercent, rules.crossoverPercent);
-  StreamMarks marks;
-  // The bytes past a stretch are read but masked off; they start defined all the same.
-  std::memset(marks.flips, 0, sizeof marks.flips);
+  WalkScratch& scratch = ThisThreadsScratch();
+  StreamMarks& marks = scratch.marks;
+  StretchChildren& children = scratch.children;
+  // The marks past a stretch are read but masked off, and the parents past its children made but
+  // not kept; they start defined all the same.
+  std::memset(marks.Flips(), 0, StreamMarks::stride);
   std::memset(marks.suspects, 0, sizeof marks.suspects);
+  std::memset(children.first, 0, sizeof children.first);
+  std::memset(children.second, 0, sizeof children.second);
   int child = 0;
   while (child < count) {
     const int made = StretchFor(count - child);
     make(state, markRules, made, marks);
+    const int stretchFirst = child;
+    children.flips = draws.flips + stretchFirst;
     int at = 0;
     // Suspects are about one output in 500: the walk keeps the next one's position at hand.
     int suspect = NextSuspect(marks, 0, made);
     // A child is read from the marks when all of its outputs lie in the stretch.
-    while (child < count && at <= made - longestChild) {
+    int local = 0;  // the stretch's child
+    const int stretchCount = count - stretchFirst;
+    while (local < stretchCount && at <= made - longestChild) {
       // The children that fit even when each takes the most outputs: one count to test a child.
-      const int end = child + std::min(count - child, (made - longestChild - at) / longestChild + 1);
-      child = ReadChildren(marks, at, suspect, child, end, draws);
-      if (child < end) {
-        const int marked = MarkedChild(marks, state, at, made, rules, draws, child);
-        at += marked != 0 ? marked : SlowChild(state, at, rules, draws, child);
+      const int end = local + std::min(stretchCount - local, (made - longestChild - at) / longestChild + 1);
+      local = ReadChildren(marks, at, suspect, local, end, children);
+      if (local < end) {
+        const int marked = MarkedChild(marks, state, at, made, rules, children, local);
+        if (marked != 0) {
+          at += marked;
+        } else {
+          // Drawn plainly, its parents kept as the outputs less the cull that give them again.
+          const int whole = stretchFirst + local;
+          at += SlowChild(state, at, rules, draws, whole);
+          children.first[local] = static_cast<std::uint16_t>(draws.first[whole] - rules.cullCount);
+          children.second[local] = static_cast<std::uint16_t>(draws.second[whole] - rules.cullCount);
+        }
         suspect = NextSuspect(marks, at, made);
-        ++child;
+        ++local;
       }
     }
+    ParentsOf(children.first, local, markRules, draws.first + stretchFirst);
+    ParentsOf(children.second, local, markRules, draws.second + stretchFirst);
+    child = stretchFirst + local;
     state = LcgJumpBy(static_cast<std::uint64_t>(at)).Apply(state);
   }
   return state;

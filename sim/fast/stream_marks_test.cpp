@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -53,10 +54,32 @@ TEST(StreamMarks, PlainFormReadsTheStream) {
       SetRandomState(start);
       for (int i = 0; i < count; ++i) {
         const int r = NextRandom();
-        ASSERT_EQ(marks->parents[i], c.cull + r % bound) << i;
-        ASSERT_EQ(Bit(marks->flips, i), r % hundredPercent < c.mutation) << i;
-        ASSERT_EQ(marks->takes[i], r % hundredPercent < c.crossover ? 19 : 18) << i;
+        ASSERT_EQ(marks->outputs[i], r) << i;
+        ASSERT_EQ(marks->Flips()[i], r % hundredPercent < c.mutation ? 0xFF : 0) << i;
+        ASSERT_EQ(marks->Takes()[i], r % hundredPercent < c.crossover ? 19 : 18) << i;
         ASSERT_EQ(Bit(marks->suspects, i), r >= limit) << i;
+      }
+    }
+  }
+}
+
+// Every cull's parent positions from every output, counts that end inside a vector included.
+TEST(ParentsOf, EveryCullAndOutput) {
+  constexpr int outputs = lcgOutputMax + 1;
+  std::vector<std::uint16_t> rs(outputs + 16);
+  for (int r = 0; r < outputs; ++r) {
+    rs[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(r);
+  }
+  std::vector<std::uint8_t> parents(outputs + 16);
+  for (int cull = 0; cull <= cullCountMax; ++cull) {
+    const MarkRules rules(cull, 10, 37);
+    const int bound = populationSize - cull;
+    for (int count : {outputs, 37}) {
+      std::fill(parents.begin(), parents.end(), 0xEE);
+      ParentsOf(rs.data(), count, rules, parents.data());
+      for (int r = 0; r < count; ++r) {
+        ASSERT_EQ(parents[static_cast<std::size_t>(r)], cull + r % bound)
+            << "output " << r << " cull " << cull;
       }
     }
   }
@@ -74,17 +97,18 @@ TEST_P(VectorFormEqualsPlain, AcrossSeedsCullsAndLengths) {
       for (int count : {StreamMarks::blockOutputs, 1344, StreamMarks::capacity}) {
         MakeMarksPlain(start, rules, count, *plain);
         form.make(start, rules, count, *fast);
-        const auto bitmaps = [](const StreamMarks& m) {
-          return std::vector<const std::uint8_t*>{m.flips, m.suspects};
+        const auto rows = [](const StreamMarks& m) {
+          return std::vector<const std::uint8_t*>{m.Takes(), m.Flips()};
         };
-        ASSERT_TRUE(std::equal(plain->parents, plain->parents + count, fast->parents))
-            << "parents, cull " << c.cull << " start " << start;
-        ASSERT_TRUE(std::equal(plain->takes, plain->takes + count, fast->takes))
-            << "takes, cull " << c.cull << " start " << start;
-        for (std::size_t b = 0; b < 2; ++b) {
-          ASSERT_TRUE(std::equal(bitmaps(*plain)[b], bitmaps(*plain)[b] + count / 8, bitmaps(*fast)[b]))
-              << "bitmap " << b << ", cull " << c.cull << " start " << start;
+        const char* rowNames[] = {"takes", "flips"};
+        ASSERT_TRUE(std::equal(plain->outputs, plain->outputs + count, fast->outputs))
+            << "outputs, cull " << c.cull << " start " << start;
+        for (std::size_t row = 0; row < 2; ++row) {
+          ASSERT_TRUE(std::equal(rows(*plain)[row], rows(*plain)[row] + count, rows(*fast)[row]))
+              << rowNames[row] << ", cull " << c.cull << " start " << start;
         }
+        ASSERT_TRUE(std::equal(plain->suspects, plain->suspects + count / 8, fast->suspects))
+            << "suspects, cull " << c.cull << " start " << start;
       }
     }
   }
