@@ -81,6 +81,22 @@ endfunction()
 #   fuzz     a fuzz target replaying its saved corpus (tarnwick_add_fuzz)
 set(TARNWICK_TEST_LABELS unit process mpi e2e browser fuzz)
 
+# GoogleTest's and GoogleMock's headers, parsed once for every test program instead of once for
+# each of its sources: one precompiled header that every test target reuses. The test sources are
+# all compiled with the same flags, which reuse needs (a compiler refuses a header built with other
+# flags, and -Werror turns gcc's -Winvalid-pch into a failed build). CMAKE_DISABLE_PRECOMPILE_HEADERS
+# turns it off.
+function(tarnwick_add_gtest_pch)
+  add_library(tarnwick_gtest_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/gtest_pch.cpp)
+  target_link_libraries(tarnwick_gtest_pch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(tarnwick_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
+# tarnwick_use_gtest_pch(TARGET): TARGET's sources start from the tests' precompiled header.
+function(tarnwick_use_gtest_pch target)
+  target_precompile_headers(${target} REUSE_FROM tarnwick_gtest_pch)
+endfunction()
+
 # tarnwick_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [DEFINITIONS NAME="value" ...]
 #                   [OUTPUT_DIRECTORY dir] [LABELS label])
 # A GoogleTest program; its cases are registered with CTest one by one, each with the label (one of
@@ -98,6 +114,7 @@ function(tarnwick_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  tarnwick_use_gtest_pch(${name})
   if(T_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
   endif()

@@ -60,7 +60,10 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-std::string Artefact(const char* name) { return std::string(TARNWICK_ARTEFACT_DIR) + "/" + name; }
+std::string Artefact(const char* name) {
+  std::string path = TARNWICK_ARTEFACT_DIR;
+  return path.append("/").append(name);
+}
 
 int CountDark(const Surface& s, RECT r) {
   int dark = 0;

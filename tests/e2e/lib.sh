@@ -30,6 +30,7 @@ e2e_x() {
     fi
     sleep 0.05
   done 3>&1
+  echo "$err" >&2  # the last refusal: giving up is never silent
   return "$status"
 }
 
@@ -121,13 +122,17 @@ e2e_wait_exit_ms() {
   wait "$pid" || E2E_STATUS=$?
 }
 
-# The id of a visible window with exactly this title, waiting up to 10 s (E2E_FIND_SECONDS) for it.
+# The id of a visible window with exactly this title, waiting up to 30 s (E2E_FIND_SECONDS) for it:
+# on a loaded machine a program and its window manager can take a while.
 e2e_find_window() {
-  local title=$1
-  local id
-  id=$(e2e_x timeout "${E2E_FIND_SECONDS:-10}" xdotool search --sync --onlyvisible --name "^${title}\$" |
-    head -1) || true
-  [[ -n $id ]] || e2e_fail "no window titled \"$title\""
+  local title=$1 seconds=${E2E_FIND_SECONDS:-30}
+  local id unshown
+  id=$(e2e_x timeout "$seconds" xdotool search --sync --onlyvisible --name "^${title}\$" | head -1) || true
+  if [[ -z $id ]]; then
+    # One that exists unmapped was made by the program but never shown by the window manager.
+    unshown=$(e2e_x xdotool search --name "^${title}\$" 2>/dev/null | head -1) || true
+    e2e_fail "no window titled \"$title\" within $seconds s${unshown:+ (window $unshown has the title but is not mapped)}"
+  fi
   echo "$id"
 }
 

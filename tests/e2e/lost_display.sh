@@ -12,9 +12,6 @@ source "$(dirname "$0")/server.sh"
 
 readonly TRIES=${E2E_LOST_DISPLAY_TRIES:-10}
 readonly MESSAGE="tarnwick: lost the connection to the display"
-# Three servers, a window manager each, and the program start side by side many times: on a
-# loaded machine a window can take a while to appear.
-export E2E_FIND_SECONDS=30
 E2E_NAME=lost_display
 E2E_PROGRAM=$1
 BASE_DIR=$2/lost_display

@@ -22,8 +22,9 @@ using batch_testing::ReadFileText;
 Outcome Spawn(const std::string& arguments) {
   const test_support::ScratchFolder scratch;
   const std::string base = scratch + "run";
-  std::string command =
-      std::string("'") + TARNWICK_SIM_PATH + "' " + arguments + " >'" + base + ".out' 2>'" + base + ".err'";
+  std::string command = "'";
+  command.append(TARNWICK_SIM_PATH).append("' ").append(arguments);
+  command.append(" >'").append(base).append(".out' 2>'").append(base).append(".err'");
   int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw)) << command;
   return {WEXITSTATUS(raw), ReadFileText(base + ".out"), ReadFileText(base + ".err")};

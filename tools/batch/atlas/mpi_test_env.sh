@@ -17,10 +17,16 @@ mpi() {
   timeout 120 "$mpirun" "${launch[@]}" -n "$ranks" "$@"
 }
 
-# Waits until the file holds some rows (12 unless told; up to 20 s).
+# Waits until the file holds some rows (12 unless told). A sanitized job's ranks can take a while
+# to start on a loaded machine: up to two minutes, the bound `mpi` gives a whole job; false, and
+# says so, when they do not come.
 await_rows() {
-  for _ in $(seq 1 2000); do
-    if [[ -f "$1" ]] && (($(wc -l <"$1") >= ${2:-12})); then return; fi
+  local deadline=$((SECONDS + 120))
+  until [[ -f "$1" ]] && (($(wc -l <"$1") >= ${2:-12})); do
+    if ((SECONDS >= deadline)); then
+      echo "FAIL: no ${2:-12} rows in $1 after 120 s" >&2
+      return 1
+    fi
     sleep 0.01
   done
 }

@@ -1,0 +1,1 @@
+// The source of the tests' precompiled header (cmake/Tarnwick.cmake): the header is all it holds.
