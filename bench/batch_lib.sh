@@ -13,8 +13,19 @@ timed() {
   local log
   log=$(mktemp)
   timed_load=$(cut -d' ' -f1 /proc/loadavg)
-  if ! /usr/bin/time -f '%U %S %e %M %R %c %w' -o "$log" "$@" >"${timed_out:-/dev/null}" \
-    2>"${timed_err:-/dev/null}"; then
+  local status=0
+  /usr/bin/time -f '%U %S %e %M %R %c %w' -o "$log" "$@" >"${timed_out:-/dev/null}" \
+    2>"${timed_err:-/dev/null}" || status=$?
+  timed_read "$status" "$log" "$@"
+}
+
+# Reads what /usr/bin/time wrote to LOG into the timed_ figures and removes LOG; with a STATUS other
+# than 0, says COMMAND failed, shows its stderr and ends the script.
+# Usage: timed_read STATUS LOG COMMAND...
+timed_read() {
+  local status=$1 log=$2
+  shift 2
+  if ((status != 0)); then
     echo "failed: $*" >&2
     [[ -z ${timed_err:-} ]] || cat "$timed_err" >&2
     rm -f "$log"
@@ -60,16 +71,9 @@ timed_waiting() {
     done
     sleep 0.02
   done
-  if ! wait "$timer"; then
-    echo "failed: $*" >&2
-    [[ -z ${timed_err:-} ]] || cat "$timed_err" >&2
-    rm -f "$log"
-    exit 1
-  fi
-  local user system
-  read -r user system timed_wall timed_kb timed_faults timed_switches timed_waits <"$log"
-  rm -f "$log"
-  timed_cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+  local status=0
+  wait "$timer" || status=$?
+  timed_read "$status" "$log" "$@"
   local total=0
   for waited in "${delay[@]}"; do total=$((total + waited)); done
   timed_delay=$(awk -v ns="$total" 'BEGIN { printf "%.3f", ns / 1e9 }')

@@ -8,19 +8,11 @@
 #include <utility>
 
 #include "sim/fast/breed.h"
+#include "sim/fast/breed_blocks.h"
 
 namespace {
 
-constexpr int tableValues = 16;  // what one byte shuffle picks from
-constexpr int blockChildren = 16;
-constexpr int blocks = (populationSize + blockChildren - 1) / blockChildren;
-// The last block ends at the population's end, overlapping the one before; it counts towards the
-// sum only in its lanes past that one.
-constexpr int lastBlock = populationSize - blockChildren;
-constexpr int lastBlockNew = populationSize - (blocks - 1) * blockChildren;
-constexpr int maxTables = (populationSize + tableValues - 1) / tableValues;
-static_assert(populationSize >= blockChildren, "the last block reads 16 children ending at the last");
-static_assert(sortedCapacity >= populationSize - 1 + tableValues, "the tables read 16 values a table");
+using namespace breed_blocks;
 
 #define TARNWICK_AVX2 __attribute__((target("avx2")))
 
@@ -86,23 +78,13 @@ TARNWICK_AVX2 std::int32_t Breed(const ChildDraws& draws, int from, std::int32_t
     }
     sums = _mm256_add_epi32(sums, _mm256_madd_epi16(counted, ones));
   }
-  __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
-  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
-  return _mm_cvtsi128_si32(sum) + populationSize * 32768;
-}
-
-template <std::size_t... k>
-constexpr std::array<BreedFunction, sizeof...(k)> BreedByTables(std::index_sequence<k...>) {
-  return {&Breed<static_cast<int>(k) + 1>...};
+  return GenomeSum(_mm_add_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1)));
 }
 
 }  // namespace
 
 std::int32_t BreedAvx2(const ChildDraws& draws, int from, std::int32_t cullCount, const std::uint16_t* sorted,
                        std::uint16_t* children) {
-  static constexpr std::array<BreedFunction, maxTables> byTables =
-      BreedByTables(std::make_index_sequence<maxTables>());
-  const int parents = populationSize - cullCount;
-  return byTables[(parents + tableValues - 1) / tableValues - 1](draws, from, cullCount, sorted, children);
+  const auto made = []<int tables>() { return &Breed<tables>; };
+  return BreedWithTables(made, draws, from, cullCount, sorted, children);
 }

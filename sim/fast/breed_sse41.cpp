@@ -9,20 +9,12 @@
 #include <utility>
 
 #include "sim/fast/breed.h"
+#include "sim/fast/breed_blocks.h"
 #include "sim/fast/sse41_target.h"
 
 namespace {
 
-constexpr int tableValues = 16;  // what one byte shuffle picks from
-constexpr int blockChildren = 16;
-constexpr int blocks = (populationSize + blockChildren - 1) / blockChildren;
-// The last block ends at the population's end, overlapping the one before; it counts towards the
-// sum only in its lanes past that one.
-constexpr int lastBlock = populationSize - blockChildren;
-constexpr int lastBlockNew = populationSize - (blocks - 1) * blockChildren;
-constexpr int maxTables = (populationSize + tableValues - 1) / tableValues;
-static_assert(populationSize >= blockChildren, "the last block reads 16 children ending at the last");
-static_assert(sortedCapacity >= populationSize - 1 + tableValues, "the tables read 16 values a table");
+using namespace breed_blocks;
 
 // Positions cullCount + 16 t to + 15 as tables t of their low and of their high bytes, each XORed
 // with the table before, so that the picks of all tables up to a position's own XOR together to its
@@ -94,22 +86,13 @@ TARNWICK_SSE41 std::int32_t Breed(const ChildDraws& draws, int from, std::int32_
       sums = _mm_add_epi32(sums, _mm_madd_epi16(counted, ones));
     }
   }
-  sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, 0x4E));
-  sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, 0xB1));
-  return _mm_cvtsi128_si32(sums) + populationSize * 32768;
-}
-
-template <std::size_t... k>
-constexpr std::array<BreedFunction, sizeof...(k)> BreedByTables(std::index_sequence<k...>) {
-  return {&Breed<static_cast<int>(k) + 1>...};
+  return GenomeSum(sums);
 }
 
 }  // namespace
 
-TARNWICK_SSE41 std::int32_t BreedSse41(const ChildDraws& draws, int from, std::int32_t cullCount,
-                                       const std::uint16_t* sorted, std::uint16_t* children) {
-  static constexpr std::array<BreedFunction, maxTables> byTables =
-      BreedByTables(std::make_index_sequence<maxTables>());
-  const int parents = populationSize - cullCount;
-  return byTables[(parents + tableValues - 1) / tableValues - 1](draws, from, cullCount, sorted, children);
+std::int32_t BreedSse41(const ChildDraws& draws, int from, std::int32_t cullCount,
+                        const std::uint16_t* sorted, std::uint16_t* children) {
+  const auto made = []<int tables>() { return &Breed<tables>; };
+  return BreedWithTables(made, draws, from, cullCount, sorted, children);
 }

@@ -17,17 +17,12 @@
 
 namespace {
 
-struct Breeding {
-  VectorBuild build;
-  BreedFunction breed;
-};
-
-void PrintTo(const Breeding& breeding, std::ostream* out) { *out << breeding.build.name; }
+using Breeding = BuildOf<BreedFunction>;
 
 class Breed : public OnVectorBuild<Breeding> {};
 
 TEST_P(Breed, ChildrenAndSumFollowTheParents) {
-  const BreedFunction breed = GetParam().breed;
+  const BreedFunction breed = GetParam().function;
   std::mt19937 random(28);
   auto draws = std::make_unique<ChildDraws>();
   for (int cull = 0; cull < populationSize; ++cull) {
@@ -70,8 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Builds, Breed,
                          ::testing::Values(Breeding{kSse2Build, &BreedSse2},
                                            Breeding{kSse41Build, &BreedSse41},
                                            Breeding{kAvx2Build, &BreedAvx2}),
-                         [](const ::testing::TestParamInfo<Breeding>& named) {
-                           return std::string(named.param.build.name);
-                         });
+                         kBuildName);
 
 }  // namespace

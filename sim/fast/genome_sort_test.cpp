@@ -20,17 +20,12 @@
 
 namespace {
 
-struct Sort {
-  VectorBuild build;
-  SortGenomesFunction sort;
-};
-
-void PrintTo(const Sort& sort, std::ostream* out) { *out << sort.build.name; }
+using Sort = BuildOf<SortGenomesFunction>;
 
 class SortGenomes : public OnVectorBuild<Sort> {};
 
 TEST_P(SortGenomes, AscendingLikeStdSort) {
-  const SortGenomesFunction sort = GetParam().sort;
+  const SortGenomesFunction sort = GetParam().function;
   std::mt19937 random(2024);
   const auto anyValue = [&] { return static_cast<std::uint16_t>(random()); };
   const auto crowded = [&] { return static_cast<std::uint16_t>(0xFF00 | (random() % 8)); };
@@ -66,7 +61,7 @@ TEST_P(SortGenomes, AscendingLikeStdSort) {
 // them. Each pair sits on an edge of a build: the bias of the signed SSE2 lanes, the padding value
 // inside the population, the extremes, neighbours.
 TEST_P(SortGenomes, TwoValuesAnywhere) {
-  const SortGenomesFunction sort = GetParam().sort;
+  const SortGenomesFunction sort = GetParam().function;
   const std::uint16_t pairs[][2] = {{0x7FFF, 0x8000}, {0xFFFE, 0xFFFF}, {0x0000, 0xFFFF}, {0x0000, 0x0001}};
   std::mt19937 random(7);
   for (const auto& [low, high] : pairs) {
@@ -97,7 +92,7 @@ TEST_P(SortGenomes, TwoValuesAnywhere) {
 }
 
 TEST_P(SortGenomes, UniformPopulations) {
-  const SortGenomesFunction sort = GetParam().sort;
+  const SortGenomesFunction sort = GetParam().function;
   for (std::uint16_t value : std::initializer_list<std::uint16_t>{0x0000, 0x0001, 0x8000, 0xFFFE, 0xFFFF}) {
     std::uint16_t genomes[populationSize];
     std::fill(genomes, genomes + populationSize, value);
@@ -113,8 +108,6 @@ TEST_P(SortGenomes, UniformPopulations) {
 INSTANTIATE_TEST_SUITE_P(Builds, SortGenomes,
                          ::testing::Values(Sort{kSse2Build, &SortGenomesSse2},
                                            Sort{kAvx2Build, &SortGenomesAvx2}),
-                         [](const ::testing::TestParamInfo<Sort>& named) {
-                           return std::string(named.param.build.name);
-                         });
+                         kBuildName);
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "sim/fast/fast_run.h"
 
 struct VectorBuild {
@@ -34,3 +37,18 @@ class OnVectorBuild : public ::testing::TestWithParam<Param> {
     }
   }
 };
+
+// One build's form of a function: the parameter of a test over the builds.
+template <class Function>
+struct BuildOf {
+  VectorBuild build;
+  Function function;
+};
+
+template <class Function>
+void PrintTo(const BuildOf<Function>& param, std::ostream* out) {
+  *out << param.build.name;
+}
+
+// Names each case of a test over the builds after its build.
+inline constexpr auto kBuildName = [](const auto& named) { return std::string(named.param.build.name); };
