@@ -108,8 +108,9 @@ fi
 if [[ $mode == signalled ]]; then
   [[ -n "$mpirun" ]] || fail "no mpirun given"
   # A signal to mpirun: OpenMPI passes SIGTERM to the ranks a second later, so this job of two
-  # one-thread ranks runs for a few seconds, to be stopped before it ends by itself.
-  slow=(atlas --cull 10-13 --crossover 100 --mutation 0-29 --seeds 0-399)
+  # one-thread ranks runs for several seconds (about five here), to be stopped before it ends by
+  # itself.
+  slow=(atlas --cull 10-13 --crossover 100 --mutation 0-29 --seeds 0-1599)
   "$sim" "${slow[@]}" --threads 3 --out "$work/slow.csv" >/dev/null
   for signal in TERM INT; do
     file="$work/mpi-$signal.csv"
