@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/run_path_skip.h"
 #include "sim/fast/fast_run.h"
 #include "sim/fast/genome_sort.h"
 #include "sim/simulation.h"
@@ -43,10 +44,7 @@ void SortBatch(benchmark::State& state, Sort sort) {
 void Sse2(benchmark::State& state) { SortBatch(state, &SortGenomesSse2); }
 
 void Avx2(benchmark::State& state) {
-  if (!Avx2Available()) {
-    state.SkipWithError("no AVX2 on this processor");
-    return;
-  }
+  if (SkipUnavailable(state, RunPath::Avx2)) return;
   SortBatch(state, &SortGenomesAvx2);
 }
 

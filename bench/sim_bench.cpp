@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_path_skip.h"
 #include "sim/fast/fast_run.h"
 #include "sim/random.h"
 #include "sim/random_state.h"
@@ -70,19 +71,10 @@ void RunOn(LoadSeries& series, std::int16_t cull, std::int16_t mutation, std::in
   RunSimulationFast(path, series, cull, mutation, crossover);
 }
 
-// Why this processor cannot take `path`'s build; nullptr when it can.
-const char* Unavailable(RunPath path) {
-  if (PathAvailable(path)) return nullptr;
-  return path == RunPath::Avx2 ? "no AVX2 on this processor" : "no AVX-512 on this processor";
-}
-
 // Run on a fast build, skipped where the processor cannot take it.
 template <RunPath path, bool newSeeds = false, std::int16_t crossover = 100>
 void FastRun(benchmark::State& state) {
-  if (const char* why = Unavailable(path)) {
-    state.SkipWithError(why);
-    return;
-  }
+  if (SkipUnavailable(state, path)) return;
   Run<&RunOn<path>, newSeeds, crossover>(state);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/run_path_skip.h"
 #include "sim/fast/child_draws.h"
 #include "sim/fast/fast_run.h"
 #include "sim/fast/stream_marks.h"
@@ -19,16 +20,8 @@ constexpr std::int16_t crossover = 37;
 // The stretches a run's 10,000 children at crossover 37 take, about 184,000 outputs.
 constexpr int stretches = 45;
 
-bool Skip(benchmark::State& state, RunPath path) {
-  if (!PathAvailable(path)) {
-    state.SkipWithError("this processor cannot take the build");
-    return true;
-  }
-  return false;
-}
-
 void Marks(benchmark::State& state, RunPath path, MakeMarksFunction make) {
-  if (Skip(state, path)) return;
+  if (SkipUnavailable(state, path)) return;
   const auto marks = std::make_unique<StreamMarks>();
   const MarkRules rules(cull, mutation, crossover);
   std::uint32_t start = 1;
@@ -42,7 +35,7 @@ void Marks(benchmark::State& state, RunPath path, MakeMarksFunction make) {
 }
 
 void MarksAndWalk(benchmark::State& state, RunPath path, MakeMarksFunction make) {
-  if (Skip(state, path)) return;
+  if (SkipUnavailable(state, path)) return;
   const auto draws = std::make_unique<ChildDraws>();
   const DrawRules rules(cull, mutation, crossover);
   std::uint32_t start = 1;

@@ -56,6 +56,16 @@ struct Staged {
   std::string trouble() const { return stage ? stage->trouble : ""; }
 };
 
+// One process allowed to the user (prlimit --nproc=1), which does not bind root: as root the
+// command runs as nobody, whose count the limit of one already fills. The leak checker's own thread
+// would be refused too.
+Start OneProcessAllowed() {
+  Start start = Limited(RLIMIT_NPROC, 1);
+  if (geteuid() == 0) start.user = 65534;
+  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  return start;
+}
+
 struct MemoryRow {
   std::vector<std::string> args;  // "@" is the target
   rlim_t addressSpace;
@@ -159,18 +169,12 @@ TEST(Limits, ThreadsRefusedForAddressSpaceLeaveTheResultTheSame) {
 // The line quotes the threads asked for, also where a part of the work needed fewer: a sweep of
 // 10 seeds is one chunk of runs, and its statistics are 100 generations.
 TEST(Limits, TheShortfallQuotesTheThreadsAskedFor) {
-  Start start = Limited(RLIMIT_NPROC, 1);
-  // As root the command runs as nobody, from a copy nobody can reach.
-  std::optional<Stage> stage;
-  std::string program = TARNWICK_SIM_PATH;
-  if (geteuid() == 0) {
-    start.user = 65534;
-    stage.emplace(start.user, program);
-    if (!stage->trouble.empty()) GTEST_SKIP() << stage->trouble;
-    program = stage->program.string();
-  }
-  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  const Start start = OneProcessAllowed();
   const Place place;
+  // As root the command runs as nobody, from a copy nobody can reach.
+  const Staged staged(place, start);
+  if (!staged.trouble().empty()) GTEST_SKIP() << staged.trouble();
+  const std::string& program = staged.program;
   const std::vector<std::string> commands[] = {
       {"sweep", "--rate", "0.1", "--seeds", "0-9", "--threads", "1024"},
       {"sweep", "--rate", "0.1", "--seeds", "0-99", "--threads", "1024"},
@@ -189,12 +193,7 @@ TEST(Limits, TheShortfallQuotesTheThreadsAskedFor) {
 }
 
 TEST(Limits, ThreadsRefusedForProcessCountLeaveTheResultTheSame) {
-  // The process count does not bind root: as root the command runs as nobody, whose count the
-  // limit of one already fills. The leak checker's own thread would be refused too.
-  Start start = Limited(RLIMIT_NPROC, 1);
-  if (geteuid() == 0) start.user = 65534;
-  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-  ExpectFewerThreadsSameTable(start, "0-99");
+  ExpectFewerThreadsSameTable(OneProcessAllowed(), "0-99");
 }
 
 // Under a stack limit of 64 KB (ulimit -s 64), which is the main thread's stack and, left to the
@@ -266,12 +265,7 @@ void ExpectSmallStackSameOutputs(Start limited) {
 TEST(Limits, ASmallStackLimitLeavesEveryOutputTheSame) { ExpectSmallStackSameOutputs({}); }
 
 TEST(Limits, ASmallStackLimitWithNoThreadsLeavesEveryOutputTheSame) {
-  // As root the command runs as nobody, whose count the limit of one already fills; the leak
-  // checker's own thread would be refused too.
-  Start start = Limited(RLIMIT_NPROC, 1);
-  if (geteuid() == 0) start.user = 65534;
-  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-  ExpectSmallStackSameOutputs(start);
+  ExpectSmallStackSameOutputs(OneProcessAllowed());
 }
 
 }  // namespace

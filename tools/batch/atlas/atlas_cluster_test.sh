@@ -45,14 +45,6 @@ rank_pid() {
   done
 }
 now() { date +%s.%N; }
-# Whether every one of the processes given has ended (gone, or ended and not yet reaped).
-ranks_ended() {
-  local pid state
-  for pid in $1; do
-    state=$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null) || continue
-    [[ -z $state || $state == Z || $state == X ]] || return 1
-  done
-}
 # Runs a batch job to its end (up to two minutes); false, with Slurm's account of it, otherwise.
 batch_job() {
   local job state
@@ -110,13 +102,13 @@ silent)
       sleep 0.05
     done
     [[ -n $victim ]] || fail "rank $stopped not found"
-    ranks=$(pgrep -P "$(pgrep -P "$pid")" | tr '\n' ' ')
+    mapfile -t ranks < <(pgrep -P "$(pgrep -P "$pid")")
     # Stopped, a rank says nothing and never ends by itself, as a hung or lost node.
     kill -STOP "$victim"
     start=$(now)
     # The job has ended when its ranks have. OpenMPI's mpirun has been seen to stay on after an
     # abort with its ranks ended and never reaped; it is given ten seconds more, then ended.
-    until ranks_ended "$ranks" || (($(elapsed "$start" | cut -d. -f1) >= 120)); do sleep 0.05; done
+    while running "${ranks[@]}" && (($(elapsed "$start" | cut -d. -f1) < 120)); do sleep 0.05; done
     took=$(elapsed "$start")
     for _ in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     pkill -KILL -P "$pid" 2>/dev/null || true

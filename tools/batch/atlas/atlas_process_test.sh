@@ -33,15 +33,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "$0")/mpi_test_env.sh"
 
-# Whether any of these processes still runs; a zombie has ended.
-running() {
-  local pid
-  for pid; do
-    [[ -r /proc/$pid/stat && $(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) != Z ]] && return 0
-  done
-  return 1
-}
-
 small=(atlas --cull 19-20 --crossover 99-100 --mutation 26-33 --seeds 100-159)
 "$sim" "${small[@]}" --threads 2 --out "$work/one.csv" >/dev/null
 [[ $(wc -l <"$work/one.csv") -eq 34 ]] || fail "the single process wrote $(wc -l <"$work/one.csv") lines"

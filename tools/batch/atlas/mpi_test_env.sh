@@ -1,5 +1,6 @@
 # What the atlas's process tests share about running under mpirun: OpenMPI kept on this machine,
-# the launch flags, a bounded `mpi RANKS COMMAND...`, and a wait for a table's first rows.
+# the launch flags, a bounded `mpi RANKS COMMAND...`, a wait for a table's first rows, and whether
+# processes still run.
 # Sourced by atlas_process_test.sh and atlas_cluster_test.sh, which set `mpirun` first.
 
 # Loopback and shared memory only: nothing leaves the machine, no network transports to probe.
@@ -29,4 +30,13 @@ await_rows() {
     fi
     sleep 0.01
   done
+}
+
+# Whether any of these processes still runs; a zombie has ended.
+running() {
+  local pid
+  for pid; do
+    [[ -r /proc/$pid/stat && $(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) != Z ]] && return 0
+  done
+  return 1
 }
