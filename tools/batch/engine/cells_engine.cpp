@@ -200,18 +200,21 @@ std::int64_t CellsEngine::InHand() const {
 
 std::vector<FinishedCell> CellsEngine::Wait(std::chrono::milliseconds timeout) {
   if (!threaded_) {
-    // At least one part a call, so that a short timeout still makes progress.
+    // At least one part a call, so that a short timeout still makes progress; the parts run over
+    // the stack they need, found once a call.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-      Part part;
-      {
-        std::lock_guard lock(mutex_);
-        if (!done_.empty() || failure_) break;
-        part = Claim();
-      }
-      if (!part.cell) break;
-      platform::RunWithStack(kLeastWorkStackBytes, [&] { Run(part); });
-    } while (std::chrono::steady_clock::now() < deadline);
+    platform::RunWithStack(kLeastWorkStackBytes, [&] {
+      do {
+        Part part;
+        {
+          std::lock_guard lock(mutex_);
+          if (!done_.empty() || failure_) break;
+          part = Claim();
+        }
+        if (!part.cell) break;
+        Run(part);
+      } while (std::chrono::steady_clock::now() < deadline);
+    });
   }
   std::unique_lock lock(mutex_);
   finished_.wait_for(lock, timeout, [this] { return !done_.empty() || failure_ || !threaded_; });
