@@ -19,15 +19,16 @@ constexpr std::int16_t mutation = 10;
 constexpr std::int16_t crossover = 37;
 // The stretches a run's 10,000 children at crossover 37 take, about 184,000 outputs.
 constexpr int stretches = 45;
+const MarkRules markRules(cull, mutation, crossover);
+const DrawRules drawRules(cull, mutation, crossover);
 
 void Marks(benchmark::State& state, RunPath path, MakeMarksFunction make) {
   if (SkipUnavailable(state, path)) return;
   const auto marks = std::make_unique<StreamMarks>();
-  const MarkRules rules(cull, mutation, crossover);
   std::uint32_t start = 1;
   for (auto _ : state) {
     for (int s = 0; s < stretches; ++s) {
-      make(start + static_cast<std::uint32_t>(s), rules, StreamMarks::capacity, *marks);
+      make(start + static_cast<std::uint32_t>(s), markRules, StreamMarks::capacity, *marks);
       benchmark::ClobberMemory();
     }
     ++start;
@@ -37,10 +38,9 @@ void Marks(benchmark::State& state, RunPath path, MakeMarksFunction make) {
 void MarksAndWalk(benchmark::State& state, RunPath path, MakeMarksFunction make) {
   if (SkipUnavailable(state, path)) return;
   const auto draws = std::make_unique<ChildDraws>();
-  const DrawRules rules(cull, mutation, crossover);
   std::uint32_t start = 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(DrawChildrenFromMarks(make, start++, rules, runChildren, *draws));
+    benchmark::DoNotOptimize(DrawChildrenFromMarks(make, start++, drawRules, runChildren, *draws));
     benchmark::ClobberMemory();
   }
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "sim/random.h"
 #include "sim/simulation.h"
@@ -39,18 +40,44 @@ constexpr Form forms[] = {
     {"plain run", &RunSimulationPlain, 100, 20},
 };
 
-// Where the measurement is: which form, and that form's warm-up so far.
+// Where the measurement is: which form, the next run's seed and the runs' checksum.
 struct Progress {
   int form = 0;
   int seed = 1;
   float sink = 0;
-  int warmRounds = 0;
-  double warmStart = 0;
-  double first = 0;
-  double best = 0;
-  double bestAt = 0;
 };
 Progress progress;
+
+// The warm-up of one form: its rounds so far, when it began, its first round, its quickest round and
+// when that came.
+class WarmUp {
+ public:
+  explicit WarmUp(double startMs) : startMs_(startMs) {}
+
+  // Counts a round that took `perRunMs` and ended at `nowMs`; true once the form has settled.
+  bool Settled(double perRunMs, double nowMs) {
+    if (rounds_++ == 0) {
+      firstMs_ = perRunMs;
+    }
+    if (rounds_ == 1 || perRunMs < bestMs_ * 0.97) {
+      bestMs_ = perRunMs;
+      bestAtMs_ = nowMs;
+    }
+    const double warm = nowMs - startMs_;
+    return (warm >= shortestMs && nowMs - bestAtMs_ >= settledMs) || warm >= longestMs;
+  }
+  int Rounds() const { return rounds_; }
+  double StartMs() const { return startMs_; }
+  double FirstMs() const { return firstMs_; }
+
+ private:
+  double startMs_;
+  int rounds_ = 0;
+  double firstMs_ = 0;
+  double bestMs_ = 0;
+  double bestAtMs_ = 0;
+};
+std::optional<WarmUp> warmUp;
 
 // Milliseconds a run over one round of the form from fresh seeds.
 double Round(const Form& form) {
@@ -65,8 +92,8 @@ double Round(const Form& form) {
 }
 
 // The 7 timed rounds, one after another; their seeds start at 1, the warm-up's after theirs.
-void Time(const Form& form) {
-  const double warmMs = emscripten_get_now() - progress.warmStart;
+void Time(const Form& form, const WarmUp& warm) {
+  const double warmMs = emscripten_get_now() - warm.StartMs();
   progress.seed = 1;
   progress.sink = 0;
   std::array<double, 7> perRun{};
@@ -78,30 +105,22 @@ void Time(const Form& form) {
       "%s, crossover %d: median %.1f us a run over 7 rounds of %d (min %.1f, max %.1f; checksum %g), "
       "after %d rounds of warming up in %.1f s, the first %.1f us a run\n",
       form.name, form.crossover, perRun[3] * 1000.0, form.runsPerRound, perRun[0] * 1000.0,
-      perRun[6] * 1000.0, static_cast<double>(progress.sink), progress.warmRounds, warmMs / 1000.0,
-      progress.first * 1000.0);
+      perRun[6] * 1000.0, static_cast<double>(progress.sink), warm.Rounds(), warmMs / 1000.0,
+      warm.FirstMs() * 1000.0);
 }
 
 // One round of warming up, or the form's timed rounds once it has settled; then the next step
 // after a pause, in which the engine's other threads get this core.
 void Step(void*) {
   const Form& form = forms[progress.form];
-  if (progress.warmRounds == 0) {
+  if (!warmUp) {
     progress.seed = 7 * form.runsPerRound + 1;
-    progress.warmStart = emscripten_get_now();
+    warmUp.emplace(emscripten_get_now());
   }
   const double t = Round(form);
-  const double now = emscripten_get_now();
-  if (progress.warmRounds++ == 0) {
-    progress.first = t;
-  }
-  if (progress.warmRounds == 1 || t < progress.best * 0.97) {
-    progress.best = t;
-    progress.bestAt = now;
-  }
-  const double warm = now - progress.warmStart;
-  if ((warm >= shortestMs && now - progress.bestAt >= settledMs) || warm >= longestMs) {
-    Time(form);
+  if (warmUp->Settled(t, emscripten_get_now())) {
+    Time(form, *warmUp);
+    warmUp.reset();
     progress = Progress{progress.form + 1};
     if (progress.form == static_cast<int>(std::size(forms))) {
       return;

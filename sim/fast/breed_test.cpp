@@ -17,9 +17,7 @@
 
 namespace {
 
-using Breeding = BuildOf<BreedFunction>;
-
-class Breed : public OnVectorBuild<Breeding> {};
+class Breed : public OnVectorBuild<BuildOf<BreedFunction>> {};
 
 TEST_P(Breed, ChildrenAndSumFollowTheParents) {
   const BreedFunction breed = GetParam().function;
@@ -62,9 +60,9 @@ TEST_P(Breed, ChildrenAndSumFollowTheParents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Breed,
-                         ::testing::Values(Breeding{kSse2Build, &BreedSse2},
-                                           Breeding{kSse41Build, &BreedSse41},
-                                           Breeding{kAvx2Build, &BreedAvx2}),
+                         ::testing::Values(Breed::ParamType{kSse2Build, &BreedSse2},
+                                           Breed::ParamType{kSse41Build, &BreedSse41},
+                                           Breed::ParamType{kAvx2Build, &BreedAvx2}),
                          kBuildName);
 
 }  // namespace

@@ -20,9 +20,7 @@
 
 namespace {
 
-using Sort = BuildOf<SortGenomesFunction>;
-
-class SortGenomes : public OnVectorBuild<Sort> {};
+class SortGenomes : public OnVectorBuild<BuildOf<SortGenomesFunction>> {};
 
 TEST_P(SortGenomes, AscendingLikeStdSort) {
   const SortGenomesFunction sort = GetParam().function;
@@ -106,8 +104,8 @@ TEST_P(SortGenomes, UniformPopulations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SortGenomes,
-                         ::testing::Values(Sort{kSse2Build, &SortGenomesSse2},
-                                           Sort{kAvx2Build, &SortGenomesAvx2}),
+                         ::testing::Values(SortGenomes::ParamType{kSse2Build, &SortGenomesSse2},
+                                           SortGenomes::ParamType{kAvx2Build, &SortGenomesAvx2}),
                          kBuildName);
 
 }  // namespace
