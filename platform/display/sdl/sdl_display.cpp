@@ -237,10 +237,14 @@ void SdlDisplay::ShowNativeWindow(NativeWindow window, NativeShow show) {
       return;
     case NativeShow::Minimized:
       // A window is iconified from the desktop, so it must be mapped first.
-      if (before == NativeShow::Hidden) SDL_ShowWindow(n->window);
+      if (before == NativeShow::Hidden) {
+        x11::MapUntilShown(n->window);
+        SDL_ShowWindow(n->window);
+      }
       SDL_MinimizeWindow(n->window);
       return;
     case NativeShow::Shown:
+      x11::MapUntilShown(n->window);
       if (before == NativeShow::Minimized) SDL_RestoreWindow(n->window);
       SDL_ShowWindow(n->window);
       Blit(*n);

@@ -9,7 +9,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace platform::x11 {
 namespace {
@@ -61,11 +64,14 @@ void AskWindowManager(const XWindow& x, const char* message, long first, long se
   XSendEvent(x.display, x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
-int MapState(const XWindow& x) {
+// IsUnmapped, IsUnviewable or IsViewable; nothing for a window that is gone.
+std::optional<int> MapStateIfThere(const XWindow& x) {
   XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(x.display, x.window, &attributes)) return IsUnmapped;
+  if (!XGetWindowAttributes(x.display, x.window, &attributes)) return std::nullopt;
   return attributes.map_state;
 }
+
+int MapState(const XWindow& x) { return MapStateIfThere(x).value_or(IsUnmapped); }
 
 bool ManagerRuns(const XWindow& x) {
   // The manager names a child window of its own on the root, and that window names itself.
@@ -100,6 +106,24 @@ void DeclareOwner(SDL_Window* window, SDL_Window* owner) {
   XChangeProperty(x->display, x->window, x->atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&dialog), 1);
   XFlush(x->display);
+}
+
+void MapUntilShown(SDL_Window* window) {
+  using std::chrono::milliseconds;
+  const auto x = Of(window);
+  if (!x) return;
+  // A quarter of a second is plenty for a manager that is running; one that takes longer is
+  // asked less and less often, up to every two seconds.
+  milliseconds askAgain{250};
+  while (MapStateIfThere(*x) == IsUnmapped) {
+    XMapRaised(x->display, x->window);
+    XFlush(x->display);
+    const auto next = std::chrono::steady_clock::now() + askAgain;
+    while (MapStateIfThere(*x) == IsUnmapped && std::chrono::steady_clock::now() < next) {
+      std::this_thread::sleep_for(milliseconds{5});
+    }
+    askAgain = std::min(askAgain * 2, milliseconds{2000});
+  }
 }
 
 void GiveFocus(SDL_Window* window) {

@@ -19,6 +19,13 @@ void SetWindowClass(SDL_Window* window, const char* name);
 // `window` is `owner`'s dialog: WM_TRANSIENT_FOR and the dialog window type. Before the first map.
 void DeclareOwner(SDL_Window* window, SDL_Window* owner);
 
+// Maps `window` if it is not mapped yet, and returns once the server has it mapped: a window
+// manager that is still starting may lose the request (openbox does), so it is made again,
+// at growing intervals, until one is answered. SDL_ShowWindow (SDL 2.26) makes the request
+// once and then waits for ever for its answer; after this it finds the window mapped and does
+// not wait. Returns at once for a window that is gone.
+void MapUntilShown(SDL_Window* window);
+
 // The keyboard focus for `window`: asked of the window manager where one runs, else given
 // directly, and then only once the window is viewable (a focus on any other window fails).
 void GiveFocus(SDL_Window* window);
