@@ -32,6 +32,7 @@ e2e_type "2"
 e2e_poll 10 "the typed rate in the entry" "$MAIN_WINDOW" entry_has_text
 e2e_click "$MAIN_WINDOW" $(e2e_centre PLOT)
 box=$(e2e_find_window "Range Error")
+((box != MAIN_WINDOW)) || e2e_fail "the box is the main window"
 e2e_keep box root
 e2e_note "the box is shown after $(grep -c "^lost the first request" "$E2E_DIR/wm.stdout") lost request(s) in all"
 e2e_keys Return
