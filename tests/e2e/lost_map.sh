@@ -35,12 +35,6 @@ box=$(e2e_find_window "Range Error")
 ((box != MAIN_WINDOW)) || e2e_fail "the box is the main window"
 e2e_keep box root
 e2e_note "the box is shown after $(grep -c "^lost the first request" "$E2E_DIR/wm.stdout") lost request(s) in all"
-e2e_keys Return
-box_gone() { (($(e2e_window_count "Range Error") == 0)); }
-deadline=$((SECONDS + 10))
-until box_gone; do
-  ((SECONDS < deadline)) || e2e_fail "Return did not close the box"
-  sleep 0.1
-done
+dismiss_range_error
 close_main
 [[ ! -s $E2E_DIR/main.stderr ]] || e2e_fail "the program wrote: $(cat "$E2E_DIR/main.stderr")"

@@ -45,13 +45,7 @@ until (($(e2e_x xdotool getwindowfocus) == box)); do
   sleep 0.1
 done
 
-e2e_keys Return
-box_gone() { (($(e2e_window_count "Range Error") == 0)); }
-deadline=$((SECONDS + 10))
-until box_gone; do
-  ((SECONDS < deadline)) || e2e_fail "Return did not dismiss the box"
-  sleep 0.1
-done
+dismiss_range_error
 kill -0 "$MAIN_PID" || e2e_fail "the program ended with the box"
 e2e_grab "$wid" after || e2e_fail "no screenshot after the box"
 graph_is_white "$E2E_DIR/after.ppm" || e2e_fail "the graph changed after the box"

@@ -131,6 +131,16 @@ start_main() {
   e2e_poll 10 "the first frame" "$MAIN_WINDOW" first_frame_drawn
 }
 
+# Presses Return on the "Range Error" box and waits until it is gone.
+dismiss_range_error() {
+  e2e_keys Return
+  local deadline=$((SECONDS + 10))
+  until (($(e2e_window_count "Range Error") == 0)); do
+    ((SECONDS < deadline)) || e2e_fail "Return did not dismiss the box"
+    sleep 0.1
+  done
+}
+
 # Clicks Close and expects the program to end with status 0.
 close_main() {
   e2e_click "$MAIN_WINDOW" $(e2e_centre CLOSE)
