@@ -87,13 +87,21 @@ bool RepaintDrawsWhatIsShown(ProgramRun& run) {
   return run.Capture().pixels == shown.pixels;
 }
 
+// The program on the usual screen, and the experiment it shows: each test queues a user's steps
+// with run.Then, ending with Close, and runs them.
+class Program : public ::testing::Test {
+ protected:
+  ProgramRun run;
+  ExperimentState& state = TheExperiment();
+};
+
 struct Screen {
   std::int16_t width;
   std::int16_t height;
   RECT window;
 };
 
-TEST(Program, WindowIsCentredAndControlsTakeTheirPlaces) {
+TEST(ProgramOnScreens, WindowIsCentredAndControlsTakeTheirPlaces) {
   const Screen screens[] = {
       {640, 480, {10, 84, 632, 405}}, {800, 600, {90, 144, 712, 465}}, {1024, 768, {202, 228, 824, 549}}};
   for (const Screen& screen : screens) {
@@ -120,8 +128,7 @@ TEST(Program, WindowIsCentredAndControlsTakeTheirPlaces) {
   }
 }
 
-TEST(Program, FirstPaintShowsThePicturePromptsAndAWhiteGraph) {
-  ProgramRun run;
+TEST_F(Program, FirstPaintShowsThePicturePromptsAndAWhiteGraph) {
   run.Then([&] {
     const platform::Surface shown = run.Capture();
     ASSERT_EQ(shown.width, kWidth);
@@ -143,9 +150,7 @@ TEST(Program, FirstPaintShowsThePicturePromptsAndAWhiteGraph) {
   EXPECT_EQ(run.Run(), 0);
 }
 
-TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
-  ProgramRun run;
-  ExperimentState& state = TheExperiment();
+TEST_F(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
   platform::Surface revealed;
   Plot(run, "0.1", 0);
   run.Then([&] {
@@ -184,9 +189,7 @@ TEST(Program, PlotRevealsOneGenerationATickAndTheLastTickStopsTheTimer) {
   EXPECT_EQ(run.Run(), 0);
 }
 
-TEST(Program, RefusedRateShowsTheBoxAndLeavesTheRevealGoingOn) {
-  ProgramRun run;
-  ExperimentState& state = TheExperiment();
+TEST_F(Program, RefusedRateShowsTheBoxAndLeavesTheRevealGoingOn) {
   std::string caption;
   HWND boxOwner = 0;
   platform::OnMessageBox([&](HWND box, HWND owner) {
@@ -219,9 +222,7 @@ TEST(Program, RefusedRateShowsTheBoxAndLeavesTheRevealGoingOn) {
   platform::OnMessageBox(nullptr);
 }
 
-TEST(Program, SecondPlotRestartsTheRevealWithOneTimer) {
-  ProgramRun run;
-  ExperimentState& state = TheExperiment();
+TEST_F(Program, SecondPlotRestartsTheRevealWithOneTimer) {
   LoadSeries first{};
   Plot(run, "0.1", 30);
   run.Then([&] {
@@ -242,9 +243,7 @@ TEST(Program, SecondPlotRestartsTheRevealWithOneTimer) {
   EXPECT_EQ(run.Run(), 0);
 }
 
-TEST(Program, RepaintMidRevealNeitherLosesNorRepeatsASegment) {
-  ProgramRun run;
-  ExperimentState& state = TheExperiment();
+TEST_F(Program, RepaintMidRevealNeitherLosesNorRepeatsASegment) {
   Plot(run, "0.3", 40);
   run.Then([&] {
     EXPECT_TRUE(RepaintDrawsWhatIsShown(run));
@@ -259,15 +258,14 @@ TEST(Program, RepaintMidRevealNeitherLosesNorRepeatsASegment) {
   EXPECT_EQ(run.Run(), 0);
 }
 
-TEST(Program, EnterDoesNotPlotAndTabDoesNotMoveTheFocus) {
-  ProgramRun run;
+TEST_F(Program, EnterDoesNotPlotAndTabDoesNotMoveTheFocus) {
   run.Then([&] {
     run.Type("0.5");
     run.screen().Key(VK_RETURN);
     run.screen().Key(VK_TAB);
   });
   run.Then([&] {
-    EXPECT_EQ(TheExperiment().shownCount, 0);
+    EXPECT_EQ(state.shownCount, 0);
     EXPECT_EQ(GetFocus(), run.Control(IDC_RATE));
     EXPECT_EQ(Text(run.Control(IDC_RATE)), "0.5");
     run.ClickControl(IDC_CLOSE);
