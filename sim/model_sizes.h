@@ -1,6 +1,6 @@
 // The model's sizes: the population, a genome's genes, the generations of a run. Every array,
 // bound and loop of the model, its fast form and the tools is written from these, so that a size
-// changes in one place (the fast form's own limits stand in sim/fast/limits.h).
+// changes in one place (the fast form's own limits stand in sim/fast/fast_limits.h).
 #pragma once
 
 #include <cstdint>

@@ -64,18 +64,20 @@ py::tuple BandPicture(const std::string& axis, const Loads& low, const Loads& li
   if (axis != "generation" && axis != "mutation_percent") {
     throw py::value_error("the axis must be generation or mutation_percent, not " + axis);
   }
+  const AxisStyle& across = axis == "generation" ? kGenerationAxis : kMutationPercentAxis;
   const std::span<const float> lows = Checked(low, "the band's low edge");
   const std::span<const float> lines = Checked(line, "the curve");
   const std::span<const float> highs = Checked(high, "the band's high edge");
-  // Points at the x of generations 0 to 100.
-  if (lines.empty() || lines.size() > 101 || lows.size() != lines.size() || highs.size() != lines.size()) {
-    throw py::value_error("the curve and the band's edges must be as long as each other, 1 to 101 points");
+  // A point at each whole value of the axis, from 0 to its end.
+  const auto most = static_cast<std::size_t>(across.max) + 1;
+  if (lines.empty() || lines.size() > most || lows.size() != lines.size() || highs.size() != lines.size()) {
+    throw py::value_error("the curve and the band's edges must be as long as each other, 1 to " +
+                          std::to_string(most) + " points");
   }
   platform::Surface surface;
   {
     py::gil_scoped_release released;
-    surface =
-        BandGraphPicture(axis == "generation" ? kGenerationAxis : kMutationPercentAxis, lows, lines, highs);
+    surface = BandGraphPicture(across, lows, lines, highs);
   }
   return Made(surface);
 }

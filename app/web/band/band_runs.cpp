@@ -9,15 +9,13 @@
 #include <span>
 #include <string>
 
+#include "experiment/run_arguments.h"
 #include "experiment/statistics/load_statistics.h"
 #include "sim/random.h"
 #include "sim/simulation.h"
 
 namespace {
 
-constexpr int kCull = 20;
-constexpr int kCrossover = 100;
-constexpr int kGenerations = 100;
 // A run's late load: the mean of its loads from this generation to the last.
 constexpr int kLateFrom = 50;
 
@@ -37,8 +35,9 @@ EMSCRIPTEN_KEEPALIVE void tw_band_runs(int percent, int first, int count, float*
   LoadSeries series{};
   for (int i = 0; i < count; ++i) {
     SeedRandom(static_cast<std::uint16_t>(first + i));
-    RunSimulation(series, kCull, static_cast<std::int16_t>(percent), kCrossover);
-    for (int g = 0; g < kGenerations; ++g) out[g * count + i] = series[static_cast<std::size_t>(g)];
+    RunSimulation(series, kExperimentCullCount, static_cast<std::int16_t>(percent),
+                  kExperimentCrossoverPercent);
+    for (int g = 0; g < generationCount; ++g) out[g * count + i] = series[static_cast<std::size_t>(g)];
   }
 }
 
@@ -48,7 +47,7 @@ EMSCRIPTEN_KEEPALIVE const char* tw_band_table(const float* loads, int runs, dou
   static std::string csv;
   csv = "generation,mean,sd,min,p5,p25,median,p75,p95,max\n";
   const auto n = static_cast<std::size_t>(runs);
-  for (int g = 0; g < kGenerations; ++g) {
+  for (int g = 0; g < generationCount; ++g) {
     const LoadStatistics s = Summarise(std::span<const float>(loads + static_cast<std::size_t>(g) * n, n));
     csv += std::to_string(g);
     for (double v : {s.mean, s.sd, s.min, s.p5, s.p25, s.median, s.p75, s.p95, s.max})
@@ -57,8 +56,8 @@ EMSCRIPTEN_KEEPALIVE const char* tw_band_table(const float* loads, int runs, dou
   }
   for (std::size_t i = 0; i < n; ++i) {
     double sum = 0.0;
-    for (int g = kLateFrom; g < kGenerations; ++g) sum += loads[static_cast<std::size_t>(g) * n + i];
-    late[i] = sum / (kGenerations - kLateFrom);
+    for (int g = kLateFrom; g < generationCount; ++g) sum += loads[static_cast<std::size_t>(g) * n + i];
+    late[i] = sum / (generationCount - kLateFrom);
   }
   return csv.c_str();
 }

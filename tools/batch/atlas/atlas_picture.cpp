@@ -14,6 +14,7 @@
 
 #include "platform/api/platform.h"
 #include "platform/gdi/surface_dc.h"
+#include "sim/model_sizes.h"
 
 namespace {
 
@@ -181,8 +182,9 @@ platform::Surface AtlasPicture(const AtlasArguments& arguments, std::span<const 
 
   const SeedRange& seeds = arguments.seeds;
   canvas.Text(kMargin, kMargin,
-              "Mean load, generations " + std::to_string(arguments.fromGeneration) + "-99, seeds " +
-                  std::to_string(seeds.first) + "-" + std::to_string(seeds.first + seeds.count - 1));
+              "Mean load, generations " + std::to_string(arguments.fromGeneration) + "-" +
+                  std::to_string(generationCount - 1) + ", seeds " + std::to_string(seeds.first) + "-" +
+                  std::to_string(seeds.first + seeds.count - 1));
   canvas.Text(kMargin, kMargin + 16,
               "rows: cull " + std::to_string(grid.cull.first) + "-" + std::to_string(grid.cull.last) +
                   ", columns: mutation percent " + std::to_string(grid.mutation.first) + "-" +
