@@ -261,8 +261,15 @@ parts)
 
 slurm)
   command -v srun >/dev/null || skip "no Slurm here (Debian: slurm-wlm slurmctld slurmd slurm-client munge)"
-  # Beside the test's folder, not in it: slurmd's sockets need a short path.
-  slurm_dir=$(mktemp -d "$(dirname "$(dirname "$work")")/slurm.XXXXXX")
+  # slurmd's sockets need a short path (tests/slurm/start.sh), and munged, as its own user, must
+  # pass through every parent: beside the test's folder where both hold, else a private folder of
+  # /tmp (a clone may sit deep, or under a home no other user may enter).
+  base=$(dirname "$(dirname "$work")")
+  # "/slurm.XXXXXX" adds 13 characters, a step's socket 40 more.
+  if ((${#base} + 13 + 40 > 107)) || ! runuser -u munge -- test -x "$base" 2>/dev/null; then
+    base=/tmp
+  fi
+  slurm_dir=$(mktemp -d "$base/slurm.XXXXXX")
   # munged runs as its own user, which must pass through the scratch folder to its socket.
   chmod go+x "$slurm_dir"
   status=0
