@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -153,12 +156,33 @@ TEST(File, NodesThatAreNotRegularFilesFailAtOnceWithTheReason) {
   std::filesystem::remove_all(dir);
 }
 
+// Root reads every file by its capabilities to pass over permissions; this gives them up, as
+// far as the calling process goes. False where the system refuses.
+bool GiveUpReadingEveryFile() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 TEST_F(FileTest, UnreadableFileSaysPermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   ASSERT_EQ(::chmod(path_.c_str(), 0), 0);
-  errno = 0;
-  EXPECT_EQ(_lopen(path_.c_str(), OF_READ), HFILE_ERROR);
-  EXPECT_EQ(errno, EACCES);
+  // In a child, whose exit status is the open's errno, so that root can try it too.
+  constexpr int kCannotTry = 200;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && !GiveUpReadingEveryFile()) ::_exit(kCannotTry);
+    errno = 0;
+    const HFILE f = _lopen(path_.c_str(), OF_READ);
+    ::_exit(f == HFILE_ERROR ? errno : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotTry) GTEST_SKIP() << "root here cannot give up reading every file";
+  EXPECT_EQ(WEXITSTATUS(status), EACCES) << std::strerror(WEXITSTATUS(status));
 }
 
 }  // namespace
