@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,6 @@ namespace batch_testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
 
 // Every way of starting with one or both output descriptors closed.
 const std::vector<std::vector<int>> kClosings{
@@ -82,23 +79,14 @@ struct FileRow {
 };
 
 TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
-  // As in the limits' tests: a process count of one lets no thread be made; it binds root only
-  // as another user.
-  Start start;
-  start.limits = {{RLIMIT_NPROC, 1}};
-  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-  // As root the command runs as nobody, from a copy where nobody can reach it and write.
-  std::optional<Stage> stage;
-  std::string program = TARNWICK_SIM_PATH;
+  // As in the limits' tests: a process count of one lets no thread be made. As root the command
+  // runs as nobody, from a copy where nobody can reach it and write.
+  const Start start = OneProcessAllowed();
   const Place place;
-  fs::path folder = place.folder;
-  if (geteuid() == 0) {
-    start.user = kNobody;
-    stage.emplace(start.user, program);
-    if (!stage->trouble.empty()) GTEST_SKIP() << stage->trouble;
-    program = stage->program.string();
-    folder = stage->folder;
-  }
+  const Staged staged(place, start, TARNWICK_SIM_PATH);
+  if (!staged.trouble().empty()) GTEST_SKIP() << staged.trouble();
+  const std::string& program = staged.program;
+  const fs::path& folder = staged.folder;
   fs::permissions(folder, fs::perms::all);
   const FileRow rows[] = {
       {"atlas",

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -38,32 +37,6 @@ Outcome RunSim(const Place& place, const std::vector<std::string>& args, const S
                const std::string& program = TARNWICK_SIM_PATH) {
   Child child(program, args, place.logs, start);
   return child.Finish();
-}
-
-// The program and the folder a run writes in: for a run as another user, a copy of the program
-// that user may run and a folder that user may write, else the built program and the test's folder.
-struct Staged {
-  std::optional<Stage> stage;
-  std::string program = TARNWICK_SIM_PATH;
-  fs::path folder;
-
-  Staged(const Place& place, const Start& start) : folder(place.folder) {
-    if (start.user == static_cast<uid_t>(-1)) return;
-    stage.emplace(start.user, TARNWICK_SIM_PATH);
-    program = stage->program.string();
-    folder = stage->folder;
-  }
-  std::string trouble() const { return stage ? stage->trouble : ""; }
-};
-
-// One process allowed to the user (prlimit --nproc=1), which does not bind root: as root the
-// command runs as nobody, whose count the limit of one already fills. The leak checker's own thread
-// would be refused too.
-Start OneProcessAllowed() {
-  Start start = Limited(RLIMIT_NPROC, 1);
-  if (geteuid() == 0) start.user = 65534;
-  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
-  return start;
 }
 
 struct MemoryRow {
@@ -120,7 +93,7 @@ struct ThreadsRow {
 
 void ExpectFewerThreadsSameTable(const Start& start, const std::string& seeds) {
   const Place place;
-  const Staged staged(place, start);
+  const Staged staged(place, start, TARNWICK_SIM_PATH);
   if (!staged.trouble().empty()) GTEST_SKIP() << staged.trouble();
   const std::string& program = staged.program;
   const fs::path& folder = staged.folder;
@@ -172,7 +145,7 @@ TEST(Limits, TheShortfallQuotesTheThreadsAskedFor) {
   const Start start = OneProcessAllowed();
   const Place place;
   // As root the command runs as nobody, from a copy nobody can reach.
-  const Staged staged(place, start);
+  const Staged staged(place, start, TARNWICK_SIM_PATH);
   if (!staged.trouble().empty()) GTEST_SKIP() << staged.trouble();
   const std::string& program = staged.program;
   const std::vector<std::string> commands[] = {
@@ -205,7 +178,7 @@ struct StackRow {
 
 void ExpectSmallStackSameOutputs(Start limited) {
   const Place place;
-  const Staged staged(place, limited);
+  const Staged staged(place, limited, TARNWICK_SIM_PATH);
   if (!staged.trouble().empty()) GTEST_SKIP() << staged.trouble();
   const std::string& program = staged.program;
   const fs::path& folder = staged.folder;

@@ -1,9 +1,10 @@
 // What the tests of the built tarnwick-sim share: the program started as a child process
-// (tests/support/child_process.h), reading back a file it wrote, and a folder of the test's own
-// for its target.
+// (tests/support/child_process.h), reading back a file it wrote, a folder of the test's own for its
+// target, and the program staged for a run as another user.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,5 +85,34 @@ struct Place {
     return names;
   }
 };
+
+// The program and the folder a run writes in: for a run as another user (`start.user`), a copy of
+// the built program that user may run and a folder that user may write, else the built program
+// and the place's folder.
+struct Staged {
+  std::optional<Stage> stage;
+  std::string program;
+  std::filesystem::path folder;
+
+  Staged(const Place& place, const Start& start, const std::string& built)
+      : program(built), folder(place.folder) {
+    if (start.user == static_cast<uid_t>(-1)) return;
+    stage.emplace(start.user, built);
+    program = stage->program.string();
+    folder = stage->folder;
+  }
+  std::string trouble() const { return stage ? stage->trouble : ""; }
+};
+
+// One process allowed to the user (prlimit --nproc=1), which does not bind root: as root the
+// command runs as nobody, whose count the limit of one already fills. The leak checker's own thread
+// would be refused too.
+inline Start OneProcessAllowed() {
+  Start start;
+  start.limits = {{RLIMIT_NPROC, 1}};
+  if (geteuid() == 0) start.user = 65534;
+  start.environment = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+  return start;
+}
 
 }  // namespace batch_testing
