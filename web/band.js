@@ -102,11 +102,12 @@ function stopMaking() {
   for (const stop of [...making.stops]) stop();
 }
 
-// A band that could not be made, or was stopped, is forgotten, so the next run at that percentage
-// makes it again.
+// The band at `percent`. One still being made for another percentage is stopped: only the last
+// run's band is shown. A band that could not be made, or was stopped, is forgotten, so the next run
+// at that percentage makes it again.
 function bandFor(percent) {
+  if (band.making && band.making.percent !== percent) stopMaking();
   if (!band.bands.has(percent)) {
-    stopMaking();
     const making = {percent, stopped: false, stops: new Set()};
     band.making = making;
     const kept = computeBand(making).finally(() => {
@@ -222,13 +223,12 @@ function bandDescription(rows, run) {
          `${runLoads(run)[kGenerations - 1].toPrecision(3)}.`;
 }
 
-// A new run: its band is made while its curve is revealed, and one still being made for another
-// percentage is stopped (a run that is no longer shown has no use for it).
+// A new run: its band is made while its curve is revealed (bandFor stops one still being made for
+// another percentage: a run that is no longer shown has no use for it).
 function onBandRun(run) {
   document.getElementById('band').hidden = true;
   band.shown = null;
   window.tarnwickPage.band = undefined;
-  if (band.making && band.making.percent !== run.mutationPercent) stopMaking();
   bandFor(run.mutationPercent).catch(() => {});  // showBand says what went wrong
 }
 
