@@ -3,9 +3,8 @@
 #
 # e2e_server_start [WM]: starts Xvfb (1024x768, 24 bits, or the screen E2E_SCREEN gives as
 # WxHxDEPTH) on a free display and exports DISPLAY;
-# with WM (openbox, fluxbox, icewm), starts it after the server and waits until it maps new
-# windows (the program E2E_WM_PROBE names checks that). Pids in E2E_SERVER_PID and E2E_WM_PID.
-# e2e_server_stop ends both.
+# with WM (openbox, fluxbox, icewm), starts it after the server and waits until it manages the
+# screen. Pids in E2E_SERVER_PID and E2E_WM_PID. e2e_server_stop ends both.
 
 E2E_SERVER_PID=
 E2E_SERVER_DISPLAY=
@@ -64,13 +63,9 @@ e2e_server_start() {
     fi
     sleep 0.05
   done
-  # It names itself before it handles new windows: a window mapped in between stays unmapped
-  # under openbox, and its program waits for it for ever. Ready once it maps a probe window.
-  [[ -x ${E2E_WM_PROBE:-} ]] || { echo "e2e: no E2E_WM_PROBE (the tarnwick-e2e-wm-probe target builds it)" >&2; return 1; }
-  "$E2E_WM_PROBE" 30 || {
-    echo "e2e: $wm does not map windows" >&2
-    return 1
-  }
+  # A manager names itself before it handles new windows, and openbox loses a request to map a
+  # window made in between: the program then asks again, as it must on a desktop that is still
+  # starting (lost_map.sh tests that on its own).
 }
 
 # True while process `pid` runs (an ended child not yet reaped does not count).
