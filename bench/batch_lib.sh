@@ -3,6 +3,8 @@
 # kernel's rusage through /usr/bin/time, the load average beside it, and the median of figures.
 
 [[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+# What /usr/bin/time writes, in the order timed_read reads it.
+timed_format='%U %S %e %M %R %c %w'
 
 # Runs the command with its stdout to $timed_out (default /dev/null) and stderr to $timed_err
 # (default /dev/null), and sets: timed_cpu (user + system seconds), timed_wall (seconds), timed_kb
@@ -14,7 +16,7 @@ timed() {
   log=$(mktemp)
   timed_load=$(cut -d' ' -f1 /proc/loadavg)
   local status=0
-  /usr/bin/time -f '%U %S %e %M %R %c %w' -o "$log" "$@" >"${timed_out:-/dev/null}" \
+  /usr/bin/time -f "$timed_format" -o "$log" "$@" >"${timed_out:-/dev/null}" \
     2>"${timed_err:-/dev/null}" || status=$?
   timed_read "$status" "$log" "$@"
 }
@@ -57,7 +59,7 @@ timed_waiting() {
   local log
   log=$(mktemp)
   timed_load=$(cut -d' ' -f1 /proc/loadavg)
-  /usr/bin/time -f '%U %S %e %M %R %c %w' -o "$log" "$@" >"${timed_out:-/dev/null}" \
+  /usr/bin/time -f "$timed_format" -o "$log" "$@" >"${timed_out:-/dev/null}" \
     2>"${timed_err:-/dev/null}" &
   local timer=$! pid=
   until [[ -n $pid ]] || ! kill -0 "$timer" 2>/dev/null; do pid=$(pgrep -P "$timer" || true); done
