@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <ostream>
-#include <string>
 #include <vector>
 
 #include "sim/fast/fast_run.h"
@@ -20,12 +18,7 @@
 
 namespace {
 
-struct Form {
-  VectorBuild build;
-  MakeMarksFunction make;
-};
-
-void PrintTo(const Form& form, std::ostream* out) { *out << form.build.name; }
+using Form = BuildOf<MakeMarksFunction>;
 
 // Every vector form, each a test of its own.
 const Form kForms[] = {{kSse2Build, &MakeMarksSse2},
@@ -96,7 +89,7 @@ TEST_P(VectorFormEqualsPlain, AcrossSeedsCullsAndLengths) {
     for (std::uint32_t start : starts) {
       for (int count : {StreamMarks::blockOutputs, 1344, StreamMarks::capacity}) {
         MakeMarksPlain(start, rules, count, *plain);
-        form.make(start, rules, count, *fast);
+        form.function(start, rules, count, *fast);
         const auto rows = [](const StreamMarks& m) {
           return std::vector<const std::uint8_t*>{m.Takes(), m.Flips()};
         };
@@ -114,9 +107,6 @@ TEST_P(VectorFormEqualsPlain, AcrossSeedsCullsAndLengths) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, VectorFormEqualsPlain, ::testing::ValuesIn(kForms),
-                         [](const ::testing::TestParamInfo<Form>& named) {
-                           return std::string(named.param.build.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Builds, VectorFormEqualsPlain, ::testing::ValuesIn(kForms), kBuildName);
 
 }  // namespace
