@@ -34,11 +34,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*" >&2; exit 77; }
 
 source "$(dirname "$0")/mpi_test_env.sh"
+# Whether process PID's environment holds NAME=VALUE exactly, read by grep itself, entry by entry.
+# Usage: has_env PID NAME=VALUE
+has_env() { grep -qxzF -- "$2" "/proc/$1/environ" 2>/dev/null; }
+
 # A rank of an mpirun job (started under timeout) by its number, from its environment.
 rank_pid() {
   local parent=$1 rank=$2 pid
   for pid in $(pgrep -P "$(pgrep -P "$parent" | tr '\n' ',' | sed 's/,$//')"); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "OMPI_COMM_WORLD_RANK=$rank"; then
+    if has_env "$pid" "OMPI_COMM_WORLD_RANK=$rank"; then
       echo "$pid"
       return
     fi
@@ -311,14 +315,23 @@ slurm)
   rm -f "$work/slurm.csv"
   job=$(sbatch --parsable "${size[@]}" -o "$work/job.out" "$script")
   await_rows "$work/slurm.csv" 20
-  victim=""
-  ranks=()
-  for pid in $(pgrep -x tarnwick-sim); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "SLURM_JOB_ID=$job" || continue
-    ranks+=("$pid")
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "PMIX_RANK=1" && victim=$pid
+  # Its three ranks, looked for again for a few seconds while the job runs: on a loaded machine
+  # one look once found two of them.
+  deadline=$((SECONDS + 10))
+  while :; do
+    victim=""
+    ranks=()
+    for pid in $(pgrep -x tarnwick-sim); do
+      has_env "$pid" "SLURM_JOB_ID=$job" || continue
+      ranks+=("$pid")
+      has_env "$pid" "PMIX_RANK=1" && victim=$pid
+    done
+    [[ -n $victim && ${#ranks[@]} -eq 3 ]] && break
+    if ((SECONDS >= deadline)) || [[ -z $(squeue -h -j "$job" 2>/dev/null) ]]; then
+      fail "the ranks of job $job not found (${ranks[*]}): $(squeue -h -j "$job" 2>/dev/null), $(cat "$work/job.out")"
+    fi
+    sleep 0.1
   done
-  [[ -n $victim && ${#ranks[@]} -eq 3 ]] || fail "the ranks of job $job not found (${ranks[*]})"
   kill -STOP "${ranks[@]}"
   cp "$work/slurm.csv" "$work/snapshot.csv"
   # A second job on the table while the first writes it: refused, the table left alone.
