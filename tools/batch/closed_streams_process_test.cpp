@@ -85,9 +85,7 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
   const Place place;
   const Staged staged(place, start, TARNWICK_SIM_PATH);
   if (!staged.trouble().empty()) GTEST_SKIP() << staged.trouble();
-  const std::string& program = staged.program;
-  const fs::path& folder = staged.folder;
-  fs::permissions(folder, fs::perms::all);
+  fs::permissions(staged.folder, fs::perms::all);
   const FileRow rows[] = {
       {"atlas",
        {"atlas", "--cull", "20", "--crossover", "100", "--mutation", "0-3", "--seeds", "0-9", "--threads",
@@ -97,13 +95,13 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
   };
   for (const FileRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const fs::path file = folder / row.file;
+    const fs::path file = staged.folder / row.file;
     std::vector<std::string> args = row.args;
     for (std::string& arg : args) {
       if (arg == "@") arg = file.string();
     }
     fs::remove(file);
-    const Outcome open = RunSim(place, args, start, {}, program);
+    const Outcome open = RunSim(place, args, start, {}, staged.program);
     ASSERT_EQ(open.status, 0) << open.err;
     ASSERT_NE(open.err.find(": the system gave 1 of the 15 threads asked for"), std::string::npos)
         << open.err;
@@ -116,7 +114,7 @@ TEST(ClosedStreams, WithheldThreadsAreToldNowhereIntoTheFile) {
         std::ofstream(file) << "an older picture";
         fs::permissions(file, fs::perms::all);  // also when the command runs as another user
       }
-      const Outcome outcome = RunSim(place, args, start, closed, program);
+      const Outcome outcome = RunSim(place, args, start, closed, staged.program);
       EXPECT_EQ(outcome.status, 0);
       const std::string now = ReadFileText(file.string());
       // Bytes of a picture would swamp the report: its size and how it begins.
